@@ -1,0 +1,116 @@
+// Converting a large KP file (read, compact, write) beside plainly reading and copying the same bytes.
+
+#include "byte_source.h"
+#include "kp_reader.h"
+#include "kp_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 30,000 tiles and 400 terrains of 40 x 40 cells, written once per run.
+const fs::path& largeFile() {
+    static const fs::path path = [] {
+        kp::KpDocument doc;
+        doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+        std::mt19937 rng(1);
+        doc.tiles.resize(30000);
+        for (auto& t : doc.tiles)
+            for (auto& b : t)
+                b = std::uint8_t(rng());
+        std::uniform_int_distribution<int> ref(-1, 29999);
+        for (int i = 0; i < 400; ++i) {
+            kp::Terrain t = kp::Terrain::blank(40, 40);
+            for (std::size_t c = 0; c < t.cellCount(); ++c) {
+                t.ground[c] = kp::TileRef(ref(rng));
+                t.top[c] = kp::TileRef(ref(rng));
+            }
+            doc.terrains.push_back(std::move(t));
+        }
+        const fs::path p = fs::temp_directory_path() / ("kp_bench_" + std::to_string(::getpid()) + ".kp");
+        if (!kp::writeKpFile(p, doc).ok())
+            std::abort();
+        return p;
+    }();
+    return path;
+}
+
+fs::path outputFile() {
+    return fs::temp_directory_path() / ("kp_bench_out_" + std::to_string(::getpid()) + ".kp");
+}
+
+void setBytes(benchmark::State& state) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(largeFile())));
+}
+
+// A plain read of the whole file into a fresh buffer.
+std::vector<std::uint8_t> readAll(const fs::path& path) {
+    std::unique_ptr<kp::FileSource> in;
+    if (!kp::FileSource::open(path, in).ok())
+        std::abort();
+    std::vector<std::uint8_t> bytes(in->size());
+    in->read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void BM_ReadIntoMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        auto bytes = readAll(largeFile());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    setBytes(state);
+}
+
+// What cp does: read the bytes and write them to a new file.
+void BM_PlainCopy(benchmark::State& state) {
+    const fs::path out = outputFile();
+    for (auto _ : state) {
+        const auto bytes = readAll(largeFile());
+        std::ofstream(out, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    fs::remove(out);
+    setBytes(state);
+}
+
+void BM_Convert(benchmark::State& state) {
+    const fs::path out = outputFile();
+    for (auto _ : state) {
+        kp::KpDocument doc;
+        if (!kp::readKpFile(largeFile(), doc).ok() || !kp::writeKpFile(out, doc).ok())
+            state.SkipWithError("convert failed");
+    }
+    fs::remove(out);
+    setBytes(state);
+}
+
+void BM_ReadAndCompact(benchmark::State& state) {
+    for (auto _ : state) {
+        kp::KpDocument doc;
+        kp::readKpFile(largeFile(), doc);
+        benchmark::DoNotOptimize(doc.tiles.data());
+    }
+    setBytes(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove(largeFile());
+    return 0;
+}

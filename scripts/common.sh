@@ -1,0 +1,47 @@
+# Shared by ./run and ./test: installs missing Debian packages and builds the project.
+# Sourced, not run.
+
+KP_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Everything the editor, its tests, benchmarks and fuzzer need, as Debian 12 package names.
+KP_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+
+kp_missing_packages() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+# Installs what is missing from the given package list; as non-root only says how.
+kp_install() {
+  local missing
+  missing=$(kp_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing. Install them as root with:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends $missing" >&2
+    exit 1
+  fi
+  echo "Installing missing packages: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+}
+
+# kp_build DIR [cmake options...]: configures (once) and builds a tree.
+kp_build() {
+  local dir="$1"
+  shift
+  cmake -S "$KP_ROOT" -B "$KP_ROOT/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$KP_ROOT/$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,74 @@
+// kptool: the editor's file core on the command line.
+
+#include "kp_document.h"
+#include "kp_reader.h"
+#include "kp_writer.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kptool info FILE\n"
+    "       kptool convert IN OUT\n"
+    "\n"
+    "  info     print the layout, terrain type, tile count (after unused tiles are\n"
+    "           dropped) and the size of every terrain of a KP file\n"
+    "  convert  read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
+    "           exactly as opening IN in the editor and saving it would\n";
+
+int usageError() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+int fileError(const std::string& path, const kp::Status& s) {
+    std::cerr << "kptool: " << path << ": " << s.error() << '\n';
+    return 1;
+}
+
+int info(const std::string& path) {
+    kp::KpDocument doc;
+    kp::KpVariant variant{};
+    const kp::Status s = kp::readKpFile(path, doc, &variant);
+    if (!s.ok())
+        return fileError(path, s);
+    std::cout << "variant: " << (variant == kp::KpVariant::Brix ? "brix" : "official") << '\n'
+              << "terrain-type: " << std::uint32_t(doc.terrainType) << '\n'
+              << "tiles: " << doc.tileCount() << '\n'
+              << "terrains: " << doc.terrainCount() << '\n';
+    for (int i = 0; i < doc.terrainCount(); ++i) {
+        const kp::Terrain& t = doc.terrains[std::size_t(i)];
+        std::cout << "terrain " << i << ": " << int(t.width) << 'x' << int(t.height) << '\n';
+    }
+    return 0;
+}
+
+int convert(const std::string& in, const std::string& out) {
+    kp::KpDocument doc;
+    kp::Status s = kp::readKpFile(in, doc);
+    if (!s.ok())
+        return fileError(in, s);
+    // Opening a file in the editor settles the terrain type on one of its four entries.
+    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
+    s = kp::writeKpFile(out, doc);
+    if (!s.ok())
+        return fileError(out, s);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "info") == 0)
+        return info(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
+        return convert(argv[2], argv[3]);
+    return usageError();
+}

@@ -1,0 +1,120 @@
+#include "file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Closes a descriptor when it goes out of scope unless released.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports whether the close succeeded (a late write error shows up here).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, std::span<const std::uint8_t> data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data = data.subspan(std::size_t(n));
+    }
+    return true;
+}
+
+fs::path resolveLinks(const fs::path& target) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec)
+            return real;
+    }
+    return target;
+}
+
+// A name in the target's folder that no other save is using.
+FileDescriptor createTemporaryBeside(const fs::path& target, fs::path& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target.filename().string();
+        name.insert(0, 1, '.');
+        name += ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        tempPath = folder / name;
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return FileDescriptor(fd);
+    }
+    errno = EEXIST;
+    return FileDescriptor(-1);
+}
+
+} // namespace
+
+Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> pieces) {
+    const fs::path target = resolveLinks(requested);
+    fs::path tempPath;
+    FileDescriptor fd = createTemporaryBeside(target, tempPath);
+    if (!fd.valid())
+        return Status::failure(systemError("cannot create a file in the destination folder"));
+
+    auto fail = [&](const std::string& what) {
+        Status s = Status::failure(systemError(what));
+        if (fd.valid())
+            fd.close();
+        ::unlink(tempPath.c_str());
+        return s;
+    };
+
+    // A new file already has the usual 0666-less-umask mode from open().
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd.get(), old.st_mode & 07777);
+
+    for (ByteSpan piece : pieces) {
+        if (!writeAll(fd.get(), piece))
+            return fail("cannot write");
+    }
+    if (::fsync(fd.get()) != 0)
+        return fail("cannot write");
+    if (!fd.close())
+        return fail("cannot write");
+    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+        return fail("cannot replace the file");
+    return Status::success();
+}
+
+} // namespace kp

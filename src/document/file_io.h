@@ -1,0 +1,18 @@
+#pragma once
+
+#include "status.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace kp {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+// Writes the pieces, in order, to a new file beside the target and renames it over the target once
+// every byte is on disk, so a failure leaves any old file untouched. Saving through a symbolic link
+// replaces the file it points to. A replaced file keeps its permission bits.
+Status writeFileAtomically(const std::filesystem::path& target, std::span<const ByteSpan> pieces);
+
+} // namespace kp

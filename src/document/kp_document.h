@@ -1,0 +1,57 @@
+#pragma once
+
+#include "bitmap_info.h"
+#include "terrain.h"
+#include "tile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace kp {
+
+// The terrain-type words in use, in the order of the editor's terrain-type selector.
+enum TerrainType : std::int32_t {
+    kHighland = 0,
+    kUrban = 1,
+    kDesert = 2,
+    kOstrel = 256,
+};
+
+// 0, 1 and 2 stand as they are; every other word is taken as Ostrel.
+inline std::int32_t normalisedTerrainType(std::int32_t word) {
+    return word >= kHighland && word <= kDesert ? word : std::int32_t(kOstrel);
+}
+
+// The one tileset being edited: a palette with the header shared by all tiles, the tile bank and the
+// ordered terrains whose cells refer into it.
+struct KpDocument {
+    std::int32_t terrainType = kHighland;
+    BitmapInfo bitmapInfo;
+    std::vector<Tile> tiles;
+    std::vector<Terrain> terrains;
+    bool loaded = false;
+    bool modified = false;
+    std::filesystem::path filePath;
+
+    std::int32_t tileCount() const { return std::int32_t(tiles.size()); }
+    std::int32_t terrainCount() const { return std::int32_t(terrains.size()); }
+    Palette& palette() { return bitmapInfo.palette; }
+    const Palette& palette() const { return bitmapInfo.palette; }
+
+    // Drops every tile and terrain, clears both flags and the path. The terrain-type word, the bitmap
+    // info and the palette keep their values.
+    void makeEmpty();
+};
+
+// Which terrains the terrain list has selected: current ... current + extent. Not saved with the file.
+// A current index at or beyond the terrain count means no terrain is current.
+struct TerrainSelection {
+    std::int32_t current = 0;
+    std::int32_t extent = 0;
+
+    bool hasCurrent(const KpDocument& doc) const { return current >= 0 && current < doc.terrainCount(); }
+    void reset() { *this = {}; }
+};
+
+} // namespace kp

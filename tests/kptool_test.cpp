@@ -1,0 +1,157 @@
+// Runs the built kptool as a user would.
+
+#include "document/kp_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using kp::kNoTile;
+using kptest::FileSpec;
+using kptest::patternTile;
+using kptest::terrain;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Kptool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("kptool_test_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path put(const char* name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return p;
+    }
+
+    ToolRun run(const std::string& args) {
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        const std::string command =
+            std::string(KPTOOL_PATH) + " " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    fs::path m_dir;
+};
+
+FileSpec sample() {
+    FileSpec s;
+    s.tiles = {patternTile(0), patternTile(1), patternTile(2)};
+    s.terrains = {terrain(2, 1, {2, kNoTile}, {kNoTile, 0}, {5, 0}),
+                  terrain(1, 3, {0, 0, 0}, {2, 2, 2}, {1, 2, 3})};
+    return s;
+}
+
+// What the editor would save after opening the sample: tile 1 dropped, references renumbered.
+FileSpec sampleAsSaved(std::uint32_t word, std::uint8_t typeCode) {
+    FileSpec s;
+    s.word = word;
+    s.typeCode = typeCode;
+    s.tiles = {patternTile(0), patternTile(2)};
+    s.terrains = {terrain(2, 1, {1, kNoTile}, {kNoTile, 0}, {5, 0}),
+                  terrain(1, 3, {0, 0, 0}, {1, 1, 1}, {1, 2, 3})};
+    return s;
+}
+
+} // namespace
+
+TEST_F(Kptool, InfoPrintsOneFactALine) {
+    FileSpec brix = sample();
+    brix.word = 2;
+    ToolRun r = run("info " + put("a.kp", kptest::brixFile(brix)).string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "variant: brix\nterrain-type: 2\ntiles: 2\nterrains: 2\nterrain 0: 2x1\nterrain 1: 1x3\n");
+
+    // The official layout's word is the block length and the first three block bytes, as read.
+    r = run("info " + put("b.kp", kptest::officialFile(sample(), 3)).string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "variant: official\nterrain-type: " + std::to_string(0xA2A1A003u) +
+                         "\ntiles: 2\nterrains: 2\nterrain 0: 2x1\nterrain 1: 1x3\n");
+}
+
+TEST_F(Kptool, ConvertWritesWhatTheEditorWouldSave) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> input;
+        std::uint32_t word;
+        std::uint8_t typeCode;
+    };
+    FileSpec urban = sample(), odd = sample();
+    urban.word = 1;
+    odd.word = 300;
+    const Case cases[] = {
+        {"brix", kptest::brixFile(urban), 1, 1},
+        {"brix with an unknown word", kptest::brixFile(odd), 256, 3},
+        {"official", kptest::officialFile(sample(), 3), 256, 3},
+    };
+    for (const Case& c : cases) {
+        const fs::path in = put("in.kp", c.input), out = m_dir / "out.kp";
+        const ToolRun r = run("convert " + in.string() + " " + out.string());
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        FileSpec expected = sampleAsSaved(c.word, c.typeCode);
+        if (c.name == std::string("official"))
+            expected.paletteSeed = 3; // the last tile record's palette
+        const auto bytes = kptest::brixFile(expected);
+        EXPECT_EQ(slurp(out), std::string(bytes.begin(), bytes.end())) << c.name;
+    }
+}
+
+TEST_F(Kptool, DamagedInputFailsAndLeavesTheOutputAlone) {
+    auto bytes = kptest::brixFile(sample());
+    bytes.resize(bytes.size() - 1);
+    const fs::path in = put("cut.kp", bytes), out = put("out.kp", {'o', 'l', 'd'});
+
+    const ToolRun r = run("convert " + in.string() + " " + out.string());
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(in.string()), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(slurp(out), "old");
+
+    const fs::path fresh = m_dir / "fresh.kp";
+    EXPECT_EQ(run("convert " + in.string() + " " + fresh.string()).status, 1);
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST_F(Kptool, FailsToWriteIntoAMissingFolder) {
+    const fs::path in = put("a.kp", kptest::brixFile(sample()));
+    const fs::path out = m_dir / "missing" / "out.kp";
+    const ToolRun r = run("convert " + in.string() + " " + out.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(out.string()), std::string::npos) << r.err;
+}
+
+TEST_F(Kptool, UsageErrorsExitTwo) {
+    for (const char* args : {"", "info", "convert onlyone.kp", "frobnicate a.kp", "info a.kp b.kp"}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage: kptool"), std::string::npos) << args;
+    }
+    const ToolRun help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("kptool convert IN OUT"), std::string::npos);
+}
