@@ -9,6 +9,7 @@ KP_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps fonts-dejavu-core
 )
 
 kp_missing_packages() {

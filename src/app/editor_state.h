@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kp_document.h"
+#include "list_geometry.h"
+#include "view_state.h"
+
+namespace kp {
+
+// Everything the editor knows besides what its controls hold (scroll values live in the scroll bars).
+struct EditorState {
+    KpDocument doc;
+    TerrainSelection selection;
+    ListGeometry list;
+    LayerToggles layers;
+    EditMode editMode = EditMode::Ground;
+    bool pixelEditing = false; // on while a layer's pixels are being edited
+    int splitterLeft = kInitialSplitterLeft;
+    float splitterGrabOffset = 0;
+
+    static constexpr int kInitialSplitterLeft = 216;
+};
+
+} // namespace kp

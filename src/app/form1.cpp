@@ -1,0 +1,263 @@
+#include "form1.h"
+
+#include "canvas_renderer.h"
+#include "canvas_view.h"
+#include "kp_reader.h"
+#include "qt_prompts.h"
+#include "shell_logic.h"
+#include "terrain_list_view.h"
+#include "viewport.h"
+#include "window_layout.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+// The shipped pictures and sounds are compiled into a static library, so they must be registered.
+static void registerResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace kp {
+
+namespace {
+constexpr QSize kInitialWindow(864, 498);
+
+const Terrain* currentTerrain(const EditorState& s) {
+    return s.selection.hasCurrent(s.doc) ? &s.doc.terrains[std::size_t(s.selection.current)] : nullptr;
+}
+} // namespace
+
+Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
+    : QWidget(parent), m_prompts(std::move(prompts)) {
+    if (!m_prompts)
+        m_prompts = std::make_unique<QtPrompts>(this);
+    registerResources();
+    setObjectName(QStringLiteral("Form1"));
+    m_attributeIcons = QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32);
+    setWindowTitle(QString());
+    resize(kInitialWindow);
+    buildControls();
+    connectControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::connectControls() {
+    connect(picList, &TerrainListView::pointer, this, &Form1::listPointer);
+    connect(picList, &TerrainListView::keyPressed, this, &Form1::listKey);
+    connect(picList, &TerrainListView::resized, this, &Form1::terrainListLayout);
+    connect(VS1, &QScrollBar::valueChanged, this, &Form1::terrainListRedraw);
+    connect(VS1, &QScrollBar::sliderMoved, this, &Form1::terrainListRedraw);
+
+    connect(picEdit, &CanvasView::resized, this, [this] {
+        viewportUpdate();
+        canvasRedraw();
+    });
+    connect(picEdit, &CanvasView::mouse, this, &Form1::canvasMouse);
+    for (QScrollBar* bar : {picEdit->HSe1(), picEdit->VSe1()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &Form1::canvasRedraw);
+        connect(bar, &QScrollBar::sliderMoved, this, &Form1::canvasRedraw);
+    }
+    connect(picEdit->p酱油(), &QPushButton::clicked, this, &Form1::playSound);
+
+    const std::pair<QPushButton*, bool LayerToggles::*> toggles[] = {{ckShowGround, &LayerToggles::ground},
+                                                                     {ckShowTop, &LayerToggles::top},
+                                                                     {ckShowAttr, &LayerToggles::attributes},
+                                                                     {ckShowGrid, &LayerToggles::grid}};
+    for (auto [button, flag] : toggles) {
+        connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
+            m_state.layers.*flag = on;
+            canvasRedraw();
+        });
+    }
+    connect(m_editModes, &QButtonGroup::idClicked, this, [this](int mode) {
+        m_state.editMode = EditMode(mode);
+        editModeUpdate();
+    });
+    connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
+}
+
+void Form1::startUp(const QStringList& arguments) {
+    m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+    m_state.list = ListGeometry{};
+    {
+        const QSignalBlocker quiet(CbTerranType);
+        CbTerranType->setCurrentIndex(0);
+    }
+    terrainTypeChosen(0);
+    windowLayout();
+    terrainListRedraw();
+    canvasRedraw();
+    show();
+    const QString path = commandLinePath(arguments);
+    if (!path.isEmpty())
+        OpenKPAction(path);
+}
+
+void Form1::OpenKPAction(const QString& path) {
+    const Status read = readKpFile(QFile::encodeName(path).toStdString(), m_state.doc);
+    if (read.ok()) {
+        m_state.doc.filePath = QFile::encodeName(path).toStdString();
+    } else {
+        m_state.selection.reset();
+        m_prompts->tell(QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"),
+                        PromptIcon::Error);
+    }
+    // Setting the selector settles the word on one of its four entries, even if the entry stays.
+    const int entry = terrainTypeEntry(m_state.doc.terrainType);
+    {
+        const QSignalBlocker quiet(CbTerranType);
+        CbTerranType->setCurrentIndex(entry);
+    }
+    terrainTypeChosen(entry);
+    terrainListLayout();
+    viewportUpdate();
+    terrainListRedraw();
+    canvasRedraw();
+    m_state.doc.modified = false;
+}
+
+void Form1::terrainTypeChosen(int entry) {
+    terrainTypeUpdate(m_state.doc, entry);
+}
+
+void Form1::windowLayout() {
+    const QSize client = size();
+    const MainWindowLayout l = layoutMainWindow(client, m_state.splitterLeft);
+    if (l.splitterHeight)
+        picGang->setGeometry(m_state.splitterLeft, 0, kSplitterWidth, *l.splitterHeight);
+    if (l.listWidth)
+        picList->setGeometry(0, 0, *l.listWidth, client.height());
+    if (l.listScrollHeight)
+        VS1->setGeometry(picList->width(), 0, kScrollBarWidth, *l.listScrollHeight);
+    if (l.editingWidth)
+        picTBar->setGeometry(client.width() - *l.editingWidth, 0, *l.editingWidth, client.height());
+}
+
+void Form1::editingAreaLayout() {
+    const EditingAreaLayout l = layoutEditingArea(picTBar->size());
+    if (l.canvasWidth && l.canvasHeight)
+        picEdit->setGeometry(0, kCanvasTop, *l.canvasWidth, *l.canvasHeight);
+    if (l.frameWidth) {
+        for (QGroupBox* frame : {frmAttr, frmEditTerran, frmBlockEdit})
+            frame->resize(*l.frameWidth, kToolFrameHeight);
+    }
+    if (l.containerWidth)
+        picCtr->resize(*l.containerWidth, picCtr->height());
+}
+
+void Form1::terrainListLayout() {
+    const auto range = layoutTerrainList(m_state.list, picList->size(), m_state.doc.terrainCount());
+    if (!range)
+        return;
+    VS1->setMaximum(range->maximum);
+    if (range->pageStep)
+        VS1->setPageStep(*range->pageStep);
+}
+
+void Form1::terrainListRedraw() {
+    picList->update();
+}
+
+void Form1::viewportUpdate() {
+    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state)));
+}
+
+void Form1::canvasRedraw() {
+    const CanvasScene scene{
+        m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
+        m_state.layers, m_attributeIcons};
+    renderCanvas(picEdit->image(), scene);
+    picEdit->update();
+}
+
+void Form1::editModeUpdate() {
+    const EditMode mode = m_state.editMode;
+    frmEditTerran->setVisible(mode == EditMode::Ground || mode == EditMode::Top);
+    frmAttr->setVisible(mode == EditMode::Attribute);
+    frmBlockEdit->setVisible(mode == EditMode::Block);
+    canvasRedraw();
+}
+
+void Form1::listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    if (!selectByPointer(m_state.selection, m_state.list, m_state.doc.terrainCount(), VS1->value(), y,
+                         buttons, modifiers))
+        return;
+    editModeUpdate();
+    terrainListRedraw();
+    viewportUpdate();
+    canvasRedraw();
+}
+
+void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
+    const ListKeyOutcome outcome = selectByKey(m_state.selection, m_state.list.visibleItemCount,
+                                               m_state.doc.terrainCount(), key, modifiers);
+    if (outcome.redraw) {
+        terrainListRedraw();
+        viewportUpdate();
+        canvasRedraw();
+    }
+    if (outcome.editModeUpdate)
+        editModeUpdate();
+}
+
+void Form1::canvasMouse(const CanvasMouseEvent& event) {
+    dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
+                        picEdit->HSe1()->value(), picEdit->VSe1()->value(), *this,
+                        [this] { canvasRedraw(); });
+}
+
+void Form1::playSound() {
+    canvasRedraw();
+    const int number = soundResourceNumber(m_random.generateDouble());
+    QPushButton* button = picEdit->p酱油();
+    button->setText(QStringLiteral("*"));
+    button->repaint();
+    m_sound.play(number);
+    button->setText(QString());
+}
+
+void Form1::splitterMoved(QMouseEvent* event) {
+    const double x = event->position().x();
+    if (event->buttons() == Qt::NoButton) {
+        m_state.splitterGrabOffset = float(x);
+        return;
+    }
+    m_state.splitterLeft = movedSplitterLeft(m_state.splitterLeft, x, m_state.splitterGrabOffset, width());
+    windowLayout();
+    terrainListRedraw();
+    canvasRedraw();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    windowLayout();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The initial size counts the window's frame; the frame is known only once the window is shown.
+    if (m_frameFitted)
+        return;
+    m_frameFitted = true;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0)
+        resize(kInitialWindow - frame);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picGang && event->type() == QEvent::MouseMove)
+        splitterMoved(static_cast<QMouseEvent*>(event));
+    else if (watched == picTBar && event->type() == QEvent::Resize)
+        editingAreaLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kp

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kp_document.h"
+#include "view_state.h"
+
+#include <QImage>
+#include <QRgb>
+
+namespace kp {
+
+// The attribute strip: icon k is the 32 x 32 square at x = 32k; value 0 and values past the last icon
+// draw nothing.
+constexpr int kAttributeIconCount = 36;
+// Pixels of this exact colour in the attribute icons are see-through.
+constexpr QRgb kAttributeKeyColor = 0xFF660000; // red 102, green 0, blue 0
+constexpr QRgb kGridColor = 0xFF000000;
+
+// Everything one canvas redraw reads.
+struct CanvasScene {
+    const KpDocument& document;
+    int current = 0; // at or beyond the terrain count: no terrain is drawn
+    int h = 0;       // first visible column
+    int v = 0;       // first visible row
+    LayerToggles layers;
+    const QImage& attributeStrip; // 1152 x 32
+};
+
+// Recomposes the whole canvas into target, whose size is the canvas size (Format_RGB32; any other
+// format is replaced by a fresh image of that size). In order: the background, the visible cells
+// (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor), the grid. It works one
+// scanline at a time, so the canvas goes through the cache once however many layers are on.
+void renderCanvas(QImage& target, const CanvasScene& scene);
+
+} // namespace kp

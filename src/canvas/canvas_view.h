@@ -1,0 +1,57 @@
+#pragma once
+
+#include "mouse_dispatch.h"
+#include "viewport.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QPushButton;
+class QScrollBar;
+
+namespace kp {
+
+// The canvas surface `picEdit`. It keeps the picture the last redraw composed and only copies it when
+// asked to paint; the redraw itself is the owner's. The two scroll bars and the corner button lie
+// inside it.
+class CanvasView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CanvasView(QWidget* parent = nullptr);
+
+    // The persistent picture, always the widget's size (also before a hidden widget has had its resize
+    // event); the canvas redraw composes into it.
+    QImage& image();
+
+    QScrollBar* HSe1() const { return m_HSe1; }
+    QScrollBar* VSe1() const { return m_VSe1; }
+    QPushButton* p酱油() const { return m_p酱油; }
+
+    // Places the bars and the corner button and sets the bars' ranges. A maximum below a bar's value
+    // pulls the value down, which the bar reports as a change.
+    void applyViewport(const ViewportLayout& layout);
+
+signals:
+    void resized();
+    void mouse(const kp::CanvasMouseEvent& event);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Follows a new size without a redraw: what the picture held stays, new area is background.
+    void fitImage(QSize size);
+    void emitMouse(MouseEventKind kind, Qt::MouseButtons buttons, const QMouseEvent& event);
+
+    QImage m_image;
+    QScrollBar* m_HSe1;
+    QScrollBar* m_VSe1;
+    QPushButton* m_p酱油;
+};
+
+} // namespace kp

@@ -1,0 +1,61 @@
+#include "terrain_list_view.h"
+
+#include "terrain_list_painter.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace kp {
+
+TerrainListView::TerrainListView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picList"));
+    setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every paint covers the whole surface.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TerrainListView::setSource(const KpDocument* document, const TerrainSelection* selection,
+                                ListGeometry* geometry, const QScrollBar* firstIndex) {
+    m_document = document;
+    m_selection = selection;
+    m_geometry = geometry;
+    m_firstIndex = firstIndex;
+}
+
+void TerrainListView::paintEvent(QPaintEvent*) {
+    if (size().isEmpty())
+        return;
+    if (m_frame.size() != size())
+        m_frame = QImage(size(), QImage::Format_RGB32);
+    // The list keeps its colours while it is disabled; it only stops taking input then.
+    const QColor background = palette().color(QPalette::Active, QPalette::Base);
+    if (m_document && m_selection && m_geometry) {
+        const TerrainListLook look{background, palette().color(QPalette::Active, QPalette::Text), font()};
+        const int first = m_firstIndex ? m_firstIndex->value() : 0;
+        paintTerrainList(m_frame, *m_document, *m_selection, *m_geometry, first, look);
+    } else {
+        m_frame.fill(background);
+    }
+    QPainter(this).drawImage(0, 0, m_frame);
+}
+
+void TerrainListView::mousePressEvent(QMouseEvent* event) {
+    emit pointer(event->position().y(), event->buttons() | event->button(), event->modifiers());
+}
+
+void TerrainListView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointer(event->position().y(), event->buttons(), event->modifiers());
+}
+
+void TerrainListView::keyPressEvent(QKeyEvent* event) {
+    emit keyPressed(event->key(), event->modifiers());
+}
+
+void TerrainListView::resizeEvent(QResizeEvent*) {
+    emit resized();
+}
+
+} // namespace kp

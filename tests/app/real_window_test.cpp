@@ -1,0 +1,113 @@
+// The built editor in a real X server: what it shows on screen, and how it answers the mouse.
+
+#include "app_fixture.h"
+#include "x_session.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kptest::XSession;
+
+constexpr QPoint kCanvasOrigin(216 + 9, 96); // the editing area's left edge, then the tool rows
+constexpr QRgb kHighlight = 0xFF0000FF;
+
+struct Window {
+    QPoint origin;
+    bool found = false;
+};
+
+Window findEditorWindow(const XSession& x) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        const QString ids =
+            x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--class"), QStringLiteral("kpstudio")});
+        const QStringList lines = ids.split('\n', Qt::SkipEmptyParts);
+        for (const QString& id : lines) {
+            const QString geometry = x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                       QStringLiteral("--shell"), id});
+            QPoint origin;
+            QSize size;
+            for (const QString& line : geometry.split('\n')) {
+                const QStringList kv = line.split('=');
+                if (kv.size() != 2)
+                    continue;
+                if (kv[0] == "X")
+                    origin.setX(kv[1].toInt());
+                else if (kv[0] == "Y")
+                    origin.setY(kv[1].toInt());
+                else if (kv[0] == "WIDTH")
+                    size.setWidth(kv[1].toInt());
+                else if (kv[0] == "HEIGHT")
+                    size.setHeight(kv[1].toInt());
+            }
+            if (size == QSize(864, 498))
+                return {origin, true};
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// Counts the pixels of a terrain's cells that the screen, at origin, shows as expected.
+int mismatches(const QImage& screen, QPoint origin, const kptest::FileSpec& spec, const kp::Terrain& t,
+               QRgb background, QSize limit) {
+    int wrong = 0;
+    for (int y = 0; y < 32 * t.height && y < limit.height(); ++y)
+        for (int x = 0; x < 32 * t.width && x < limit.width(); ++x)
+            wrong +=
+                screen.pixel(origin + QPoint(x, y)) != kptest::expectedCellPixel(spec, t, x, y, background);
+    return wrong;
+}
+
+TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const kptest::FileSpec spec = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "real.kp", kptest::withFixturePalette(kptest::brixFile(spec)));
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
+
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+
+    // Wait for the first frame, then compare every pixel of terrain 0 on the canvas.
+    QImage screen;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        screen = x.screenshot();
+        ASSERT_FALSE(screen.isNull()) << "no screenshot";
+    } while (mismatches(screen, canvas, spec, spec.terrains[0], qRgb(88, 0, 0), canvasSize) > 0 &&
+             clock.elapsed() < 10000);
+    EXPECT_EQ(mismatches(screen, canvas, spec, spec.terrains[0], qRgb(88, 0, 0), canvasSize), 0);
+    EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 4 + 5, 5)), qRgb(88, 0, 0)) << "right of the terrain";
+
+    // The list's first thumbnail at full size, over the highlight of the current terrain.
+    EXPECT_EQ(mismatches(screen, w.origin, spec, spec.terrains[0], kHighlight, {199, 128}), 0);
+
+    // Click the second item: the canvas shows terrain 1.
+    const QPoint item = w.origin + QPoint(60, 152 + 40);
+    x.run(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()),
+           QStringLiteral("click"), QStringLiteral("1")});
+    clock.restart();
+    do {
+        screen = x.screenshot();
+    } while (mismatches(screen, canvas, spec, spec.terrains[1], qRgb(88, 0, 0), canvasSize) > 0 &&
+             clock.elapsed() < 10000);
+    EXPECT_EQ(mismatches(screen, canvas, spec, spec.terrains[1], qRgb(88, 0, 0), canvasSize), 0);
+    EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 3 + 5, 5)), qRgb(88, 0, 0));
+    EXPECT_EQ(mismatches(screen, w.origin + QPoint(0, 152), spec, spec.terrains[1], kHighlight, {199, 128}),
+              0);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// A private X server (Xvfb) for driving the real editor window from a test, with xdotool for the
+// pointer and xwd for screenshots.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace kptest {
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool running() const { return m_display >= 0; }
+    QString display() const { return QStringLiteral(":%1").arg(m_display); }
+
+    // Starts a program on this display; it is killed when the session ends.
+    pid_t launch(const QString& program, const QStringList& arguments);
+    // Runs a command on this display to its end and returns what it printed.
+    QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) const;
+    // The whole screen.
+    QImage screenshot() const;
+
+private:
+    int m_display = -1;
+    pid_t m_server = -1;
+    QList<pid_t> m_children;
+};
+
+} // namespace kptest

@@ -1,0 +1,42 @@
+#pragma once
+
+// Prompts for tests: answers come from a queue, and everything shown is recorded.
+
+#include "prompts.h"
+
+#include <QQueue>
+#include <QVector>
+
+namespace kptest {
+
+class ScriptedPrompts final : public kp::Prompts {
+public:
+    struct Shown {
+        QString kind; // "ask", "open", "save" or "beep"
+        kp::PromptMessage message;
+        kp::FileDialogRequest dialog;
+    };
+
+    QQueue<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
+    QQueue<QStringList> openAnswers;  // for openFiles(); cancelled when empty
+    QQueue<QString> saveAnswers;      // for saveFile(); cancelled when empty
+    QVector<Shown> shown;
+
+    kp::PromptAnswer ask(const kp::PromptMessage& message) override {
+        shown.push_back({QStringLiteral("ask"), message, {}});
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        return message.buttons == kp::PromptButtons::Ok ? kp::PromptAnswer::Ok : kp::PromptAnswer::Cancel;
+    }
+    QStringList openFiles(const kp::FileDialogRequest& request) override {
+        shown.push_back({QStringLiteral("open"), {}, request});
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
+    }
+    QString saveFile(const kp::FileDialogRequest& request) override {
+        shown.push_back({QStringLiteral("save"), {}, request});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+};
+
+} // namespace kptest
