@@ -3,7 +3,6 @@
 #include "bitmap_info.h"
 #include "tile.h"
 
-#include <QImage>
 #include <QRgb>
 
 #include <array>
@@ -17,11 +16,6 @@ constexpr QRgb kEmptyColor = 0xFF580000; // red 88, green 0, blue 0
 using ColourTable = std::array<QRgb, 256>;
 ColourTable colourTable(const Palette& palette);
 
-enum class TileKey {
-    Opaque,     // every pixel is copied
-    EmptyColor, // pixels whose colour is exactly kEmptyColor are left out
-};
-
 // Tiles of one document as pictures: its colour table and its row order (a negative bitmap-info
 // height means a tile's first stored row is its top row, otherwise its bottom row).
 class TilePainter {
@@ -32,14 +26,8 @@ public:
     const ColourTable& colours() const { return m_colours; }
     bool topDown() const { return m_topDown; }
 
-    // The colour of picture pixel (x, y), 0 <= x, y < 32, of a tile.
-    QRgb pixel(const Tile& tile, int x, int y) const {
-        return m_colours[tile[std::size_t(storedRow(y) * kTileSide + x)]];
-    }
+    // The stored row that holds a tile's picture row.
     int storedRow(int pictureRow) const { return m_topDown ? pictureRow : kTileSide - 1 - pictureRow; }
-
-    // Draws the tile with its top-left corner at (x, y) of a 32-bit image, clipped to the image.
-    void draw(QImage& target, int x, int y, const Tile& tile, TileKey key) const;
 
 private:
     ColourTable m_colours;

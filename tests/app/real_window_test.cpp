@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,13 +22,14 @@ struct Window {
     bool found = false;
 };
 
-Window findEditorWindow(const XSession& x) {
+// The first visible window found by xdotool whose size is wanted (any size when wanted is invalid).
+Window findWindow(const XSession& x, const QString& searchBy, const QString& pattern, QSize wanted) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000) {
         const QString ids =
-            x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--class"), QStringLiteral("kpstudio")});
+            x.run(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), searchBy, pattern});
         const QStringList lines = ids.split('\n', Qt::SkipEmptyParts);
         for (const QString& id : lines) {
             const QString geometry = x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
@@ -46,12 +49,16 @@ Window findEditorWindow(const XSession& x) {
                 else if (kv[0] == "HEIGHT")
                     size.setHeight(kv[1].toInt());
             }
-            if (size == QSize(864, 498))
+            if (!wanted.isValid() || size == wanted)
                 return {origin, true};
         }
         QThread::msleep(200);
     }
     return {};
+}
+
+Window findEditorWindow(const XSession& x) {
+    return findWindow(x, QStringLiteral("--class"), QStringLiteral("kpstudio"), QSize(864, 498));
 }
 
 // Counts the pixels of a terrain's cells that the screen, at origin, shows as expected.
@@ -108,6 +115,30 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 3 + 5, 5)), qRgb(88, 0, 0));
     EXPECT_EQ(mismatches(screen, w.origin + QPoint(0, 152), spec, spec.terrains[1], kHighlight, {199, 128}),
               0);
+}
+
+TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const std::string path = kptest::writeFixture(dir, "bad.kp", {'n', 'o', 't', ' ', 'K', 'P'});
+    const pid_t editor = x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)});
+    ASSERT_GT(editor, 0);
+
+    const Window box = findWindow(x, QStringLiteral("--name"), QStringLiteral("打开KP"), QSize());
+    ASSERT_TRUE(box.found) << "no \"打开KP\" message box";
+    ASSERT_TRUE(findEditorWindow(x).found);
+
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    const QStringList boxSearch = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QStringLiteral("打开KP")};
+    QElapsedTimer clock;
+    clock.start();
+    while (!x.run(QStringLiteral("xdotool"), boxSearch).trimmed().isEmpty() && clock.elapsed() < 5000)
+        QThread::msleep(100);
+    EXPECT_TRUE(x.run(QStringLiteral("xdotool"), boxSearch).trimmed().isEmpty()) << "the box did not close";
+    EXPECT_EQ(::waitpid(editor, nullptr, WNOHANG), 0) << "the editor ended";
+    EXPECT_TRUE(findEditorWindow(x).found);
 }
 
 } // namespace
