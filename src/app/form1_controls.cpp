@@ -89,15 +89,15 @@ void Form1::buildControls() {
 }
 
 void Form1::buildToolButtons() {
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonSpec& entry : kButtons) {
         auto* button = new QPushButton(picTBar);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setToolTip(QString::fromUtf8(spec.tooltip));
-        button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(spec.name))));
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(entry.name))));
         button->setIconSize(QSize(20, 20));
-        button->setGeometry(spec.x, spec.y, kButtonSize, kButtonSize);
+        button->setGeometry(entry.x, entry.y, kButtonSize, kButtonSize);
         button->setFocusPolicy(Qt::TabFocus);
-        this->*spec.member = button;
+        this->*entry.member = button;
     }
     for (QPushButton* toggle : {ckShowGround, ckShowTop, ckShowAttr, ckShowGrid})
         toggle->setCheckable(true);

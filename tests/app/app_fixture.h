@@ -45,11 +45,6 @@ inline kp::Tile fixtureTile(int k, bool seeThrough) {
     return t;
 }
 
-struct Fixture {
-    FileSpec spec;
-    std::string path;
-};
-
 // Terrain 0: 4 x 3, terrain 1: 3 x 2, terrain 2: 20 x 2. Ground tiles 0-3 everywhere but one empty cell;
 // top tiles 4-5 in places; a few attributes.
 inline FileSpec fixtureSpec(std::uint32_t word = 0) {

@@ -31,9 +31,9 @@ protected:
     }
 
     std::string fixtureFile(std::uint32_t word = 0) {
-        m_spec = kptest::fixtureSpec(word);
+        m_contents = kptest::fixtureSpec(word);
         return kptest::writeFixture(m_dir, "fixture.kp",
-                                    kptest::withFixturePalette(kptest::brixFile(m_spec)));
+                                    kptest::withFixturePalette(kptest::brixFile(m_contents)));
     }
 
     // The canvas shows terrain t with cell (h, v) at its top-left corner.
@@ -42,13 +42,13 @@ protected:
         for (int y = 0; y < 32 * (t.height - v) && y < image.height() - 17; y += 3)
             for (int x = 0; x < 32 * (t.width - h) && x < image.width() - 17; x += 5) {
                 const QRgb want =
-                    kptest::expectedCellPixel(m_spec, t, x + 32 * h, y + 32 * v, qRgb(88, 0, 0));
+                    kptest::expectedCellPixel(m_contents, t, x + 32 * h, y + 32 * v, qRgb(88, 0, 0));
                 ASSERT_EQ(image.pixel(x, y), want) << "at " << x << "," << y;
             }
     }
 
     QTemporaryDir m_dir;
-    kptest::FileSpec m_spec;
+    kptest::FileSpec m_contents;
     ScriptedPrompts* m_prompts = nullptr;
     std::unique_ptr<kp::Form1> m_form;
 };
@@ -123,7 +123,7 @@ TEST_F(Form1Test, OpensTheFileNamedOnTheCommandLine) {
     EXPECT_EQ(f.CbTerranType->currentText(), "Desert");
     EXPECT_EQ(f.state().doc.terrainType, 2);
     EXPECT_FALSE(f.state().doc.modified);
-    expectCanvasShows(m_spec.terrains[0], 0, 0);
+    expectCanvasShows(m_contents.terrains[0], 0, 0);
 }
 
 TEST_F(Form1Test, OpeningSettlesTheTerrainTypeOnTheSelector) {
@@ -162,7 +162,7 @@ TEST_F(Form1Test, ClickingAndKeysInTheListChooseTheTerrain) {
 
     QTest::mouseClick(f.picList, Qt::LeftButton, Qt::NoModifier, QPoint(40, 152 + 30));
     EXPECT_EQ(f.state().selection.current, 1);
-    expectCanvasShows(m_spec.terrains[1], 0, 0);
+    expectCanvasShows(m_contents.terrains[1], 0, 0);
 
     QTest::keyClick(f.picList, Qt::Key_Down);
     EXPECT_EQ(f.state().selection.current, 2);
@@ -171,7 +171,7 @@ TEST_F(Form1Test, ClickingAndKeysInTheListChooseTheTerrain) {
     QTest::keyClick(f.picList, Qt::Key_Up);
     QTest::keyClick(f.picList, Qt::Key_Up);
     EXPECT_EQ(f.state().selection.current, 0);
-    expectCanvasShows(m_spec.terrains[0], 0, 0);
+    expectCanvasShows(m_contents.terrains[0], 0, 0);
 
     QTest::mouseClick(f.picList, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 2 * 152 + 10));
     EXPECT_EQ(f.state().selection.current, 0);
@@ -190,13 +190,13 @@ TEST_F(Form1Test, ScrollBarsFollowTheTerrainAndMoveTheView) {
     EXPECT_EQ(h->pageStep(), 13);
 
     h->setValue(7);
-    expectCanvasShows(m_spec.terrains[2], 7, 0);
+    expectCanvasShows(m_contents.terrains[2], 7, 0);
 
     // Back to a narrow terrain: the maximum drops to 0 and the view returns to column 0.
     QTest::mouseClick(f.picList, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     EXPECT_EQ(h->maximum(), 0);
     EXPECT_EQ(h->value(), 0);
-    expectCanvasShows(m_spec.terrains[0], 0, 0);
+    expectCanvasShows(m_contents.terrains[0], 0, 0);
 }
 
 TEST_F(Form1Test, TogglesModesAndTheTerrainTypeSelector) {

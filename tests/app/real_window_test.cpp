@@ -62,13 +62,13 @@ Window findEditorWindow(const XSession& x) {
 }
 
 // Counts the pixels of a terrain's cells that the screen, at origin, shows as expected.
-int mismatches(const QImage& screen, QPoint origin, const kptest::FileSpec& spec, const kp::Terrain& t,
+int mismatches(const QImage& screen, QPoint origin, const kptest::FileSpec& contents, const kp::Terrain& t,
                QRgb background, QSize limit) {
     int wrong = 0;
     for (int y = 0; y < 32 * t.height && y < limit.height(); ++y)
         for (int x = 0; x < 32 * t.width && x < limit.width(); ++x)
-            wrong +=
-                screen.pixel(origin + QPoint(x, y)) != kptest::expectedCellPixel(spec, t, x, y, background);
+            wrong += screen.pixel(origin + QPoint(x, y)) !=
+                     kptest::expectedCellPixel(contents, t, x, y, background);
     return wrong;
 }
 
@@ -76,9 +76,9 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     XSession x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
-    const kptest::FileSpec spec = kptest::fixtureSpec();
+    const kptest::FileSpec contents = kptest::fixtureSpec();
     const std::string path =
-        kptest::writeFixture(dir, "real.kp", kptest::withFixturePalette(kptest::brixFile(spec)));
+        kptest::writeFixture(dir, "real.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
     ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
 
     const Window w = findEditorWindow(x);
@@ -93,13 +93,13 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     do {
         screen = x.screenshot();
         ASSERT_FALSE(screen.isNull()) << "no screenshot";
-    } while (mismatches(screen, canvas, spec, spec.terrains[0], qRgb(88, 0, 0), canvasSize) > 0 &&
+    } while (mismatches(screen, canvas, contents, contents.terrains[0], qRgb(88, 0, 0), canvasSize) > 0 &&
              clock.elapsed() < 10000);
-    EXPECT_EQ(mismatches(screen, canvas, spec, spec.terrains[0], qRgb(88, 0, 0), canvasSize), 0);
+    EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[0], qRgb(88, 0, 0), canvasSize), 0);
     EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 4 + 5, 5)), qRgb(88, 0, 0)) << "right of the terrain";
 
     // The list's first thumbnail at full size, over the highlight of the current terrain.
-    EXPECT_EQ(mismatches(screen, w.origin, spec, spec.terrains[0], kHighlight, {199, 128}), 0);
+    EXPECT_EQ(mismatches(screen, w.origin, contents, contents.terrains[0], kHighlight, {199, 128}), 0);
 
     // Click the second item: the canvas shows terrain 1.
     const QPoint item = w.origin + QPoint(60, 152 + 40);
@@ -109,12 +109,13 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     clock.restart();
     do {
         screen = x.screenshot();
-    } while (mismatches(screen, canvas, spec, spec.terrains[1], qRgb(88, 0, 0), canvasSize) > 0 &&
+    } while (mismatches(screen, canvas, contents, contents.terrains[1], qRgb(88, 0, 0), canvasSize) > 0 &&
              clock.elapsed() < 10000);
-    EXPECT_EQ(mismatches(screen, canvas, spec, spec.terrains[1], qRgb(88, 0, 0), canvasSize), 0);
+    EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[1], qRgb(88, 0, 0), canvasSize), 0);
     EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 3 + 5, 5)), qRgb(88, 0, 0));
-    EXPECT_EQ(mismatches(screen, w.origin + QPoint(0, 152), spec, spec.terrains[1], kHighlight, {199, 128}),
-              0);
+    EXPECT_EQ(
+        mismatches(screen, w.origin + QPoint(0, 152), contents, contents.terrains[1], kHighlight, {199, 128}),
+        0);
 }
 
 TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {

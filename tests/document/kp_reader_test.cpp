@@ -31,14 +31,14 @@ kp::Status read(const std::vector<std::uint8_t>& bytes, kp::KpDocument& doc, kp:
 } // namespace
 
 TEST(KpReader, ReadsTheBrixLayout) {
-    FileSpec spec = twoTerrains();
-    spec.word = 256;
-    spec.height = 32;
+    FileSpec contents = twoTerrains();
+    contents.word = 256;
+    contents.height = 32;
     kp::KpDocument doc;
     doc.modified = true;
     kp::KpVariant variant{};
 
-    ASSERT_TRUE(read(kptest::brixFile(spec), doc, &variant).ok());
+    ASSERT_TRUE(read(kptest::brixFile(contents), doc, &variant).ok());
 
     EXPECT_EQ(variant, kp::KpVariant::Brix);
     EXPECT_EQ(doc.terrainType, 256);
@@ -46,18 +46,18 @@ TEST(KpReader, ReadsTheBrixLayout) {
     EXPECT_EQ(doc.bitmapInfo.header.height, 32);
     EXPECT_EQ(doc.bitmapInfo.header.clrImportant, 256u);
     EXPECT_EQ(doc.palette()[10], (kp::PaletteEntry{10, 1, 245, 0}));
-    EXPECT_EQ(doc.tiles, spec.tiles);
-    EXPECT_EQ(doc.terrains, spec.terrains);
+    EXPECT_EQ(doc.tiles, contents.tiles);
+    EXPECT_EQ(doc.terrains, contents.terrains);
     EXPECT_TRUE(doc.loaded);
     EXPECT_FALSE(doc.modified);
 }
 
 TEST(KpReader, CompactsTheBankAfterReading) {
-    FileSpec spec;
-    spec.tiles = {patternTile(0), patternTile(1), patternTile(2), patternTile(3)};
-    spec.terrains = {terrain(2, 1, {3, kNoTile}, {1, 3}, {0, 0})};
+    FileSpec contents;
+    contents.tiles = {patternTile(0), patternTile(1), patternTile(2), patternTile(3)};
+    contents.terrains = {terrain(2, 1, {3, kNoTile}, {1, 3}, {0, 0})};
     kp::KpDocument doc;
-    ASSERT_TRUE(read(kptest::brixFile(spec), doc).ok());
+    ASSERT_TRUE(read(kptest::brixFile(contents), doc).ok());
     EXPECT_EQ(doc.tiles, (std::vector<kp::Tile>{patternTile(1), patternTile(3)}));
     EXPECT_EQ(doc.terrains[0].ground, (std::vector<kp::TileRef>{1, kNoTile}));
     EXPECT_EQ(doc.terrains[0].top, (std::vector<kp::TileRef>{0, 1}));
@@ -66,8 +66,8 @@ TEST(KpReader, CompactsTheBankAfterReading) {
 TEST(KpReader, ReadsTheOfficialLayoutWithAnyBlockLength) {
     for (int blockLength : {0, 3, 255}) {
         SCOPED_TRACE(blockLength);
-        const FileSpec spec = twoTerrains();
-        const auto bytes = kptest::officialFile(spec, std::uint8_t(blockLength));
+        const FileSpec contents = twoTerrains();
+        const auto bytes = kptest::officialFile(contents, std::uint8_t(blockLength));
         kp::KpDocument doc;
         kp::KpVariant variant{};
 
@@ -77,8 +77,8 @@ TEST(KpReader, ReadsTheOfficialLayoutWithAnyBlockLength) {
         const std::int32_t rawWord =
             std::int32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | unsigned(bytes[7]) << 24);
         EXPECT_EQ(doc.terrainType, rawWord);
-        EXPECT_EQ(doc.tiles, spec.tiles);
-        EXPECT_EQ(doc.terrains, spec.terrains);
+        EXPECT_EQ(doc.tiles, contents.tiles);
+        EXPECT_EQ(doc.terrains, contents.terrains);
         // Every tile record carries its own palette; the last one read is kept.
         EXPECT_EQ(doc.palette()[0].green, 2);
     }
@@ -86,8 +86,8 @@ TEST(KpReader, ReadsTheOfficialLayoutWithAnyBlockLength) {
 
 TEST(KpReader, OfficialCountsSitAfterTheBlock) {
     // Block length 3: the tile count is at offset 8 and, with two tiles, the terrain count at 4214.
-    FileSpec spec = twoTerrains();
-    auto bytes = kptest::officialFile(spec, 3);
+    FileSpec contents = twoTerrains();
+    auto bytes = kptest::officialFile(contents, 3);
     EXPECT_EQ(bytes[8], 2);
     EXPECT_EQ(bytes[4214], 2);
     bytes[4214] = 1; // one terrain only: the second record is then trailing bytes, ignored
@@ -97,11 +97,11 @@ TEST(KpReader, OfficialCountsSitAfterTheBlock) {
 }
 
 TEST(KpReader, WordAtOffsetFourChoosesTheLayout) {
-    FileSpec spec = twoTerrains();
-    spec.word = 511;
+    FileSpec contents = twoTerrains();
+    contents.word = 511;
     kp::KpDocument doc;
     kp::KpVariant variant{};
-    ASSERT_TRUE(read(kptest::brixFile(spec), doc, &variant).ok());
+    ASSERT_TRUE(read(kptest::brixFile(contents), doc, &variant).ok());
     EXPECT_EQ(variant, kp::KpVariant::Brix);
     EXPECT_EQ(doc.terrainType, 511);
 

@@ -110,14 +110,14 @@ TEST(KpWriter, WritesTheBrixLayoutByteForByte) {
     // One tile and one 2 x 1 terrain: 1088 + 1024 + 18 bytes; the record's type bytes follow the word.
     const std::pair<std::uint32_t, std::uint8_t> wordAndCode[] = {{0, 0}, {1, 1}, {2, 2}, {256, 3}, {7, 3}};
     for (auto [word, code] : wordAndCode) {
-        FileSpec spec;
-        spec.word = word;
-        spec.typeCode = code;
-        spec.tiles = {patternTile(4)};
-        spec.terrains = {terrain(2, 1, {0, kNoTile}, {kNoTile, kNoTile}, {5, 0})};
-        const auto bytes = encode(documentFrom(spec));
+        FileSpec contents;
+        contents.word = word;
+        contents.typeCode = code;
+        contents.tiles = {patternTile(4)};
+        contents.terrains = {terrain(2, 1, {0, kNoTile}, {kNoTile, kNoTile}, {5, 0})};
+        const auto bytes = encode(documentFrom(contents));
         EXPECT_EQ(bytes.size(), 1088u + 1024 + 18);
-        EXPECT_EQ(bytes, kptest::brixFile(spec)) << "word " << word;
+        EXPECT_EQ(bytes, kptest::brixFile(contents)) << "word " << word;
     }
 }
 
@@ -149,11 +149,11 @@ TEST(KpWriter, RoundTripsGeneratedDocuments) {
 
 TEST(KpWriter, DropsUnusedTilesOnTheWayThrough) {
     // A file with unreferenced tiles comes out smaller, and every cell still shows the same picture.
-    FileSpec spec;
-    spec.tiles = {patternTile(0), patternTile(1), patternTile(2)};
-    spec.terrains = {terrain(2, 1, {2, kNoTile}, {kNoTile, 2}, {0, 0})};
-    const auto original = kptest::brixFile(spec);
-    const auto written = encode(documentFrom(spec));
+    FileSpec contents;
+    contents.tiles = {patternTile(0), patternTile(1), patternTile(2)};
+    contents.terrains = {terrain(2, 1, {2, kNoTile}, {kNoTile, 2}, {0, 0})};
+    const auto original = kptest::brixFile(contents);
+    const auto written = encode(documentFrom(contents));
     EXPECT_EQ(written.size(), original.size() - 2 * 1024);
 
     kp::KpDocument back;
