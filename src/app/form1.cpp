@@ -96,6 +96,8 @@ void Form1::startUp(const QStringList& arguments) {
     terrainListRedraw();
     canvasRedraw();
     show();
+    // The list takes the keys from the start, so the arrow keys browse terrains at once.
+    picList->setFocus();
     const QString path = commandLinePath(arguments);
     if (!path.isEmpty())
         OpenKPAction(path);

@@ -72,6 +72,19 @@ int mismatches(const QImage& screen, QPoint origin, const kptest::FileSpec& cont
     return wrong;
 }
 
+// Screenshots until the canvas shows the terrain (or ten seconds pass); returns the last one.
+QImage waitForCanvas(const XSession& x, QPoint canvas, QSize canvasSize, const kptest::FileSpec& contents,
+                     const kp::Terrain& t) {
+    QElapsedTimer clock;
+    clock.start();
+    QImage screen;
+    do {
+        screen = x.screenshot();
+    } while (!screen.isNull() && mismatches(screen, canvas, contents, t, qRgb(88, 0, 0), canvasSize) > 0 &&
+             clock.elapsed() < 10000);
+    return screen;
+}
+
 TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     XSession x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
@@ -87,14 +100,8 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
 
     // Wait for the first frame, then compare every pixel of terrain 0 on the canvas.
-    QImage screen;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        screen = x.screenshot();
-        ASSERT_FALSE(screen.isNull()) << "no screenshot";
-    } while (mismatches(screen, canvas, contents, contents.terrains[0], qRgb(88, 0, 0), canvasSize) > 0 &&
-             clock.elapsed() < 10000);
+    QImage screen = waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]);
+    ASSERT_FALSE(screen.isNull()) << "no screenshot";
     EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[0], qRgb(88, 0, 0), canvasSize), 0);
     EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 4 + 5, 5)), qRgb(88, 0, 0)) << "right of the terrain";
 
@@ -106,16 +113,17 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     x.run(QStringLiteral("xdotool"),
           {QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()),
            QStringLiteral("click"), QStringLiteral("1")});
-    clock.restart();
-    do {
-        screen = x.screenshot();
-    } while (mismatches(screen, canvas, contents, contents.terrains[1], qRgb(88, 0, 0), canvasSize) > 0 &&
-             clock.elapsed() < 10000);
+    screen = waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[1]);
     EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[1], qRgb(88, 0, 0), canvasSize), 0);
     EXPECT_EQ(screen.pixel(canvas + QPoint(32 * 3 + 5, 5)), qRgb(88, 0, 0));
     EXPECT_EQ(
         mismatches(screen, w.origin + QPoint(0, 152), contents, contents.terrains[1], kHighlight, {199, 128}),
         0);
+
+    // The list has the keys: Down moves on to terrain 2.
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
+    screen = waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[2]);
+    EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[2], qRgb(88, 0, 0), canvasSize), 0);
 }
 
 TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
