@@ -2,6 +2,7 @@
 
 #include "canvas_renderer.h"
 #include "canvas_view.h"
+#include "file_commands.h"
 #include "kp_reader.h"
 #include "qt_prompts.h"
 #include "shell_logic.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -82,6 +82,7 @@ void Form1::connectControls() {
         editModeUpdate();
     });
     connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
+    connectCommands();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -104,13 +105,17 @@ void Form1::startUp(const QStringList& arguments) {
 }
 
 void Form1::OpenKPAction(const QString& path) {
-    const Status read = readKpFile(QFile::encodeName(path).toStdString(), m_state.doc);
-    if (read.ok()) {
-        m_state.doc.filePath = QFile::encodeName(path).toStdString();
+    readKpFile(path, {QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"), PromptIcon::Error,
+                      PromptButtons::Ok});
+}
+
+// Opening and dropping a file differ only in the message a failed read shows.
+void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
+    if (kp::readKpFile(toDocumentPath(path), m_state.doc).ok()) {
+        m_state.doc.filePath = toDocumentPath(path);
     } else {
         m_state.selection.reset();
-        m_prompts->tell(QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"),
-                        PromptIcon::Error);
+        m_prompts->ask(failure);
     }
     // Setting the selector settles the word on one of its four entries, even if the entry stays.
     const int entry = terrainTypeEntry(m_state.doc.terrainType);

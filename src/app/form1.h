@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_state.h"
+#include "list_commands.h"
 #include "mouse_dispatch.h"
 #include "prompts.h"
 #include "sound_player.h"
@@ -54,6 +55,14 @@ public:
     void terrainTypeChosen(int entry);
     void playSound();
 
+    // The commands of the file buttons, the list buttons and a drop of files on the list.
+    void onNew();
+    void onOpen();
+    void onSave();
+    void onSaveAs();
+    void onListCommand(ListCommand command);
+    void onFilesDropped(const QStringList& paths);
+
     // The controls, named as their objectName.
     TerrainListView* picList = nullptr;
     QScrollBar* VS1 = nullptr;
@@ -91,12 +100,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Offers to save a modified document, and stays open when that is cancelled or fails.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void buildToolButtons();
     void buildToolFrames();
     void connectControls();
+    void connectCommands();
+    void readKpFile(const QString& path, const PromptMessage& failure);
     void splitterMoved(QMouseEvent* event);
     void canvasMouse(const CanvasMouseEvent& event);
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

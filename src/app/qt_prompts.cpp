@@ -57,21 +57,27 @@ PromptAnswer QtPrompts::ask(const PromptMessage& message) {
 }
 
 QStringList QtPrompts::openFiles(const FileDialogRequest& request) {
-    if (request.multipleFiles)
-        return QFileDialog::getOpenFileNames(m_owner, request.title, request.directory, request.filter);
-    const QString file =
-        QFileDialog::getOpenFileName(m_owner, request.title, request.directory, request.filter);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    return runFileDialog(request,
+                         request.multipleFiles ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
 }
 
 QString QtPrompts::saveFile(const FileDialogRequest& request) {
+    const QStringList chosen = runFileDialog(request, QFileDialog::AnyFile);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
+// Save dialogs ask before replacing a file, as QFileDialog does by default.
+QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode) {
     QFileDialog dialog(m_owner, request.title, request.directory, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(QFileDialog::FileMode(mode));
+    if (mode == QFileDialog::AnyFile)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The filter's description already reads as the user should see it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles();
 }
 
 void QtPrompts::beep() {

@@ -17,6 +17,8 @@ public:
     void beep() override;
 
 private:
+    QStringList runFileDialog(const FileDialogRequest& request, int mode);
+
     QWidget* m_owner;
 };
 

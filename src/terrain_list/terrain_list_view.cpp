@@ -3,11 +3,25 @@
 #include "terrain_list_painter.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 namespace kp {
+
+namespace {
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
 
 TerrainListView::TerrainListView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picList"));
@@ -15,6 +29,7 @@ TerrainListView::TerrainListView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // Every paint covers the whole surface.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
 }
 
 void TerrainListView::setSource(const KpDocument* document, const TerrainSelection* selection,
@@ -56,6 +71,19 @@ void TerrainListView::keyPressEvent(QKeyEvent* event) {
 
 void TerrainListView::resizeEvent(QResizeEvent*) {
     emit resized();
+}
+
+void TerrainListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TerrainListView::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }
 
 } // namespace kp

@@ -28,6 +28,8 @@ signals:
     void pointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void resized();
+    // Files dropped from the desktop, as local paths in the order they came; other data is refused.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +37,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     const KpDocument* m_document = nullptr;

@@ -4,7 +4,7 @@
 
 #include "prompts.h"
 
-#include <QQueue>
+#include <QList>
 #include <QVector>
 
 namespace kptest {
@@ -17,24 +17,24 @@ public:
         kp::FileDialogRequest dialog;
     };
 
-    QQueue<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
-    QQueue<QStringList> openAnswers;  // for openFiles(); cancelled when empty
-    QQueue<QString> saveAnswers;      // for saveFile(); cancelled when empty
+    QList<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
+    QList<QStringList> openAnswers;  // for openFiles(); cancelled when empty
+    QList<QString> saveAnswers;      // for saveFile(); cancelled when empty
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
         shown.push_back({QStringLiteral("ask"), message, {}});
         if (!answers.isEmpty())
-            return answers.dequeue();
+            return answers.takeFirst();
         return message.buttons == kp::PromptButtons::Ok ? kp::PromptAnswer::Ok : kp::PromptAnswer::Cancel;
     }
     QStringList openFiles(const kp::FileDialogRequest& request) override {
         shown.push_back({QStringLiteral("open"), {}, request});
-        return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
     QString saveFile(const kp::FileDialogRequest& request) override {
         shown.push_back({QStringLiteral("save"), {}, request});
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
 };

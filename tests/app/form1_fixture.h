@@ -1,0 +1,55 @@
+#pragma once
+
+// A main window with scripted prompts, and the fixture tileset to open in it.
+
+#include "app_fixture.h"
+#include "canvas_view.h"
+#include "form1.h"
+#include "scripted_prompts.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kptest {
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        m_prompts = prompts.get();
+        m_form = std::make_unique<kp::Form1>(std::move(prompts));
+    }
+
+    void start(const QStringList& args = {QStringLiteral("kpstudio")}) {
+        m_form->startUp(args);
+        QApplication::processEvents();
+    }
+
+    std::string fixtureFile(std::uint32_t word = 0) {
+        m_contents = kptest::fixtureSpec(word);
+        return kptest::writeFixture(m_dir, "fixture.kp",
+                                    kptest::withFixturePalette(kptest::brixFile(m_contents)));
+    }
+
+    // The canvas shows terrain t with cell (h, v) at its top-left corner.
+    void expectCanvasShows(const kp::Terrain& t, int h, int v) {
+        const QImage& image = m_form->picEdit->image();
+        for (int y = 0; y < 32 * (t.height - v) && y < image.height() - 17; y += 3)
+            for (int x = 0; x < 32 * (t.width - h) && x < image.width() - 17; x += 5) {
+                const QRgb want =
+                    kptest::expectedCellPixel(m_contents, t, x + 32 * h, y + 32 * v, qRgb(88, 0, 0));
+                ASSERT_EQ(image.pixel(x, y), want) << "at " << x << "," << y;
+            }
+    }
+
+    QTemporaryDir m_dir;
+    kptest::FileSpec m_contents;
+    ScriptedPrompts* m_prompts = nullptr;
+    std::unique_ptr<kp::Form1> m_form;
+};
+
+} // namespace kptest
