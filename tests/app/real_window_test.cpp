@@ -4,6 +4,7 @@
 #include "x_session.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <sys/wait.h>
@@ -124,6 +125,82 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
     screen = waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[2]);
     EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[2], qRgb(88, 0, 0), canvasSize), 0);
+}
+
+void clickAt(const XSession& x, QPoint at) {
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                      QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Removes the file, presses Save, and returns the bytes the editor wrote back (empty after ten seconds
+// without a file). Saving replaces the file in one rename, so once it exists it is whole.
+std::vector<std::uint8_t> savedBytes(const XSession& x, QPoint saveButton, const QString& path) {
+    QFile::remove(path);
+    clickAt(x, saveButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(path) && clock.elapsed() < 10000)
+        QThread::msleep(50);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    return {all.begin(), all.end()};
+}
+
+TEST(RealWindow, SaveWritesWhatTheListButtonsDid) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const auto bytesOf = [&contents](std::vector<kp::Terrain> terrains) {
+        kptest::FileSpec s = contents;
+        s.terrains = std::move(terrains);
+        return kptest::withFixturePalette(kptest::brixFile(s));
+    };
+    const std::string path = kptest::writeFixture(dir, "saved.kp", bytesOf(contents.terrains));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    // The buttons sit in a grid of 24-pixel steps above the canvas; list items are 152 pixels apart.
+    const auto button = [&](int column, int row) {
+        return w.origin + QPoint(225 + 24 * column + 12, 24 * row + 12);
+    };
+    const QPoint save = button(0, 2), fresh = button(0, 0), del = button(1, 0), copy = button(1, 1),
+                 top = button(2, 0), down = button(2, 2);
+    const auto item = [&](int k) { return w.origin + QPoint(60, 152 * k + 40); };
+    const kp::Terrain a = contents.terrains[0], b = contents.terrains[1], c = contents.terrains[2];
+
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({a, b, c})) << "the file as opened";
+
+    clickAt(x, down); // terrain 0 goes down one place
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({b, a, c}));
+
+    clickAt(x, item(2));
+    clickAt(x, top);
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({c, b, a}));
+
+    // Delete the last terrain, answering Yes in its box: then no terrain is current and Copy only beeps.
+    clickAt(x, del);
+    ASSERT_TRUE(findWindow(x, QStringLiteral("--name"), QStringLiteral("Delete tile"), QSize()).found);
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({c, b}));
+    clickAt(x, copy);
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({c, b}));
+
+    clickAt(x, item(0));
+    clickAt(x, copy);
+    EXPECT_EQ(savedBytes(x, save, file), bytesOf({c, c, b}));
+
+    // A new document has no file: Save asks where.
+    clickAt(x, fresh);
+    clickAt(x, save);
+    EXPECT_TRUE(findWindow(x, QStringLiteral("--name"), QStringLiteral("Save KP file"), QSize()).found);
 }
 
 TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
