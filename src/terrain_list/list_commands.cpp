@@ -94,19 +94,15 @@ ListCommandOutcome remove(KpDocument& doc, TerrainSelection& s, const std::funct
     ListCommandOutcome out;
     out.layout = true;
     out.currentTerrainMoved = true;
-    bool asked = false;
-    for (std::int32_t k = 0; k <= s.extent; ++k) {
-        if (s.current >= doc.terrainCount()) {
-            ++out.beeps;
-            continue;
-        }
-        if (!asked) {
-            asked = true;
-            if (!confirm())
-                break;
-        }
-        doc.terrains.erase(doc.terrains.begin() + s.current);
+    s.extent = std::max(s.extent, 0);
+    // One question for the whole run; each place the run reaches past the end of the list beeps.
+    const std::int32_t present = std::min(s.extent + 1, doc.terrainCount() - s.current);
+    const bool yes = confirm();
+    if (yes) {
+        auto first = doc.terrains.begin() + s.current;
+        doc.terrains.erase(first, first + present);
         doc.modified = true;
+        out.beeps = s.extent + 1 - present;
     }
     s.extent = 0;
     return out;
