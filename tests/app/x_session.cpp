@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,11 +63,15 @@ XSession::XSession() {
         ::_exit(127);
     }
     ::close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = m_server > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;
+    // The server writes the number and the newline separately; closing the pipe before the newline
+    // has come would kill it.
+    std::string number;
+    char c = 0;
+    while (m_server > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     ::close(fds[0]);
-    if (n > 0)
-        m_display = std::atoi(buffer);
+    if (c == '\n' && !number.empty())
+        m_display = std::atoi(number.c_str());
 }
 
 XSession::~XSession() {
