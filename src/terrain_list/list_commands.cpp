@@ -94,7 +94,6 @@ ListCommandOutcome remove(KpDocument& doc, TerrainSelection& s, const std::funct
     ListCommandOutcome out;
     out.layout = true;
     out.currentTerrainMoved = true;
-    s.extent = std::max(s.extent, 0);
     // One question for the whole run; each place the run reaches past the end of the list beeps.
     const std::int32_t present = std::min(s.extent + 1, doc.terrainCount() - s.current);
     const bool yes = confirm();

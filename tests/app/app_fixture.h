@@ -5,6 +5,7 @@
 
 #include "kp_bytes.h"
 
+#include <QFile>
 #include <QRgb>
 #include <QTemporaryDir>
 
@@ -68,6 +69,15 @@ inline FileSpec fixtureSpec(std::uint32_t word = 0) {
         c.ground[i] = kp::TileRef(i % 3);
     s.terrains = {a, b, c};
     return s;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::vector<std::uint8_t> fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    return {all.begin(), all.end()};
 }
 
 inline std::string writeFixture(const QTemporaryDir& dir, const char* name,

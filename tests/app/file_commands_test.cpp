@@ -13,15 +13,8 @@
 namespace {
 
 using kp::PromptAnswer;
+using kptest::fileBytes;
 using kptest::ScriptedPrompts;
-
-std::vector<std::uint8_t> fileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = f.readAll();
-    return {all.begin(), all.end()};
-}
 
 std::vector<std::uint8_t> encoded(const kp::KpDocument& doc) {
     std::vector<std::uint8_t> out;

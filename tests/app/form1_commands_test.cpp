@@ -20,11 +20,7 @@ using kp::PromptAnswer;
 using kptest::Form1Test;
 
 std::vector<std::uint8_t> fileBytes(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = f.readAll();
-    return {all.begin(), all.end()};
+    return kptest::fileBytes(QString::fromStdString(path));
 }
 
 // What a command may change, to compare before and after.
@@ -97,20 +93,18 @@ TEST_F(Form1Commands, NewEmptiesTheDocumentButKeepsTypeAndPalette) {
 TEST_F(Form1Commands, NewOnUnsavedWorkAnsweredYesThenCancelledChangesNothing) {
     open();
     click(m_form->cmdCopy);
+    // Yes saves to the document's own file first: make that write fail.
+    state().doc.filePath = m_dir.filePath("missing/x.kp").toStdString();
     const Snapshot before = Snapshot::of(*m_form);
     ASSERT_TRUE(before.modified);
     m_prompts->answers = {PromptAnswer::Yes};
-    // The document has its own file, so Yes saves there without a dialog; make that fail first.
-    state().doc.filePath = m_dir.filePath("missing/x.kp").toStdString();
     click(m_form->cmdNew);
 
     ASSERT_EQ(m_prompts->shown.size(), 3);
     EXPECT_EQ(m_prompts->shown[0].message.title, "Create an empty KP file");
     EXPECT_EQ(m_prompts->shown[1].message.title, "Save KP");
     EXPECT_EQ(m_prompts->shown[2].kind, "save");
-    Snapshot after = Snapshot::of(*m_form);
-    after.path = before.path;
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Snapshot::of(*m_form), before);
 }
 
 TEST_F(Form1Commands, OpenAsksBeforeLosingWorkThenOpensTheChosenFile) {

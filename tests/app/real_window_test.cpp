@@ -141,11 +141,7 @@ std::vector<std::uint8_t> savedBytes(const XSession& x, QPoint saveButton, const
     clock.start();
     while (!QFile::exists(path) && clock.elapsed() < 10000)
         QThread::msleep(50);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
-    return {all.begin(), all.end()};
+    return kptest::fileBytes(path);
 }
 
 TEST(RealWindow, SaveWritesWhatTheListButtonsDid) {
