@@ -53,7 +53,8 @@ int convert(const std::string& in, const std::string& out) {
         return fileError(in, s);
     // Opening a file in the editor settles the terrain type on one of its four entries.
     doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
-    s = kp::writeKpFile(out, doc);
+    // IN stays where it is, so the output need not be forced to disk before it replaces OUT.
+    s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
     if (!s.ok())
         return fileError(out, s);
     return 0;

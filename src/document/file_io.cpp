@@ -1,12 +1,15 @@
 #include "file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kp {
 
@@ -42,17 +45,41 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, std::span<const std::uint8_t> data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+// Writes the pieces in order, many at a time: a document is thousands of small runs.
+bool writeAll(int fd, std::span<const ByteSpan> pieces) {
+    constexpr std::size_t kBatch = 1024; // IOV_MAX on Linux
+    std::vector<iovec> batch;
+    batch.reserve(kBatch);
+    std::size_t piece = 0;  // the first piece not written whole
+    std::size_t offset = 0; // how much of it is written
+    while (true) {
+        while (piece < pieces.size() && offset == pieces[piece].size()) {
+            ++piece;
+            offset = 0;
+        }
+        if (piece == pieces.size())
+            return true;
+        batch.clear();
+        batch.push_back(
+            {const_cast<std::uint8_t*>(pieces[piece].data() + offset), pieces[piece].size() - offset});
+        for (std::size_t k = piece + 1; k < pieces.size() && batch.size() < kBatch; ++k)
+            batch.push_back({const_cast<std::uint8_t*>(pieces[k].data()), pieces[k].size()});
+        ssize_t n = ::writev(fd, batch.data(), int(batch.size()));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        data = data.subspan(std::size_t(n));
+        for (auto left = std::size_t(n); left > 0;) {
+            const std::size_t step = std::min(left, pieces[piece].size() - offset);
+            offset += step;
+            left -= step;
+            if (offset == pieces[piece].size() && left > 0) {
+                ++piece;
+                offset = 0;
+            }
+        }
     }
-    return true;
 }
 
 fs::path resolveLinks(const fs::path& target) {
@@ -84,7 +111,7 @@ FileDescriptor createTemporaryBeside(const fs::path& target, fs::path& tempPath)
 
 } // namespace
 
-Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> pieces) {
+Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> pieces, Flush flush) {
     const fs::path target = resolveLinks(requested);
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
@@ -104,11 +131,9 @@ Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> 
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
 
-    for (ByteSpan piece : pieces) {
-        if (!writeAll(fd.get(), piece))
-            return fail("cannot write");
-    }
-    if (::fsync(fd.get()) != 0)
+    if (!writeAll(fd.get(), pieces))
+        return fail("cannot write");
+    if (flush == Flush::ToDisk && ::fsync(fd.get()) != 0)
         return fail("cannot write");
     if (!fd.close())
         return fail("cannot write");

@@ -1,8 +1,11 @@
 #include "kp_reader.h"
 
+#include "byte_order.h"
 #include "byte_source.h"
 #include "compaction.h"
+#include "large_buffer.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -69,6 +72,7 @@ private:
             return Status::failure("the \"BITS\" tag is missing at offset 1084");
         if (!m_in.has(std::uint64_t(tileCount) * kTileBytes))
             return tooShortFor(tileCount, "tiles");
+        reserveLarge(tiles, tileCount);
         tiles.resize(tileCount);
         m_in.read(reinterpret_cast<std::uint8_t*>(tiles.data()), std::size_t(tileCount) * kTileBytes);
         return Status::success();
@@ -80,6 +84,7 @@ private:
         const std::uint16_t tileCount = m_in.u16();
         if (!m_in.has(std::uint64_t(tileCount) * kOfficialTileRecord))
             return tooShortFor(tileCount, "tiles");
+        reserveLarge(tiles, tileCount);
         tiles.resize(tileCount);
         std::span<const std::uint8_t> record;
         for (Tile& tile : tiles) {
@@ -128,17 +133,23 @@ private:
         return Status::success();
     }
 
-    // False when a reference is below -1 or past the end of the bank.
+    // False when a reference is below -1 or past the end of the bank. On a little-endian machine the
+    // file's bytes are the layer's memory, so they are read straight into place.
     bool readLayer(std::vector<TileRef>& layer, std::size_t cells) {
-        auto bytes = m_in.take(2 * cells);
+        if (!m_in.has(2 * cells))
+            throw ShortInput(m_in.size());
         layer.resize(cells);
+        if constexpr (std::endian::native == std::endian::little) {
+            m_in.read(reinterpret_cast<std::uint8_t*>(layer.data()), 2 * cells);
+        } else {
+            auto bytes = m_in.take(2 * cells);
+            for (std::size_t k = 0; k < cells; ++k)
+                layer[k] = TileRef(getLe16(&bytes[2 * k]));
+        }
         const int limit = int(tiles.size());
         bool valid = true;
-        for (std::size_t k = 0; k < cells; ++k) {
-            const TileRef ref = TileRef(bytes[2 * k] | bytes[2 * k + 1] << 8);
+        for (TileRef ref : layer)
             valid &= ref >= kNoTile && ref < limit;
-            layer[k] = ref;
-        }
         return valid;
     }
 

@@ -4,6 +4,7 @@
 #include "file_io.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -13,30 +14,33 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 16 + 4 + BitmapInfo::kBytes + 4; // 1088
 
-std::uint8_t* putLayer(std::uint8_t* p, const std::vector<TileRef>& layer) {
-    for (TileRef ref : layer)
-        p = putLe16(p, std::uint16_t(ref));
-    return p;
-}
-
-// The file in three runs: the head, the tile bank as it lies in memory, and the terrain records.
-// Writing the bank straight from the document saves copying the largest part of the file.
+// The file as a list of runs written one after another: the head, the tile bank and every terrain's
+// record head and layers, each straight from the document's memory. Only on a big-endian machine are
+// the tile references turned into bytes first.
 struct EncodedKp {
     std::vector<std::uint8_t> head;
-    ByteSpan tiles;
-    std::vector<std::uint8_t> records;
-
-    std::array<ByteSpan, 3> pieces() const { return {head, tiles, records}; }
+    std::vector<std::array<std::uint8_t, 8>> recordHeads;
+    std::vector<std::vector<std::uint8_t>> swappedLayers;
+    std::vector<ByteSpan> pieces;
 };
 
+ByteSpan layerBytes(const std::vector<TileRef>& layer, EncodedKp& out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return {reinterpret_cast<const std::uint8_t*>(layer.data()), layer.size() * sizeof(TileRef)};
+    } else {
+        std::vector<std::uint8_t>& bytes = out.swappedLayers.emplace_back(layer.size() * sizeof(TileRef));
+        std::uint8_t* p = bytes.data();
+        for (TileRef ref : layer)
+            p = putLe16(p, std::uint16_t(ref));
+        return bytes;
+    }
+}
+
 Status encodePieces(const KpDocument& doc, EncodedKp& out) {
-    std::size_t recordBytes = 0;
     for (std::size_t i = 0; i < doc.terrains.size(); ++i) {
-        const Terrain& t = doc.terrains[i];
-        if (!t.isWellFormed())
+        if (!doc.terrains[i].isWellFormed())
             return Status::failure("terrain " + std::to_string(i) +
                                    " is damaged: its layers do not match its size");
-        recordBytes += 8 + 5 * t.cellCount();
     }
 
     out.head.resize(kHeadBytes);
@@ -50,21 +54,26 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
     p += BitmapInfo::kBytes;
     putTag(p, "BITS");
 
-    out.tiles = {reinterpret_cast<const std::uint8_t*>(doc.tiles.data()), doc.tiles.size() * kTileBytes};
-
-    out.records.resize(recordBytes);
-    p = out.records.data();
+    // Every piece is listed only once all record heads exist, so none of them moves afterwards.
     const std::uint8_t typeCode = terrainRecordTypeCode(doc.terrainType);
-    for (const Terrain& t : doc.terrains) {
-        p = putTag(p, "TIL1");
-        *p++ = t.width;
-        *p++ = t.height;
-        *p++ = typeCode;
-        *p++ = 1;
-        p = putLayer(p, t.ground);
-        p = putLayer(p, t.top);
-        std::memcpy(p, t.attributes.data(), t.attributes.size());
-        p += t.attributes.size();
+    out.recordHeads.resize(doc.terrains.size());
+    out.swappedLayers.reserve(2 * doc.terrains.size());
+    out.pieces.reserve(2 + 4 * doc.terrains.size());
+    out.pieces.push_back(out.head);
+    out.pieces.push_back(
+        {reinterpret_cast<const std::uint8_t*>(doc.tiles.data()), doc.tiles.size() * kTileBytes});
+    for (std::size_t i = 0; i < doc.terrains.size(); ++i) {
+        const Terrain& t = doc.terrains[i];
+        std::array<std::uint8_t, 8>& recordHead = out.recordHeads[i];
+        putTag(recordHead.data(), "TIL1");
+        recordHead[4] = t.width;
+        recordHead[5] = t.height;
+        recordHead[6] = typeCode;
+        recordHead[7] = 1;
+        out.pieces.push_back(recordHead);
+        out.pieces.push_back(layerBytes(t.ground, out));
+        out.pieces.push_back(layerBytes(t.top, out));
+        out.pieces.push_back(t.attributes);
     }
     return Status::success();
 }
@@ -80,17 +89,17 @@ Status encodeKp(const KpDocument& doc, std::vector<std::uint8_t>& out) {
     Status s = encodePieces(doc, encoded);
     out.clear();
     if (s.ok()) {
-        for (ByteSpan piece : encoded.pieces())
+        for (ByteSpan piece : encoded.pieces)
             out.insert(out.end(), piece.begin(), piece.end());
     }
     return s;
 }
 
-Status writeKpFile(const std::filesystem::path& path, KpDocument& doc) {
+Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush) {
     EncodedKp encoded;
     Status s = encodePieces(doc, encoded);
     if (s.ok())
-        s = writeFileAtomically(path, encoded.pieces());
+        s = writeFileAtomically(path, encoded.pieces, flush);
     if (s.ok()) {
         doc.loaded = true;
         doc.modified = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_io.h"
 #include "kp_document.h"
 #include "status.h"
 
@@ -19,6 +20,6 @@ Status encodeKp(const KpDocument& doc, std::vector<std::uint8_t>& out);
 // Saves the document at path without ever leaving a half-written file there: on failure any old file
 // is untouched and the document is unchanged. On success sets the loaded flag and clears the modified
 // flag; the document's path is the caller's business.
-Status writeKpFile(const std::filesystem::path& path, KpDocument& doc);
+Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush = Flush::ToDisk);
 
 } // namespace kp

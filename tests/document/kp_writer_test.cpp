@@ -231,3 +231,22 @@ TEST_F(KpWriterFile, SavingThroughALinkReplacesTheLinkedFile) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fileBytes(real), encode(doc));
 }
+
+TEST_F(KpWriterFile, ManyTerrainsAreWrittenWholeWhetherOrNotTheSaveWaitsForTheDisk) {
+    // Each terrain is four runs of bytes, so 700 terrains take the writer through several batches.
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 0; i < 700; ++i)
+        sizes.emplace_back(1 + i % 5, 1 + i % 3);
+    const kp::KpDocument original = randomDocument(11, -32, 40, sizes);
+    for (kp::Flush flush : {kp::Flush::ToDisk, kp::Flush::BySystem}) {
+        kp::KpDocument doc = original;
+        const fs::path target = path("many.kp");
+        ASSERT_TRUE(kp::writeKpFile(target, doc, flush).ok());
+
+        kp::KpDocument back;
+        ASSERT_TRUE(kp::readKpFile(target, back).ok());
+        EXPECT_EQ(back.terrains, original.terrains);
+        EXPECT_EQ(back.tiles, original.tiles);
+        EXPECT_EQ(fileBytes(target), encode(original));
+    }
+}
