@@ -161,7 +161,7 @@ void Form1::editingAreaLayout() {
             frame->resize(*l.frameWidth, kToolFrameHeight);
     }
     if (l.containerWidth)
-        picCtr->resize(*l.containerWidth, picCtr->height());
+        frmAttr->setContainerWidth(*l.containerWidth);
 }
 
 void Form1::terrainListLayout() {

@@ -4,7 +4,6 @@
 #include "attribute_strip_view.h"
 #include "viewport.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -36,7 +35,6 @@ AttrFrame::AttrFrame(const QImage& strip, QWidget* parent) : QGroupBox(QStringLi
     picCtr = new QWidget(this);
     picCtr->setObjectName(QStringLiteral("picCtr"));
     picCtr->setGeometry(8, 18, 0, kCellSide + kScrollBarSize);
-    picCtr->installEventFilter(this);
 
     pAttr = new AttributeStripView(strip, picCtr);
     pAttr->move(0, 0);
@@ -69,10 +67,9 @@ void AttrFrame::paletteLayoutUpdate() {
         HSA1->setPageStep(*layout.pageStep);
 }
 
-bool AttrFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picCtr && event->type() == QEvent::Resize)
-        paletteLayoutUpdate();
-    return QGroupBox::eventFilter(watched, event);
+void AttrFrame::setContainerWidth(int width) {
+    picCtr->resize(width, picCtr->height());
+    paletteLayoutUpdate();
 }
 
 } // namespace kp

@@ -23,6 +23,8 @@ public:
     int shownValue() const { return m_shown; }
     // Places the scroll bar in the container and sets its range.
     void paletteLayoutUpdate();
+    // Resizes the container and lays the strip out for it (a hidden frame gets no resize events).
+    void setContainerWidth(int width);
 
     QWidget* picCtr = nullptr;
     AttributeStripView* pAttr = nullptr;
@@ -31,9 +33,6 @@ public:
 
 signals:
     void attributeChosen(int value);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_shown = 0;
