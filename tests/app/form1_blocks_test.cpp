@@ -273,6 +273,10 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
               kp::layerBmpBytes(doc, terrain(0), flags, kp::BmpLayer::Ground, true));
     EXPECT_EQ(kptest::fileBytes(top), kp::layerBmpBytes(doc, terrain(0), flags, kp::BmpLayer::Top, false));
     EXPECT_EQ(kptest::fileBytes(top).size(), 1078u + 128 * 96);
+    const QImage read(ground);
+    ASSERT_EQ(read.size(), QSize(96, 96)) << "a picture reader takes it";
+    EXPECT_EQ(read.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(read.pixelIndex(5, 3), doc.tiles[std::size_t(terrain(0).ground[1])][3 * 32 + 5]);
     EXPECT_FALSE(doc.modified);
 
     m_prompts->shown.clear();
