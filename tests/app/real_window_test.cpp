@@ -224,3 +224,50 @@ TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
 }
 
 } // namespace
+
+namespace {
+
+// Block mode with the mouse alone: drag a rectangle of cells on the canvas, delete them, save.
+TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "blocks.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    const QPoint blockMode = w.origin + QPoint(225 + 96 + 12, 72 + 12);
+    const QPoint deleteCells = w.origin + QPoint(225 + 128 + 196 + 12, 20 + 12);
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    clickAt(x, blockMode);
+    const auto xdo = [&x](QStringList args) { x.run(QStringLiteral("xdotool"), args); };
+    const QPoint from = canvas + QPoint(32 * 1 + 10, 10), to = canvas + QPoint(32 * 2 + 20, 32 + 20);
+    xdo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+    xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QString::number(from.x() + 20), QString::number(from.y() + 20)});
+    xdo({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    // The dragged cells are tinted: blue at 255 over what they showed.
+    QElapsedTimer clock;
+    clock.start();
+    QImage screen;
+    do {
+        screen = x.screenshot();
+    } while (qBlue(screen.pixel(canvas + QPoint(32 * 2 + 5, 32 + 5))) != 255 && clock.elapsed() < 10000);
+    EXPECT_EQ(qBlue(screen.pixel(canvas + QPoint(32 * 2 + 5, 32 + 5))), 255);
+
+    clickAt(x, deleteCells);
+    for (std::size_t n : {1u, 2u, 5u, 6u})
+        contents.terrains[0].ground[n] = contents.terrains[0].top[n] = kp::kNoTile;
+    EXPECT_EQ(savedBytes(x, save, file), kptest::withFixturePalette(kptest::brixFile(contents)));
+}
+
+} // namespace
