@@ -120,10 +120,9 @@ void Form1::onExportLayer(bool top) {
     const QString name = cleanedFileName(m_prompts->saveFile(request));
     if (name.isEmpty())
         return;
-    const std::vector<std::uint8_t> bytes =
-        layerBmpBytes(m_state.doc, *terrain, mask->flags(), top ? BmpLayer::Top : BmpLayer::Ground,
-                      frmBlockEdit->clipBorder());
-    if (bytes.empty() || !writeBmpFile(toDocumentPath(name), bytes).ok())
+    const Status written = writeLayerBmp(toDocumentPath(name), m_state.doc, *terrain, mask->flags(),
+                                         top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
+    if (!written.ok())
         m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
                         kExportTitle, PromptIcon::Error);
 }

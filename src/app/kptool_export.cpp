@@ -76,10 +76,7 @@ int kptoolExport(int argc, char** argv) {
     // Every cell selected: the picture is the whole terrain whichever way the border option stands.
     const kp::Terrain& terrain = doc.terrains[std::size_t(index)];
     const std::vector<std::uint8_t> all(terrain.cellCount(), 1);
-    const std::vector<std::uint8_t> bytes = kp::layerBmpBytes(doc, terrain, all, args->layer, true);
-    if (bytes.empty())
-        return fail(args->file + ": terrain " + args->terrain + " is damaged");
-    const kp::Status written = kp::writeBmpFile(args->out, bytes);
+    const kp::Status written = kp::writeLayerBmp(args->out, doc, terrain, all, args->layer, true);
     if (!written.ok())
         return fail(args->out + ": " + written.error());
     return 0;

@@ -84,7 +84,17 @@ FileDescriptor createTemporaryBeside(const fs::path& target, fs::path& tempPath)
 
 } // namespace
 
-Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> pieces) {
+Status writeFileAtomically(const fs::path& target, std::span<const ByteSpan> pieces) {
+    return writeFileAtomically(target, [pieces](const ByteWriter& write) {
+        for (ByteSpan piece : pieces)
+            if (!write(piece))
+                return false;
+        return true;
+    });
+}
+
+Status writeFileAtomically(const fs::path& requested,
+                           const std::function<bool(const ByteWriter& write)>& produce) {
     const fs::path target = resolveLinks(requested);
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
@@ -104,10 +114,9 @@ Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> 
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
 
-    for (ByteSpan piece : pieces) {
-        if (!writeAll(fd.get(), piece))
-            return fail("cannot write");
-    }
+    const int out = fd.get();
+    if (!produce([out](ByteSpan piece) { return writeAll(out, piece); }))
+        return fail("cannot write");
     if (::fsync(fd.get()) != 0)
         return fail("cannot write");
     if (!fd.close())

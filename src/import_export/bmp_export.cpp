@@ -63,46 +63,68 @@ std::uint8_t* putHeaders(std::uint8_t* p, const KpDocument& doc, std::uint32_t w
     return p;
 }
 
+// Hands the file to write piece by piece: the headers, then one cell row of pixels at a time from a
+// buffer that is reused, so a large picture never needs room for all of it.
+bool produceLayerBmp(const KpDocument& doc, const Terrain& terrain, std::span<const std::uint8_t> selected,
+                     BmpLayer layer, const Region& region, const ByteWriter& write) {
+    const std::size_t rowBytes = std::size_t(region.columns) * kTileSide;
+    const std::size_t height = std::size_t(region.rows) * kTileSide;
+    std::vector<std::uint8_t> header(kBmpHeaderBytes);
+    putHeaders(header.data(), doc, std::uint32_t(rowBytes), std::uint32_t(height));
+    if (!write(header))
+        return false;
+
+    const std::vector<TileRef>& refs = layer == BmpLayer::Ground ? terrain.ground : terrain.top;
+    const bool topDown = doc.bitmapInfo.topDown();
+    std::vector<std::uint8_t> band(rowBytes * kTileSide);
+    for (int j = 0; j < region.rows; ++j) {
+        std::fill(band.begin(), band.end(), std::uint8_t(0));
+        for (int i = 0; i < region.columns; ++i) {
+            const std::size_t cell = terrain.cellIndex(region.left + i, region.top + j);
+            const TileRef ref = refs[cell];
+            if (!selected[cell] || ref < 0 || ref >= doc.tileCount())
+                continue;
+            const std::uint8_t* tile = doc.tiles[std::size_t(ref)].data();
+            std::uint8_t* out = band.data() + std::size_t(i) * kTileSide;
+            for (int k = 0; k < kTileSide; ++k, out += rowBytes)
+                std::memcpy(out, tile + (topDown ? k : kTileSide - 1 - k) * kTileSide, kTileSide);
+        }
+        if (!write(band))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Region> checkedRegion(const Terrain& terrain, std::span<const std::uint8_t> selected,
+                                    bool clipBorder) {
+    if (!terrain.isWellFormed() || selected.size() != terrain.cellCount())
+        return std::nullopt;
+    return exportRegion(terrain, selected, clipBorder);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> layerBmpBytes(const KpDocument& doc, const Terrain& terrain,
                                         std::span<const std::uint8_t> selected, BmpLayer layer,
                                         bool clipBorder) {
-    if (!terrain.isWellFormed() || selected.size() != terrain.cellCount())
-        return {};
-    const std::optional<Region> region = exportRegion(terrain, selected, clipBorder);
-    if (!region)
-        return {};
-    const std::size_t rowBytes = std::size_t(region->columns) * kTileSide;
-    const std::size_t height = std::size_t(region->rows) * kTileSide;
-    std::vector<std::uint8_t> bytes(kBmpHeaderBytes + rowBytes * height, 0);
-    std::uint8_t* p = putHeaders(bytes.data(), doc, std::uint32_t(rowBytes), std::uint32_t(height));
-
-    const std::vector<TileRef>& refs = layer == BmpLayer::Ground ? terrain.ground : terrain.top;
-    const bool topDown = doc.bitmapInfo.topDown();
-    std::vector<const std::uint8_t*> tiles(std::size_t(region->columns));
-    for (int j = 0; j < region->rows; ++j) {
-        for (int i = 0; i < region->columns; ++i) {
-            const std::size_t cell = terrain.cellIndex(region->left + i, region->top + j);
-            const TileRef ref = refs[cell];
-            const bool exported = selected[cell] && ref >= 0 && ref < doc.tileCount();
-            tiles[std::size_t(i)] = exported ? doc.tiles[std::size_t(ref)].data() : nullptr;
-        }
-        // The buffer starts out zero, so blank cells need no writing.
-        for (int k = 0; k < kTileSide; ++k) {
-            const int stored = topDown ? k : kTileSide - 1 - k;
-            for (std::size_t i = 0; i < tiles.size(); ++i)
-                if (tiles[i])
-                    std::memcpy(p + i * kTileSide, tiles[i] + stored * kTileSide, kTileSide);
-            p += rowBytes;
-        }
-    }
+    std::vector<std::uint8_t> bytes;
+    const std::optional<Region> region = checkedRegion(terrain, selected, clipBorder);
+    if (region)
+        produceLayerBmp(doc, terrain, selected, layer, *region, [&bytes](ByteSpan piece) {
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+            return true;
+        });
     return bytes;
 }
 
-Status writeBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const ByteSpan pieces[] = {bytes};
-    return writeFileAtomically(path, pieces);
+Status writeLayerBmp(const std::filesystem::path& path, const KpDocument& doc, const Terrain& terrain,
+                     std::span<const std::uint8_t> selected, BmpLayer layer, bool clipBorder) {
+    const std::optional<Region> region = checkedRegion(terrain, selected, clipBorder);
+    if (!region)
+        return Status::failure("no cell to export");
+    return writeFileAtomically(path, [&](const ByteWriter& write) {
+        return produceLayerBmp(doc, terrain, selected, layer, *region, write);
+    });
 }
 
 } // namespace kp

@@ -24,7 +24,9 @@ std::vector<std::uint8_t> layerBmpBytes(const KpDocument& doc, const Terrain& te
                                         std::span<const std::uint8_t> selected, BmpLayer layer,
                                         bool clipBorder);
 
-// Writes the bytes through a temporary file, so a failure leaves any old file as it was.
-Status writeBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Writes the same bytes to a file a cell row at a time, through a temporary file, so a failure leaves
+// any old file as it was. Fails without touching the file when there is nothing to export.
+Status writeLayerBmp(const std::filesystem::path& path, const KpDocument& doc, const Terrain& terrain,
+                     std::span<const std::uint8_t> selected, BmpLayer layer, bool clipBorder);
 
 } // namespace kp

@@ -118,16 +118,23 @@ TEST_F(BmpExportTest, NothingSelectedOrAMismatchedMaskGivesNothing) {
     EXPECT_TRUE(layerBmpBytes(doc, terrain, wrong, BmpLayer::Ground, true).empty());
 }
 
-TEST(BmpFile, AFailedWriteLeavesTheOldFile) {
+TEST_F(BmpExportTest, TheFileHoldsTheBytesAndAFailedWriteLeavesTheOldFile) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kp_bmp_export_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "old.bmp";
     std::ofstream(file) << "old";
-    const std::vector<std::uint8_t> bytes = {1, 2, 3};
-    EXPECT_FALSE(writeBmpFile(dir / "missing" / "new.bmp", bytes).ok());
-    ASSERT_TRUE(writeBmpFile(file, bytes).ok());
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}), (std::vector<char>{1, 2, 3}));
+    const auto contents = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(writeLayerBmp(file, doc, terrain, selected, BmpLayer::Ground, true).ok())
+        << "nothing selected";
+    EXPECT_EQ(contents(), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    select(4, 3);
+    EXPECT_FALSE(
+        writeLayerBmp(dir / "missing" / "new.bmp", doc, terrain, selected, BmpLayer::Ground, true).ok());
+    ASSERT_TRUE(writeLayerBmp(file, doc, terrain, selected, BmpLayer::Top, false).ok());
+    EXPECT_EQ(contents(), layerBmpBytes(doc, terrain, selected, BmpLayer::Top, false));
     std::filesystem::remove_all(dir);
 }
 
