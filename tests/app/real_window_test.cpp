@@ -1,6 +1,8 @@
 // The built editor in a real X server: what it shows on screen, and how it answers the mouse.
 
 #include "app_fixture.h"
+#include "bmp_export.h"
+#include "kp_reader.h"
 #include "x_session.h"
 
 #include <QElapsedTimer>
@@ -268,6 +270,53 @@ TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
     for (std::size_t n : {1u, 2u, 5u, 6u})
         contents.terrains[0].ground[n] = contents.terrains[0].top[n] = kp::kNoTile;
     EXPECT_EQ(savedBytes(x, save, file), kptest::withFixturePalette(kptest::brixFile(contents)));
+}
+
+} // namespace
+
+namespace {
+
+// The ground export through the real save dialog: a name typed without an extension gets ".BMP".
+TEST(RealWindow, GroundExportWritesTheChosenFile) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "export.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12));        // block mode
+    clickAt(x, w.origin + QPoint(225 + 128 + 140 + 12, 20 + 12)); // one cell at a time
+    clickAt(x, canvas + QPoint(32 * 1 + 16, 16));
+    clickAt(x, canvas + QPoint(32 * 2 + 16, 32 + 16));
+    clickAt(x, w.origin + QPoint(225 + 128 + 252 + 12, 20 + 12)); // ground to BMP
+    ASSERT_TRUE(
+        findWindow(x, QStringLiteral("--name"), QStringLiteral("Save selected blocks to BMP"), QSize())
+            .found);
+    const QString typed = dir.filePath(QStringLiteral("ground"));
+    x.run(QStringLiteral("xdotool"),
+          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed});
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QString written = typed + QStringLiteral(".BMP");
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(written) && clock.elapsed() < 10000)
+        QThread::msleep(50);
+    // Cells (1, 0) and (2, 1): a 2 x 2-cell picture whose other two cells are index 0.
+    const kp::Terrain& t = contents.terrains[0];
+    std::vector<std::uint8_t> selected(t.cellCount(), 0);
+    selected[1] = selected[6] = 1;
+    kp::KpDocument doc;
+    ASSERT_TRUE(kp::readKpFile(path, doc).ok());
+    EXPECT_EQ(kptest::fileBytes(written),
+              kp::layerBmpBytes(doc, doc.terrains[0], selected, kp::BmpLayer::Ground, true));
 }
 
 } // namespace
