@@ -320,3 +320,37 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Attribute mode with the mouse alone: pick an icon on the strip, paint one cell, clear another, save.
+TEST(RealWindow, PaintedAttributesAreSaved) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "attributes.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 48 + 12));               // attribute mode
+    clickAt(x, w.origin + QPoint(225 + 128 + 8 + 32 * 7 + 16, 18 + 16)); // icon 7 on the strip
+    clickAt(x, canvas + QPoint(32 * 2 + 16, 32 + 16));                   // paints cell (2, 1)
+    const QPoint cleared = canvas + QPoint(32 * 2 + 16, 16);             // cell (2, 0) holds 3
+    x.run(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QString::number(cleared.x()), QString::number(cleared.y()),
+           QStringLiteral("click"), QStringLiteral("3")});
+
+    contents.terrains[0].attributes[6] = 7;
+    contents.terrains[0].attributes[2] = 0;
+    EXPECT_EQ(savedBytes(x, w.origin + QPoint(225 + 12, 48 + 12), file),
+              kptest::withFixturePalette(kptest::brixFile(contents)));
+}
+
+} // namespace
