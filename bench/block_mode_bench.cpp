@@ -28,7 +28,9 @@ constexpr int kHeight = 1080;
 struct Scene {
     kp::KpDocument doc;
     QImage strip{kp::kAttributeIconCount * 32, 32, QImage::Format_RGB32};
-    kp::LayerToggles layers{true, true, true, true};
+    // The start-up toggles (ground and top), and everything on (attribute icons and the grid too).
+    kp::LayerToggles startUpLayers{true, true, false, false};
+    kp::LayerToggles allLayers{true, true, true, true};
     kp::BlockSelection selection;
 
     Scene() {
@@ -63,10 +65,14 @@ const Scene& scene() {
     return s;
 }
 
+const kp::LayerToggles& layers(const Scene& s, const benchmark::State& state) {
+    return state.range(0) ? s.allLayers : s.startUpLayers;
+}
+
 void BM_BlockModeRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-    kp::CanvasScene scene{s.doc, 0, 100, 100, s.layers, s.strip};
+    kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
     scene.blockSelection = &s.selection;
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
@@ -74,20 +80,20 @@ void BM_BlockModeRedraw(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BlockModeRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockModeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same redraw outside block mode, to show what the marks add.
 void BM_PlainRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-    const kp::CanvasScene scene{s.doc, 0, 100, 100, s.layers, s.strip};
+    const kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
     QImage frame(kWidth, kHeight, QImage::Format_RGB32);
@@ -156,10 +162,12 @@ int main(int argc, char** argv) {
         const auto a = reporter.times.find(what), b = reporter.times.find(base);
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
             return;
-        std::printf("%s / %s = %.2f (goal: at most %.0f)\n", what, base, a->second / b->second, goal);
+        std::printf("%-22s / %-14s = %5.2f (goal: at most %.0f)\n", what, base, a->second / b->second, goal);
     };
-    ratio("BM_BlockModeRedraw", "BM_FrameCopy", 5);
-    ratio("BM_PlainRedraw", "BM_FrameCopy", 5);
+    ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5);
+    ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
+    ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5);
+    ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
     ratio("BM_BmpExport", "BM_OneWrite", 3);
     return 0;
 }

@@ -93,10 +93,16 @@ void SelectionMarks::markLine(QRgb* line, int y) {
     for (int j = 0; j < m_columns; ++j) {
         if (!m_tints[std::size_t(j)])
             continue;
-        const int x0 = j * kCellSide;
-        const int x1 = std::min(x0 + kCellSide, m_width);
-        for (int x = x0; x < x1; ++x)
-            line[x] |= kTintBits;
+        QRgb* cell = line + j * kCellSide;
+        const int n = std::min(kCellSide, m_width - j * kCellSide);
+        if (n == kCellSide) {
+            // A whole cell: a fixed count the compiler turns into a few vector operations.
+            for (int x = 0; x < kCellSide; ++x)
+                cell[x] |= kTintBits;
+        } else {
+            for (int x = 0; x < n; ++x)
+                cell[x] |= kTintBits;
+        }
     }
     if (m_outlines) {
         outlineLine(line, y, row);
