@@ -138,13 +138,22 @@ void BM_OneWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each run's time for the ratios.
+// Prints as usual and keeps each benchmark's times for the ratios: the median when repetitions are
+// asked for, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times;
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -158,16 +167,21 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ratio = [&reporter](const char* what, const char* base, double goal) {
+    // The redraws run on the processor alone, so processor time keeps other programs on a shared
+    // machine out of the ratio; the export waits for the disk, so it is compared by wall time.
+    const auto ratio = [&reporter](const char* what, const char* base, double goal, bool wall) {
         const auto a = reporter.times.find(what), b = reporter.times.find(base);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+        if (a == reporter.times.end() || b == reporter.times.end())
             return;
-        std::printf("%-22s / %-14s = %5.2f (goal: at most %.0f)\n", what, base, a->second / b->second, goal);
+        const double x = wall ? a->second.real : a->second.cpu, y = wall ? b->second.real : b->second.cpu;
+        if (y > 0)
+            std::printf("%-20s / %-12s = %5.2f (%s time; goal: at most %.0f)\n", what, base, x / y,
+                        wall ? "wall" : "cpu", goal);
     };
-    ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5);
-    ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
-    ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5);
-    ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
-    ratio("BM_BmpExport", "BM_OneWrite", 3);
+    ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5, false);
+    ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5, false);
+    ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5, false);
+    ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5, false);
+    ratio("BM_BmpExport", "BM_OneWrite", 3, true);
     return 0;
 }
