@@ -128,6 +128,12 @@ TEST_F(Form1BlocksTest, ToolButtonsChooseTheTool) {
 
 TEST_F(Form1BlocksTest, DragSelectsThenTheCellCommandsChangeOnlyThoseCells) {
     openInMode(&kp::Form1::OpEditBlock);
+    const kp::Terrain unchanged = terrain(0);
+    m_form->frmBlockEdit->cmdDelBlock->click();
+    m_form->frmBlockEdit->cmdExchg->click();
+    EXPECT_EQ(terrain(0), unchanged);
+    EXPECT_FALSE(m_form->state().doc.modified) << "nothing selected, nothing changed";
+
     drag(centre(2, 1), centre(1, 0));
     EXPECT_EQ(selection(), ".##./.##./....");
     const kp::Terrain before = terrain(0);
