@@ -8,7 +8,6 @@
 #include "cell_commands.h"
 #include "file_commands.h"
 #include "form1.h"
-#include "terrain_list_view.h"
 #include "viewport.h"
 
 #include <QPushButton>
