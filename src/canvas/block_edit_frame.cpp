@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kButton = 25;
 
-struct ToolSpec {
+struct ToolButton {
     QPushButton* BlockEditFrame::*member;
     const char* name;
     const char* tooltip;
@@ -21,7 +21,7 @@ struct ToolSpec {
     SelectionTool tool;
 };
 
-const ToolSpec kTools[] = {
+const ToolButton kTools[] = {
     {&BlockEditFrame::OpSelRect, "OpSelRect", "选择方块", 116, 20, SelectionTool::Rect},
     {&BlockEditFrame::OpSelBlock, "OpSelBlock", "逐方块选取", 140, 20, SelectionTool::Block},
     {&BlockEditFrame::OpSelOrRect, "OpSelOrRect", "并集框选", 164, 20, SelectionTool::OrRect},
@@ -44,11 +44,12 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
 
     m_tools = new QButtonGroup(this);
     m_tools->setExclusive(true);
-    for (const ToolSpec& spec : kTools) {
-        QPushButton* button = pictureButton(spec.name, spec.tooltip, QRect(spec.x, spec.y, kButton, kButton));
+    for (const ToolButton& entry : kTools) {
+        QPushButton* button =
+            pictureButton(entry.name, entry.tooltip, QRect(entry.x, entry.y, kButton, kButton));
         button->setCheckable(true);
-        m_tools->addButton(button, int(spec.tool));
-        this->*spec.member = button;
+        m_tools->addButton(button, int(entry.tool));
+        this->*entry.member = button;
     }
     OpSelRect->setChecked(true);
     connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(SelectionTool(id)); });
