@@ -1,6 +1,8 @@
 // Runs the built kptool as a user would.
 
+#include "bmp_export.h"
 #include "document/kp_bytes.h"
+#include "kp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,45 @@ TEST_F(Kptool, UsageErrorsExitTwo) {
     const ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("kptool convert IN OUT"), std::string::npos);
+}
+
+TEST_F(Kptool, ExportWritesTheLayerOfAWholeTerrainAsTheEditorDoes) {
+    const fs::path in = put("a.kp", kptest::brixFile(sample()));
+    kp::KpDocument doc;
+    ASSERT_TRUE(kp::readKpFile(in, doc).ok());
+    const kp::Terrain& t = doc.terrains[1];
+    const std::vector<std::uint8_t> all(t.cellCount(), 1);
+    const struct {
+        const char* options;
+        kp::BmpLayer layer;
+    } cases[] = {{"", kp::BmpLayer::Ground},
+                 {"--layer ground ", kp::BmpLayer::Ground},
+                 {"--layer top ", kp::BmpLayer::Top}};
+    for (const auto& c : cases) {
+        const fs::path out = m_dir / "out.bmp";
+        const ToolRun r = run("export -o " + out.string() + " " + c.options + in.string() + " 1");
+        EXPECT_EQ(r.status, 0) << c.options << r.err;
+        const auto want = kp::layerBmpBytes(doc, t, all, c.layer, true);
+        ASSERT_EQ(want.size(), 1078u + 32 * 96);
+        EXPECT_EQ(slurp(out), std::string(want.begin(), want.end())) << c.options;
+    }
+}
+
+TEST_F(Kptool, ExportFailuresSayWhyAndLeaveTheOutputAlone) {
+    auto bytes = kptest::brixFile(sample());
+    const fs::path good = put("a.kp", bytes);
+    bytes.resize(bytes.size() - 1);
+    const fs::path cut = put("cut.kp", bytes), out = put("out.bmp", {'o', 'l', 'd'});
+    for (const std::string args : {good.string() + " 2", good.string() + " x1", cut.string() + " 0",
+                                   (m_dir / "none.kp").string() + " 0"}) {
+        const ToolRun r = run("export -o " + out.string() + " " + args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(slurp(out), "old") << args;
+    }
+    for (const char* args : {"export a.kp 0", "export -o x.bmp a.kp", "export -o x.bmp --layer sky a.kp 0"}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage: kptool export"), std::string::npos) << args;
+    }
 }

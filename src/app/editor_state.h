@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_selection.h"
 #include "kp_document.h"
 #include "list_geometry.h"
 #include "view_state.h"
@@ -16,6 +17,10 @@ struct EditorState {
     bool pixelEditing = false; // on while a layer's pixels are being edited
     int splitterLeft = kInitialSplitterLeft;
     float splitterGrabOffset = 0;
+
+    // Block mode and attribute mode: the cell selection, and the attribute value that left drags paint.
+    BlockSelection blocks;
+    int attribute = 0;
 
     static constexpr int kInitialSplitterLeft = 216;
 };

@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "attr_frame.h"
+#include "block_edit_frame.h"
 #include "canvas_renderer.h"
 #include "canvas_view.h"
 #include "file_commands.h"
@@ -83,6 +85,7 @@ void Form1::connectControls() {
     });
     connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
     connectCommands();
+    connectBlocks();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -94,6 +97,7 @@ void Form1::startUp(const QStringList& arguments) {
     }
     terrainTypeChosen(0);
     windowLayout();
+    frmAttr->paletteLayoutUpdate();
     terrainListRedraw();
     canvasRedraw();
     show();
@@ -153,11 +157,11 @@ void Form1::editingAreaLayout() {
     if (l.canvasWidth && l.canvasHeight)
         picEdit->setGeometry(0, kCanvasTop, *l.canvasWidth, *l.canvasHeight);
     if (l.frameWidth) {
-        for (QGroupBox* frame : {frmAttr, frmEditTerran, frmBlockEdit})
+        for (QGroupBox* frame : std::initializer_list<QGroupBox*>{frmAttr, frmEditTerran, frmBlockEdit})
             frame->resize(*l.frameWidth, kToolFrameHeight);
     }
     if (l.containerWidth)
-        picCtr->resize(*l.containerWidth, picCtr->height());
+        frmAttr->setContainerWidth(*l.containerWidth);
 }
 
 void Form1::terrainListLayout() {
@@ -178,9 +182,11 @@ void Form1::viewportUpdate() {
 }
 
 void Form1::canvasRedraw() {
-    const CanvasScene scene{
+    CanvasScene scene{
         m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
         m_state.layers, m_attributeIcons};
+    if (m_state.editMode == EditMode::Block)
+        scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
     picEdit->update();
 }
@@ -190,6 +196,8 @@ void Form1::editModeUpdate() {
     frmEditTerran->setVisible(mode == EditMode::Ground || mode == EditMode::Top);
     frmAttr->setVisible(mode == EditMode::Attribute);
     frmBlockEdit->setVisible(mode == EditMode::Block);
+    if (mode == EditMode::Block)
+        m_state.blocks.recreate(currentTerrain(m_state));
     canvasRedraw();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attr_frame.h"
+#include "block_edit_frame.h"
 #include "editor_state.h"
 #include "list_commands.h"
 #include "mouse_dispatch.h"
@@ -90,11 +92,20 @@ public:
     QPushButton* OpEditAttr = nullptr;
     QPushButton* OpEditBlock = nullptr;
     QGroupBox* frmEditTerran = nullptr;
-    QGroupBox* frmAttr = nullptr;
-    QGroupBox* frmBlockEdit = nullptr;
-    QWidget* picCtr = nullptr;
-    QComboBox* CbTerranType = nullptr;
-    QLabel* lblType = nullptr;
+    AttrFrame* frmAttr = nullptr;
+    BlockEditFrame* frmBlockEdit = nullptr;
+    QWidget* picCtr = nullptr;         // frmAttr's
+    QComboBox* CbTerranType = nullptr; // frmBlockEdit's
+    QLabel* lblType = nullptr;         // frmBlockEdit's
+
+    // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
+    // the rule that keeps the selection inside the current terrain.
+    void onDeselect();
+    void onDeleteCells();
+    void onExchangeLayers();
+    void onNewTerrainFromSelection();
+    void onExportLayer(bool top);
+    void onAttributeChosen(int value);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -115,6 +126,15 @@ private:
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void listKey(int key, Qt::KeyboardModifiers modifiers);
     void afterSelectionChange();
+
+    // Block mode and attribute mode (form1_blocks.cpp).
+    void connectBlocks();
+    BlockSelection& fittedSelection();
+    Terrain* currentTerrainForEdit();
+    void blockPress(const CanvasMouseEvent& event) override;
+    void blockDrag(const CanvasMouseEvent& event) override;
+    void blockRelease(const CanvasMouseEvent& event) override;
+    void attributePaint(const CanvasMouseEvent& event) override;
 
     EditorState m_state;
     std::unique_ptr<Prompts> m_prompts;

@@ -1,5 +1,7 @@
 // Building the main window's controls: places, sizes, pictures and tooltips.
 
+#include "attr_frame.h"
+#include "block_edit_frame.h"
 #include "canvas_view.h"
 #include "form1.h"
 #include "shell_logic.h"
@@ -121,19 +123,13 @@ void Form1::buildToolButtons() {
 
 void Form1::buildToolFrames() {
     frmEditTerran = toolFrame(picTBar, "frmEditTerran", "Edit terran");
-    frmAttr = toolFrame(picTBar, "frmAttr", "Attributes");
-    frmBlockEdit = toolFrame(picTBar, "frmBlockEdit", "Edit Blocks");
-
-    picCtr = new QWidget(frmAttr);
-    picCtr->setObjectName(QStringLiteral("picCtr"));
-    picCtr->setGeometry(8, 18, 0, 32 + kScrollBarWidth);
-
-    lblType = new QLabel(QStringLiteral("Terran Type"), frmBlockEdit);
-    lblType->setObjectName(QStringLiteral("lblType"));
-    lblType->setGeometry(8, 18, 100, 16);
-    CbTerranType = new QComboBox(frmBlockEdit);
-    CbTerranType->setObjectName(QStringLiteral("CbTerranType"));
-    CbTerranType->setGeometry(8, 36, 100, 24);
+    frmAttr = new AttrFrame(m_attributeIcons, picTBar);
+    frmAttr->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
+    frmBlockEdit = new BlockEditFrame(picTBar);
+    frmBlockEdit->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
+    picCtr = frmAttr->picCtr;
+    lblType = frmBlockEdit->lblType;
+    CbTerranType = frmBlockEdit->CbTerranType;
     for (const char* name : kTerrainTypeNames)
         CbTerranType->addItem(QString::fromLatin1(name));
 

@@ -3,6 +3,7 @@
 #include "kp_document.h"
 #include "kp_reader.h"
 #include "kp_writer.h"
+#include "kptool_export.h"
 
 #include <cstring>
 #include <iostream>
@@ -13,11 +14,14 @@ namespace {
 constexpr const char* kUsage =
     "usage: kptool info FILE\n"
     "       kptool convert IN OUT\n"
+    "       kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n"
     "\n"
     "  info     print the layout, terrain type, tile count (after unused tiles are\n"
     "           dropped) and the size of every terrain of a KP file\n"
     "  convert  read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
-    "           exactly as opening IN in the editor and saving it would\n";
+    "           exactly as opening IN in the editor and saving it would\n"
+    "  export   write one layer (ground unless told) of terrain TERRAIN (counted\n"
+    "           from 0) as the 8-bit BMP the editor saves with every cell selected\n";
 
 int usageError() {
     std::cerr << kUsage;
@@ -71,5 +75,7 @@ int main(int argc, char** argv) {
         return info(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
         return convert(argv[2], argv[3]);
+    if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
+        return kptoolExport(argc - 2, argv + 2);
     return usageError();
 }

@@ -1,5 +1,6 @@
 #include "canvas_renderer.h"
 
+#include "selection_marks.h"
 #include "tile_painter.h"
 #include "viewport.h"
 
@@ -253,6 +254,9 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
     const KpDocument& doc = scene.document;
     if (scene.current >= 0 && scene.current < doc.terrainCount())
         cells.emplace(scene, doc.terrains[std::size_t(scene.current)], width, height);
+    std::optional<SelectionMarks> marks;
+    if (scene.blockSelection && scene.blockSelection->mask() && !doc.terrains.empty())
+        marks.emplace(*scene.blockSelection, scene.h, scene.v, width);
 
     std::uint8_t* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
@@ -264,6 +268,8 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
             std::fill_n(line, width, kEmptyColor);
         if (scene.layers.grid)
             drawGridLine(line, y, width);
+        if (marks)
+            marks->markLine(line, y);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_selection.h"
 #include "kp_document.h"
 #include "view_state.h"
 
@@ -23,11 +24,15 @@ struct CanvasScene {
     int v = 0;       // first visible row
     LayerToggles layers;
     const QImage& attributeStrip; // 1152 x 32
+
+    // Block mode: the selection whose marks go over the cells and the grid; null in the other modes.
+    const BlockSelection* blockSelection = nullptr;
 };
 
 // Recomposes the whole canvas into target, whose size is the canvas size (Format_RGB32; any other
 // format is replaced by a fresh image of that size). In order: the background, the visible cells
-// (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor), the grid. It works one
+// (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor), the grid, and in
+// block mode the selection marks. It works one
 // scanline at a time, so the canvas goes through the cache once however many layers are on.
 void renderCanvas(QImage& target, const CanvasScene& scene);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -109,9 +110,8 @@ FileDescriptor createTemporaryBeside(const fs::path& target, fs::path& tempPath)
     return FileDescriptor(-1);
 }
 
-} // namespace
-
-Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> pieces, Flush flush) {
+// Writes what write produces into a new file beside the target and renames it over the target.
+Status replaceAtomically(const fs::path& requested, Flush flush, const std::function<bool(int fd)>& write) {
     const fs::path target = resolveLinks(requested);
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
@@ -131,7 +131,7 @@ Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> 
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
 
-    if (!writeAll(fd.get(), pieces))
+    if (!write(fd.get()))
         return fail("cannot write");
     if (flush == Flush::ToDisk && ::fsync(fd.get()) != 0)
         return fail("cannot write");
@@ -140,6 +140,19 @@ Status writeFileAtomically(const fs::path& requested, std::span<const ByteSpan> 
     if (::rename(tempPath.c_str(), target.c_str()) != 0)
         return fail("cannot replace the file");
     return Status::success();
+}
+
+} // namespace
+
+Status writeFileAtomically(const fs::path& target, std::span<const ByteSpan> pieces, Flush flush) {
+    return replaceAtomically(target, flush, [pieces](int fd) { return writeAll(fd, pieces); });
+}
+
+Status writeFileAtomically(const fs::path& target,
+                           const std::function<bool(const ByteWriter& write)>& produce, Flush flush) {
+    return replaceAtomically(target, flush, [&produce](int fd) {
+        return produce([fd](ByteSpan piece) { return writeAll(fd, std::span<const ByteSpan>(&piece, 1)); });
+    });
 }
 
 } // namespace kp

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 namespace kp {
@@ -19,6 +20,13 @@ enum class Flush { ToDisk, BySystem };
 // every byte is on disk, so a failure leaves any old file untouched. Saving through a symbolic link
 // replaces the file it points to. A replaced file keeps its permission bits.
 Status writeFileAtomically(const std::filesystem::path& target, std::span<const ByteSpan> pieces,
+                           Flush flush = Flush::ToDisk);
+
+// The same, for contents made while they are written: produce hands each piece to write, which
+// returns false once a write has failed; produce returns false to give up.
+using ByteWriter = std::function<bool(ByteSpan)>;
+Status writeFileAtomically(const std::filesystem::path& target,
+                           const std::function<bool(const ByteWriter& write)>& produce,
                            Flush flush = Flush::ToDisk);
 
 } // namespace kp

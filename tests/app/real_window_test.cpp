@@ -1,6 +1,8 @@
 // The built editor in a real X server: what it shows on screen, and how it answers the mouse.
 
 #include "app_fixture.h"
+#include "bmp_export.h"
+#include "kp_reader.h"
 #include "x_session.h"
 
 #include <QElapsedTimer>
@@ -221,6 +223,134 @@ TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
     EXPECT_TRUE(x.run(QStringLiteral("xdotool"), boxSearch).trimmed().isEmpty()) << "the box did not close";
     EXPECT_EQ(::waitpid(editor, nullptr, WNOHANG), 0) << "the editor ended";
     EXPECT_TRUE(findEditorWindow(x).found);
+}
+
+} // namespace
+
+namespace {
+
+// Block mode with the mouse alone: drag a rectangle of cells on the canvas, delete them, save.
+TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "blocks.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    const QPoint blockMode = w.origin + QPoint(225 + 96 + 12, 72 + 12);
+    const QPoint deleteCells = w.origin + QPoint(225 + 128 + 196 + 12, 20 + 12);
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    clickAt(x, blockMode);
+    const auto xdo = [&x](QStringList args) { x.run(QStringLiteral("xdotool"), args); };
+    const QPoint from = canvas + QPoint(32 * 1 + 10, 10), to = canvas + QPoint(32 * 2 + 20, 32 + 20);
+    xdo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+    xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdo({QStringLiteral("mousemove"), QString::number(from.x() + 20), QString::number(from.y() + 20)});
+    xdo({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    // The dragged cells are tinted: blue at 255 over what they showed.
+    QElapsedTimer clock;
+    clock.start();
+    QImage screen;
+    do {
+        screen = x.screenshot();
+    } while (qBlue(screen.pixel(canvas + QPoint(32 * 2 + 5, 32 + 5))) != 255 && clock.elapsed() < 10000);
+    EXPECT_EQ(qBlue(screen.pixel(canvas + QPoint(32 * 2 + 5, 32 + 5))), 255);
+
+    clickAt(x, deleteCells);
+    for (std::size_t n : {1u, 2u, 5u, 6u})
+        contents.terrains[0].ground[n] = contents.terrains[0].top[n] = kp::kNoTile;
+    EXPECT_EQ(savedBytes(x, save, file), kptest::withFixturePalette(kptest::brixFile(contents)));
+}
+
+} // namespace
+
+namespace {
+
+// The ground export through the real save dialog: a name typed without an extension gets ".BMP".
+TEST(RealWindow, GroundExportWritesTheChosenFile) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "export.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12));        // block mode
+    clickAt(x, w.origin + QPoint(225 + 128 + 140 + 12, 20 + 12)); // one cell at a time
+    clickAt(x, canvas + QPoint(32 * 1 + 16, 16));
+    clickAt(x, canvas + QPoint(32 * 2 + 16, 32 + 16));
+    clickAt(x, w.origin + QPoint(225 + 128 + 252 + 12, 20 + 12)); // ground to BMP
+    ASSERT_TRUE(
+        findWindow(x, QStringLiteral("--name"), QStringLiteral("Save selected blocks to BMP"), QSize())
+            .found);
+    const QString typed = dir.filePath(QStringLiteral("ground"));
+    x.run(QStringLiteral("xdotool"),
+          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed});
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    const QString written = typed + QStringLiteral(".BMP");
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(written) && clock.elapsed() < 10000)
+        QThread::msleep(50);
+    // Cells (1, 0) and (2, 1): a 2 x 2-cell picture whose other two cells are index 0.
+    const kp::Terrain& t = contents.terrains[0];
+    std::vector<std::uint8_t> selected(t.cellCount(), 0);
+    selected[1] = selected[6] = 1;
+    kp::KpDocument doc;
+    ASSERT_TRUE(kp::readKpFile(path, doc).ok());
+    EXPECT_EQ(kptest::fileBytes(written),
+              kp::layerBmpBytes(doc, doc.terrains[0], selected, kp::BmpLayer::Ground, true));
+}
+
+} // namespace
+
+namespace {
+
+// Attribute mode with the mouse alone: pick an icon on the strip, paint one cell, clear another, save.
+TEST(RealWindow, PaintedAttributesAreSaved) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "attributes.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 48 + 12));               // attribute mode
+    clickAt(x, w.origin + QPoint(225 + 128 + 8 + 32 * 7 + 16, 18 + 16)); // icon 7 on the strip
+    clickAt(x, canvas + QPoint(32 * 2 + 16, 32 + 16));                   // paints cell (2, 1)
+    const QPoint cleared = canvas + QPoint(32 * 2 + 16, 16);             // cell (2, 0) holds 3
+    x.run(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QString::number(cleared.x()), QString::number(cleared.y()),
+           QStringLiteral("click"), QStringLiteral("3")});
+
+    contents.terrains[0].attributes[6] = 7;
+    contents.terrains[0].attributes[2] = 0;
+    EXPECT_EQ(savedBytes(x, w.origin + QPoint(225 + 12, 48 + 12), file),
+              kptest::withFixturePalette(kptest::brixFile(contents)));
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// Block mode and attribute mode in the main window: the frames' commands and the canvas tools.
+
+#include "attr_frame.h"
+#include "attribute_editing.h"
+#include "block_edit_frame.h"
+#include "bmp_export.h"
+#include "canvas_view.h"
+#include "cell_commands.h"
+#include "file_commands.h"
+#include "form1.h"
+#include "viewport.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kp {
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("Save selected blocks to BMP");
+
+// The dialog's answer with NULs as blanks and the blanks at either end dropped.
+QString cleanedFileName(QString name) {
+    name.replace(QChar(u'\0'), QChar(u' '));
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name[first] == u' ')
+        ++first;
+    while (last > first && name[last - 1] == u' ')
+        --last;
+    return name.mid(first, last - first);
+}
+
+} // namespace
+
+void Form1::connectBlocks() {
+    connect(frmBlockEdit, &BlockEditFrame::toolChosen, this,
+            [this](SelectionTool tool) { m_state.blocks.setTool(tool); });
+    connect(frmBlockEdit, &BlockEditFrame::deselectClicked, this, &Form1::onDeselect);
+    connect(frmBlockEdit, &BlockEditFrame::deleteClicked, this, &Form1::onDeleteCells);
+    connect(frmBlockEdit, &BlockEditFrame::exchangeClicked, this, &Form1::onExchangeLayers);
+    connect(frmBlockEdit, &BlockEditFrame::newTerrainClicked, this, &Form1::onNewTerrainFromSelection);
+    connect(frmBlockEdit, &BlockEditFrame::groundExportClicked, this, [this] { onExportLayer(false); });
+    connect(frmBlockEdit, &BlockEditFrame::topExportClicked, this, [this] { onExportLayer(true); });
+    connect(frmAttr, &AttrFrame::attributeChosen, this, &Form1::onAttributeChosen);
+}
+
+Terrain* Form1::currentTerrainForEdit() {
+    return m_state.selection.hasCurrent(m_state.doc)
+               ? &m_state.doc.terrains[std::size_t(m_state.selection.current)]
+               : nullptr;
+}
+
+BlockSelection& Form1::fittedSelection() {
+    m_state.blocks.fitTo(currentTerrainForEdit());
+    return m_state.blocks;
+}
+
+void Form1::onDeselect() {
+    if (!m_state.doc.terrains.empty())
+        fittedSelection().deselect();
+    canvasRedraw();
+}
+
+void Form1::onDeleteCells() {
+    Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (terrain && mask && deleteSelectedCells(*terrain, *mask))
+        m_state.doc.modified = true;
+    canvasRedraw();
+    terrainListRedraw();
+}
+
+void Form1::onExchangeLayers() {
+    Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (terrain && mask && exchangeSelectedLayers(*terrain, *mask))
+        m_state.doc.modified = true;
+    canvasRedraw();
+}
+
+void Form1::onNewTerrainFromSelection() {
+    if (!m_state.doc.terrains.empty()) {
+        const Terrain* terrain = currentTerrainForEdit();
+        const auto& mask = fittedSelection().mask();
+        std::optional<Terrain> copy;
+        if (terrain && mask)
+            copy = terrainFromSelection(*terrain, *mask, frmBlockEdit->clipBorder());
+        if (!copy) {
+            m_prompts->tell(QStringLiteral("Please select a block."),
+                            QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+            return;
+        }
+        m_state.doc.terrains.push_back(std::move(*copy));
+    }
+    m_state.doc.modified = true;
+    terrainListLayout();
+    terrainListRedraw();
+    canvasRedraw();
+}
+
+void Form1::onExportLayer(bool top) {
+    if (m_state.doc.terrains.empty()) {
+        m_prompts->tell(QStringLiteral("Error: No tiles!"),
+                        QStringLiteral("Could not save selections to a BMP"), PromptIcon::Error);
+        return;
+    }
+    const Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (!terrain || !mask || !mask->boundingRect()) {
+        m_prompts->tell(QStringLiteral("Error: You should select at least 1 block."),
+                        QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+        return;
+    }
+    FileDialogRequest request;
+    request.title = kExportTitle;
+    request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp)");
+    request.defaultSuffix = QStringLiteral("BMP");
+    const QString name = cleanedFileName(m_prompts->saveFile(request));
+    if (name.isEmpty())
+        return;
+    const Status written = writeLayerBmp(toDocumentPath(name), m_state.doc, *terrain, mask->flags(),
+                                         top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
+    if (!written.ok())
+        m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
+                        kExportTitle, PromptIcon::Error);
+}
+
+void Form1::onAttributeChosen(int value) {
+    m_state.attribute = value;
+    frmAttr->showChosen(value);
+}
+
+void Form1::blockPress(const CanvasMouseEvent& event) {
+    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    fittedSelection().press(event.buttons, cell.x(), cell.y());
+}
+
+void Form1::blockDrag(const CanvasMouseEvent& event) {
+    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
+        canvasRedraw();
+}
+
+void Form1::blockRelease(const CanvasMouseEvent& event) {
+    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    fittedSelection().release(event.buttons, cell.x(), cell.y());
+}
+
+void Form1::attributePaint(const CanvasMouseEvent& event) {
+    Terrain* terrain = currentTerrainForEdit();
+    if (!terrain)
+        return;
+    // Turning the layer on redraws by itself.
+    if (!ckShowAttr->isChecked())
+        ckShowAttr->setChecked(true);
+    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    paintAttribute(*terrain, cell, event.buttons, m_state.attribute);
+    canvasRedraw();
+    m_state.doc.modified = true;
+}
+
+} // namespace kp

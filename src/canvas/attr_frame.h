@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QImage>
+
+class QScrollBar;
+
+namespace kp {
+
+class AttributeStripView;
+
+// The "Attributes" frame `frmAttr`: the icon strip `pAttr` seen through the container `picCtr`, its
+// scroll bar `HSA1` and the red marker `ShpSel` on the chosen icon. It reports the value the user
+// picks by mouse or arrow key; the owner hands back the value to mark.
+class AttrFrame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit AttrFrame(const QImage& strip, QWidget* parent = nullptr);
+
+    // Moves the marker onto the icon of value.
+    void showChosen(int value);
+    int shownValue() const { return m_shown; }
+    // Places the scroll bar in the container and sets its range.
+    void paletteLayoutUpdate();
+    // Resizes the container and lays the strip out for it (a hidden frame gets no resize events).
+    void setContainerWidth(int width);
+
+    QWidget* picCtr = nullptr;
+    AttributeStripView* pAttr = nullptr;
+    QWidget* ShpSel = nullptr;
+    QScrollBar* HSA1 = nullptr;
+
+signals:
+    void attributeChosen(int value);
+
+private:
+    int m_shown = 0;
+};
+
+} // namespace kp

@@ -1,0 +1,96 @@
+#include "block_edit_frame.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kp {
+
+namespace {
+
+constexpr int kButton = 25;
+
+struct ToolButton {
+    QPushButton* BlockEditFrame::*member;
+    const char* name;
+    const char* tooltip;
+    int x;
+    int y;
+    SelectionTool tool;
+};
+
+const ToolButton kTools[] = {
+    {&BlockEditFrame::OpSelRect, "OpSelRect", "选择方块", 116, 20, SelectionTool::Rect},
+    {&BlockEditFrame::OpSelBlock, "OpSelBlock", "逐方块选取", 140, 20, SelectionTool::Block},
+    {&BlockEditFrame::OpSelOrRect, "OpSelOrRect", "并集框选", 164, 20, SelectionTool::OrRect},
+    {&BlockEditFrame::OpSelXorRect, "OpSelXorRect", "异或(Xor)框选", 116, 44, SelectionTool::XorRect},
+    {&BlockEditFrame::OpSelMinusRect, "OpSelMinusRect", "从选区中除去", 140, 44, SelectionTool::MinusRect},
+    {&BlockEditFrame::OpSelAndRect, "OpSelAndRect", "框选已选部分", 164, 44, SelectionTool::AndRect},
+};
+
+} // namespace
+
+BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit Blocks"), parent) {
+    setObjectName(QStringLiteral("frmBlockEdit"));
+
+    lblType = new QLabel(QStringLiteral("Terran Type"), this);
+    lblType->setObjectName(QStringLiteral("lblType"));
+    lblType->setGeometry(8, 18, 100, 16);
+    CbTerranType = new QComboBox(this);
+    CbTerranType->setObjectName(QStringLiteral("CbTerranType"));
+    CbTerranType->setGeometry(8, 36, 100, 24);
+
+    m_tools = new QButtonGroup(this);
+    m_tools->setExclusive(true);
+    for (const ToolButton& entry : kTools) {
+        QPushButton* button =
+            pictureButton(entry.name, entry.tooltip, QRect(entry.x, entry.y, kButton, kButton));
+        button->setCheckable(true);
+        m_tools->addButton(button, int(entry.tool));
+        this->*entry.member = button;
+    }
+    OpSelRect->setChecked(true);
+    connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(SelectionTool(id)); });
+
+    cmdUnsel = new QPushButton(QStringLiteral("Deselect"), this);
+    cmdUnsel->setObjectName(QStringLiteral("cmdUnsel"));
+    cmdUnsel->setGeometry(116, 68, 73, 20);
+    cmdUnsel->setFocusPolicy(Qt::TabFocus);
+
+    cmdDelBlock = pictureButton("cmdDelBlock", "删除选中的方块", QRect(196, 20, kButton, kButton));
+    cmdExchg = pictureButton("cmdExchg", "交换上空曾和地面层", QRect(196, 44, kButton, kButton));
+    cmdToBlockset = pictureButton("cmdToBlockset", "转存为新地形块", QRect(228, 20, kButton, kButton));
+    cmdToBMP = pictureButton("cmdToBMP", "把选中部分地面层保存为BMP位图", QRect(252, 20, kButton, kButton));
+    cmdTopToBMP =
+        pictureButton("cmdTopToBMP", "把选中部分上空层保存为BMP位图", QRect(276, 20, kButton, kButton));
+    CkClipBorder = pictureButton("CkClipBorder", "操作的时候去掉边框", QRect(228, 44, 110, kButton));
+    CkClipBorder->setText(QStringLiteral("Cut off border"));
+    CkClipBorder->setCheckable(true);
+    CkClipBorder->setChecked(true);
+
+    connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
+    connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
+    connect(cmdExchg, &QPushButton::clicked, this, &BlockEditFrame::exchangeClicked);
+    connect(cmdToBlockset, &QPushButton::clicked, this, &BlockEditFrame::newTerrainClicked);
+    connect(cmdToBMP, &QPushButton::clicked, this, &BlockEditFrame::groundExportClicked);
+    connect(cmdTopToBMP, &QPushButton::clicked, this, &BlockEditFrame::topExportClicked);
+}
+
+bool BlockEditFrame::clipBorder() const {
+    return CkClipBorder->isChecked();
+}
+
+QPushButton* BlockEditFrame::pictureButton(const char* name, const char* tooltip, QRect place) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromUtf8(tooltip));
+    button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(name))));
+    button->setIconSize(QSize(20, 20));
+    button->setGeometry(place);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+} // namespace kp

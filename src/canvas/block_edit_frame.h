@@ -1,0 +1,56 @@
+#pragma once
+
+#include "block_selection.h"
+
+#include <QGroupBox>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kp {
+
+// The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
+// Deselect, the two cell commands, new terrain from selection, the two BMP exports and "Cut off
+// border". It only reports what the user asked for; the owner fills the selector.
+class BlockEditFrame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit BlockEditFrame(QWidget* parent = nullptr);
+
+    bool clipBorder() const;
+
+    QLabel* lblType = nullptr;
+    QComboBox* CbTerranType = nullptr;
+    QPushButton* OpSelRect = nullptr;
+    QPushButton* OpSelBlock = nullptr;
+    QPushButton* OpSelOrRect = nullptr;
+    QPushButton* OpSelXorRect = nullptr;
+    QPushButton* OpSelMinusRect = nullptr;
+    QPushButton* OpSelAndRect = nullptr;
+    QPushButton* cmdUnsel = nullptr;
+    QPushButton* cmdDelBlock = nullptr;
+    QPushButton* cmdExchg = nullptr;
+    QPushButton* cmdToBlockset = nullptr;
+    QPushButton* cmdToBMP = nullptr;
+    QPushButton* cmdTopToBMP = nullptr;
+    QPushButton* CkClipBorder = nullptr;
+
+signals:
+    void toolChosen(kp::SelectionTool tool);
+    void deselectClicked();
+    void deleteClicked();
+    void exchangeClicked();
+    void newTerrainClicked();
+    void groundExportClicked();
+    void topExportClicked();
+
+private:
+    QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);
+
+    QButtonGroup* m_tools = nullptr;
+};
+
+} // namespace kp
