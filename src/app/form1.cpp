@@ -2,6 +2,7 @@
 
 #include "canvas_renderer.h"
 #include "canvas_view.h"
+#include "edit_terran_frame.h"
 #include "file_commands.h"
 #include "kp_reader.h"
 #include "qt_prompts.h"
@@ -83,6 +84,7 @@ void Form1::connectControls() {
     });
     connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
     connectCommands();
+    connectPixelEdit();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -128,6 +130,7 @@ void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
     viewportUpdate();
     terrainListRedraw();
     canvasRedraw();
+    DrawPal();
     m_state.doc.modified = false;
 }
 
@@ -153,7 +156,7 @@ void Form1::editingAreaLayout() {
     if (l.canvasWidth && l.canvasHeight)
         picEdit->setGeometry(0, kCanvasTop, *l.canvasWidth, *l.canvasHeight);
     if (l.frameWidth) {
-        for (QGroupBox* frame : {frmAttr, frmEditTerran, frmBlockEdit})
+        for (QGroupBox* frame : std::initializer_list<QGroupBox*>{frmAttr, frmEditTerran, frmBlockEdit})
             frame->resize(*l.frameWidth, kToolFrameHeight);
     }
     if (l.containerWidth)
@@ -178,9 +181,13 @@ void Form1::viewportUpdate() {
 }
 
 void Form1::canvasRedraw() {
-    const CanvasScene scene{
-        m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
-        m_state.layers, m_attributeIcons};
+    const CanvasScene scene{m_state.doc,
+                            m_state.selection.current,
+                            picEdit->HSe1()->value(),
+                            picEdit->VSe1()->value(),
+                            m_state.layers,
+                            m_attributeIcons,
+                            m_state.pixelEditing ? &m_state.pixelEdit.buffer.image() : nullptr};
     renderCanvas(picEdit->image(), scene);
     picEdit->update();
 }

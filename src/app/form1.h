@@ -22,7 +22,9 @@ class QScrollBar;
 namespace kp {
 
 class CanvasView;
+class EditTerranFrame;
 class TerrainListView;
+struct ToolContext;
 struct CanvasMouseEvent;
 
 // The main window: builds the controls, owns the editor's state, and routes every event to the
@@ -89,12 +91,21 @@ public:
     QPushButton* OpEditTop = nullptr;
     QPushButton* OpEditAttr = nullptr;
     QPushButton* OpEditBlock = nullptr;
-    QGroupBox* frmEditTerran = nullptr;
+    EditTerranFrame* frmEditTerran = nullptr;
     QGroupBox* frmAttr = nullptr;
     QGroupBox* frmBlockEdit = nullptr;
     QWidget* picCtr = nullptr;
     QComboBox* CbTerranType = nullptr;
     QLabel* lblType = nullptr;
+
+    // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
+    void DrawPal();
+    // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
+    // input until it ends.
+    void FillPix(int x, int y, QRgb colour);
+    void onEditClicked(bool checked);
+    void onApply();
+    void onCancel();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -115,6 +126,24 @@ private:
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void listKey(int key, Qt::KeyboardModifiers modifiers);
     void afterSelectionChange();
+
+    // Pixel editing (form1_pixel_edit.cpp).
+    void connectPixelEdit();
+    void leavePixelEdit();
+    void lockForPixelEdit(bool on);
+    void paletteMouse(int buttons, QPointF pos);
+    void setDrawColourIndex(int entry);
+    void setSecondaryColourIndex(int entry);
+    void penWidthRefresh(int width);
+    void showFillProgress(const QRect& changed);
+    QRgb drawColour() const;
+    ToolContext toolContext();
+    void finishTool(ToolContext& context, bool redraw);
+    void setDrawingPosition(QPointF pos) override;
+    void pixelEditPress(const CanvasMouseEvent& event) override;
+    void pixelEditDrag(const CanvasMouseEvent& event) override;
+    bool pixelEditRelease(const CanvasMouseEvent& event) override;
+    void hoverPreview(const CanvasMouseEvent& event) override;
 
     EditorState m_state;
     std::unique_ptr<Prompts> m_prompts;

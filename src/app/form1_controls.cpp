@@ -1,6 +1,7 @@
 // Building the main window's controls: places, sizes, pictures and tooltips.
 
 #include "canvas_view.h"
+#include "edit_terran_frame.h"
 #include "form1.h"
 #include "shell_logic.h"
 #include "terrain_list_view.h"
@@ -120,7 +121,8 @@ void Form1::buildToolButtons() {
 }
 
 void Form1::buildToolFrames() {
-    frmEditTerran = toolFrame(picTBar, "frmEditTerran", "Edit terran");
+    frmEditTerran = new EditTerranFrame(picTBar);
+    frmEditTerran->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
     frmAttr = toolFrame(picTBar, "frmAttr", "Attributes");
     frmBlockEdit = toolFrame(picTBar, "frmBlockEdit", "Edit Blocks");
 

@@ -59,7 +59,11 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
         EXPECT_EQ(b->geometry(), QRect(place, QSize(25, 25))) << name;
         EXPECT_FALSE(b->icon().isNull()) << name;
     }
-    EXPECT_EQ(f.findChildren<QPushButton*>(QRegularExpression("^(cmd|ck|Op)")).size(), 20);
+    // The buttons above the canvas; the tool frames hold buttons of their own.
+    EXPECT_EQ(
+        f.picTBar->findChildren<QPushButton*>(QRegularExpression("^(cmd|ck|Op)"), Qt::FindDirectChildrenOnly)
+            .size(),
+        20);
     auto* sound = f.findChild<QPushButton*>(QStringLiteral("p酱油"));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->toolTip(), QStringLiteral("KKND2的声音"));
