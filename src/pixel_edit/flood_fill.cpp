@@ -15,6 +15,25 @@ struct Run {
     int dy;
 };
 
+// Paints pixels from..limit - 1 of a line while they have the target colour; returns the first pixel not
+// painted. Sixteen pixels are checked at a time where they all match, which the compiler vectorises.
+int paintRight(QRgb* line, int from, int limit, QRgb target, QRgb colour) {
+    constexpr int kBlock = 16;
+    int x = from;
+    for (; x + kBlock <= limit; x += kBlock) {
+        QRgb differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= line[x + k] ^ target;
+        if (differs)
+            break;
+        for (int k = 0; k < kBlock; ++k)
+            line[x + k] = colour;
+    }
+    for (; x < limit && line[x] == target; ++x)
+        line[x] = colour;
+    return x;
+}
+
 class Filler {
 public:
     Filler(QImage& image, QRgb target, QRgb colour)
@@ -25,12 +44,9 @@ public:
     bool run(QPoint start, const FillYield& yield, std::chrono::milliseconds interval) {
         QRgb* line = row(start.y());
         int left = start.x();
-        int right = start.x();
         while (left > 0 && line[left - 1] == m_target)
             --left;
-        while (right + 1 < m_width && line[right + 1] == m_target)
-            ++right;
-        fill(start.y(), left, right);
+        const int right = paintRun(start.y(), left);
         m_pending.push_back({start.y(), left, right, 1});
         m_pending.push_back({start.y(), left, right, -1});
 
@@ -58,10 +74,11 @@ public:
 private:
     QRgb* row(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
 
-    void fill(int y, int left, int right) {
-        QRgb* line = row(y);
-        std::fill(line + left, line + right + 1, m_colour);
+    // Paints the run of the target colour that starts at left; returns its last pixel.
+    int paintRun(int y, int left) {
+        const int right = paintRight(row(y), left, m_width, m_target, m_colour) - 1;
         m_changed |= QRect(QPoint(left, y), QPoint(right, y));
+        return right;
     }
 
     // Fills the runs of row parent.y + dy that touch the parent's pixels, and queues what lies beyond:
@@ -81,10 +98,7 @@ private:
             if (x == parent.left)
                 while (left > 0 && line[left - 1] == m_target)
                     --left;
-            int right = x;
-            while (right + 1 < m_width && line[right + 1] == m_target)
-                ++right;
-            fill(y, left, right);
+            const int right = paintRun(y, left);
             m_pending.push_back({y, left, right, parent.dy});
             if (left < parent.left)
                 m_pending.push_back({y, left, parent.left - 1, -parent.dy});

@@ -1,6 +1,7 @@
 #include "fold_back.h"
 
 #include "compaction.h"
+#include "tile_colours.h"
 #include "tile_painter.h"
 
 #include <algorithm>
@@ -46,17 +47,11 @@ ColourTable comparableColours(const Palette& palette) {
     return table;
 }
 
-bool blockMatchesTile(const QImage& image, int column, int row, const Tile& tile, const TilePainter& painter,
-                      const ColourTable& colours) {
-    for (int line = 0; line < kTileSide; ++line) {
-        const QRgb* pixels = blockLine(image, column, row, line);
-        const std::uint8_t* bytes = tile.data() + painter.storedRow(line) * kTileSide;
-        bool same = true;
-        for (int x = 0; x < kTileSide; ++x)
-            same &= pixels[x] == colours[bytes[x]];
-        if (!same)
+bool blockMatchesTile(const QImage& image, int column, int row, const QRgb* tile) {
+    for (int line = 0; line < kTileSide; ++line)
+        if (std::memcmp(blockLine(image, column, row, line), tile + line * kTileSide,
+                        kTileSide * sizeof(QRgb)))
             return false;
-    }
     return true;
 }
 
@@ -105,26 +100,21 @@ void drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int ter
     const Terrain& t = doc.terrains.at(std::size_t(terrain));
     buffer.reset(t.width * kTileSide, t.height * kTileSide, false);
     QImage& image = buffer.image();
-    const TilePainter painter(doc.palette(), doc.bitmapInfo.header);
-    const ColourTable& colours = painter.colours();
+    TileColours tiles(doc, colourTable(doc.palette()));
     const std::vector<TileRef>& cells = layerCells(t, layer);
-    std::vector<const std::uint8_t*> rowTiles(t.width);
+    std::vector<const QRgb*> rowTiles(t.width);
     for (int row = 0; row < t.height; ++row) {
         for (int column = 0; column < t.width; ++column) {
             const TileRef ref = cells[t.cellIndex(column, row)];
-            rowTiles[std::size_t(column)] = isTile(doc, ref) ? doc.tiles[std::size_t(ref)].data() : nullptr;
+            rowTiles[std::size_t(column)] = isTile(doc, ref) ? tiles.tile(ref) : nullptr;
         }
         for (int line = 0; line < kTileSide; ++line) {
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(row * kTileSide + line));
-            const int offset = painter.storedRow(line) * kTileSide;
-            for (const std::uint8_t* tile : rowTiles) {
-                if (tile) {
-                    const std::uint8_t* bytes = tile + offset;
-                    for (int x = 0; x < kTileSide; ++x)
-                        out[x] = colours[bytes[x]];
-                } else {
+            for (const QRgb* tile : rowTiles) {
+                if (tile)
+                    std::memcpy(out, tile + line * kTileSide, kTileSide * sizeof(QRgb));
+                else
                     std::fill_n(out, kTileSide, kEmptyColor);
-                }
                 out += kTileSide;
             }
         }
@@ -138,7 +128,7 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
     if (image.width() != edited.width * kTileSide || image.height() != edited.height * kTileSide)
         return {};
     const TilePainter painter(doc.palette(), doc.bitmapInfo.header);
-    const ColourTable colours = comparableColours(doc.palette());
+    TileColours comparable(doc, comparableColours(doc.palette()));
     std::vector<TileRef>& cells = layerCells(edited, layer);
 
     // First decide every cell without changing anything, so a refusal leaves all as it was.
@@ -151,8 +141,7 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
             Fold fold = Fold::Keep;
             if (blockIsEmpty(image, column, row))
                 fold = Fold::Empty;
-            else if (!isTile(doc, ref) ||
-                     !blockMatchesTile(image, column, row, doc.tiles[std::size_t(ref)], painter, colours))
+            else if (!isTile(doc, ref) || !blockMatchesTile(image, column, row, comparable.tile(ref)))
                 fold = Fold::Rebuild;
             folds[cell] = fold;
             rebuilt += fold == Fold::Rebuild;
