@@ -27,6 +27,12 @@ QPoint wholePixels(QPointF pos) {
     return pos.toPoint();
 }
 
+// The canvas area the hover dot covers, with a pixel to spare.
+QRect dotArea(const LineFigure& dot) {
+    const int reach = dot.thickness / 2 + 2;
+    return QRect(dot.from - QPoint(reach, reach), dot.from + QPoint(reach, reach));
+}
+
 } // namespace
 
 void Form1::connectPixelEdit() {
@@ -60,14 +66,19 @@ void Form1::onEditClicked(bool checked) {
     if (!checked || m_state.pixelEditing)
         return;
     PixelEditState& p = m_state.pixelEdit;
+    m_state.selection.current = std::clamp(m_state.selection.current, 0, m_state.doc.terrainCount() - 1);
+    p.terrain = m_state.selection.current;
+    p.layer = m_state.editMode == EditMode::Ground ? EditedLayer::Ground : EditedLayer::Top;
+    if (!drawLayerIntoBuffer(p.buffer, m_state.doc, p.terrain, p.layer)) {
+        // No memory for the picture: the mode stays off.
+        m_prompts->beep();
+        frmEditTerran->ChEdit->setChecked(false);
+        return;
+    }
     m_state.pixelEditing = true;
     frmEditTerran->showEditing(true);
     lockForPixelEdit(true);
-    m_state.selection.current = std::clamp(m_state.selection.current, 0, m_state.doc.terrainCount() - 1);
-    p.terrain = m_state.selection.current;
     picEdit->setCursor(Qt::UpArrowCursor);
-    p.layer = m_state.editMode == EditMode::Ground ? EditedLayer::Ground : EditedLayer::Top;
-    drawLayerIntoBuffer(p.buffer, m_state.doc, p.terrain, p.layer);
     canvasRedraw();
 }
 
@@ -220,11 +231,12 @@ bool Form1::pixelEditRelease(const CanvasMouseEvent& event) {
 
 void Form1::hoverPreview(const CanvasMouseEvent& event) {
     LineFigure& dot = picEdit->figures().lnDraw;
-    const bool wasVisible = dot.visible;
+    const QRect before = dot.visible ? dotArea(dot) : QRect();
     kp::hoverPreview(m_state.pixelEdit.tool, dot, wholePixels(event.pos), m_state.pixelEdit.colours.penWidth,
                      drawColour());
-    if (wasVisible || dot.visible)
-        picEdit->update();
+    const QRect after = dot.visible ? dotArea(dot) : QRect();
+    if (!before.isNull() || !after.isNull())
+        picEdit->update(before | after);
 }
 
 void Form1::FillPix(int x, int y, QRgb colour) {

@@ -96,10 +96,12 @@ enum class Fold : std::uint8_t { Keep, Empty, Rebuild };
 
 } // namespace
 
-void drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer) {
+bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer) {
     const Terrain& t = doc.terrains.at(std::size_t(terrain));
     buffer.reset(t.width * kTileSide, t.height * kTileSide, false);
     QImage& image = buffer.image();
+    if (image.isNull())
+        return false;
     TileColours tiles(doc, colourTable(doc.palette()));
     const std::vector<TileRef>& cells = layerCells(t, layer);
     std::vector<const QRgb*> rowTiles(t.width);
@@ -119,6 +121,7 @@ void drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int ter
             }
         }
     }
+    return true;
 }
 
 FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,

@@ -13,8 +13,8 @@ constexpr int kMaxTileCount = 32768;
 
 // Entering: sizes the buffer to the terrain (32 pixels per cell) and draws the layer's tiles into it
 // opaquely through the palette (reserved bytes ignored); cells without a tile, or naming a tile that
-// does not exist, stay kEmptyColor.
-void drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer);
+// does not exist, stay kEmptyColor. False when there is no memory for the picture.
+bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer);
 
 struct FoldBackResult {
     bool applied = false;
