@@ -59,7 +59,9 @@ void CanvasView::paintFigures(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const ShapeFigure& shape = m_figures.ShpDraw;
     if (shape.visible && shape.box.width() > 0 && shape.box.height() > 0) {
-        painter.setPen(QPen(QColor::fromRgb(shape.border), shape.borderThickness));
+        // Square corners, as the box is drawn into the picture.
+        painter.setPen(QPen(QColor::fromRgb(shape.border), shape.borderThickness, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(shape.solid ? QBrush(QColor::fromRgb(shape.fill)) : QBrush(Qt::NoBrush));
         // A box of width w covers w pixels, so its outline runs through the last of them.
         const QRect box = shape.box.adjusted(0, 0, -1, -1);
