@@ -273,6 +273,69 @@ TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) 
     EXPECT_EQ(terrain(1).ground, m_contents.terrains[1].ground) << "tile 0 stays for the other cells";
 }
 
+TEST_F(Form1PixelEdit, AFloodFillCrossesCellsAndEveryTouchedCellGetsATile) {
+    open();
+    click(m_form->OpEditTop);
+    enter();
+    pickDrawColour(9);
+    click(frame().OpFiller);
+    // The top layer of terrain 0 is empty but for two tiles whose see-through bands reach their edges.
+    clickCanvas({5, 5});
+    click(frame().cmdApply);
+
+    // Tile 4 is no longer used and goes; tile 5 stays for terrain 1 and becomes 4.
+    const kp::KpDocument& doc = state().doc;
+    ASSERT_EQ(doc.tileCount(), 5 + 12);
+    EXPECT_EQ(terrain(1).top[0], 4);
+    kp::Tile filled;
+    filled.fill(9);
+    for (int cell = 0; cell < 12; ++cell) {
+        const kp::TileRef ref = terrain(0).top[std::size_t(cell)];
+        ASSERT_EQ(ref, 5 + cell) << cell;
+        kp::Tile want = filled;
+        if (cell == 1 || cell == 6) {
+            want = m_contents.tiles[cell == 1 ? 4 : 5];
+            for (auto& b : want)
+                b = b == 0 || b == 200 ? 9 : b;
+        }
+        EXPECT_EQ(doc.tiles[std::size_t(ref)], want) << cell;
+    }
+}
+
+TEST_F(Form1PixelEdit, ApplyThatWouldOverflowTheTileBankWarnsAndKeepsTheDrawing) {
+    open();
+    // Terrain 2 (20 x 2 cells) is made to name tiles 6 ... 32767 in its layers besides tiles 0 ... 5.
+    kp::KpDocument& doc = state().doc;
+    doc.tiles.resize(kp::kMaxTileCount, m_contents.tiles[0]);
+    kp::Terrain& big = doc.terrains[2];
+    big = kp::Terrain::blank(200, 82);
+    for (int i = 6; i < kp::kMaxTileCount; ++i)
+        (i % 2 ? big.ground : big.top)[std::size_t(i / 2)] = kp::TileRef(i);
+    const auto tiles = doc.tiles;
+    const auto terrains = doc.terrains;
+    enter();
+    pickDrawColour(7);
+    click(frame().OpPen);
+    clickCanvas({40, 45}); // the empty cell of terrain 0 needs a tile of its own
+
+    click(frame().cmdApply);
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.title, "Apply changes");
+    EXPECT_TRUE(m_prompts->shown[0].message.text.contains("32768"));
+    EXPECT_TRUE(state().pixelEditing);
+    EXPECT_TRUE(frame().cmdApply->isEnabled());
+    EXPECT_EQ(bufferPixel({40, 45}), kptest::fixtureColour(7));
+    EXPECT_EQ(doc.tiles, tiles);
+    EXPECT_EQ(doc.terrains, terrains);
+
+    // Erasing the new pixel again makes room: Apply goes through.
+    click(frame().OpEraser);
+    clickCanvas({40, 45});
+    click(frame().cmdApply);
+    EXPECT_FALSE(state().pixelEditing);
+    EXPECT_EQ(doc.tileCount(), kp::kMaxTileCount);
+}
+
 TEST_F(Form1PixelEdit, GetColorPicksFromThePictureAndAMiddleDragOnlyMarksModified) {
     open();
     enter();

@@ -278,6 +278,13 @@ TEST(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
     clickAt(x, swatch(9));
     clickAt(x, filler);
     clickAt(x, canvas + QPoint(40, 50)); // the empty cell 5
+
+    // Save refuses while the mode is on, with its one message.
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    clickAt(x, save);
+    ASSERT_TRUE(findWindow(x, QStringLiteral("--name"), QStringLiteral("Apply changes"), QSize()).found);
+    xdotool(x, {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_EQ(kptest::fileBytes(file), kptest::withFixturePalette(kptest::brixFile(contents)));
     clickAt(x, apply);
 
     kptest::FileSpec expected = contents;
@@ -294,7 +301,6 @@ TEST(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
     expected.terrains[0].ground[0] = 6;
     expected.terrains[0].ground[1] = 7;
     expected.terrains[0].ground[5] = 8;
-    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
     EXPECT_EQ(savedBytes(x, save, file), kptest::withFixturePalette(kptest::brixFile(expected)));
 }
 
