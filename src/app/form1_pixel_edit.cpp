@@ -247,11 +247,12 @@ void Form1::FillPix(int x, int y, QRgb colour) {
     picEdit->setEnabled(false);
     const int period = p.period;
     const auto stillEditing = [this, &p, period] { return p.period == period && isVisible(); };
-    fillPix(p.buffer.image(), start, colour, [this, &stillEditing](const QRect& changed) {
+    const auto yield = [this, &stillEditing](const QRect& changed) {
         showFillProgress(changed);
         QCoreApplication::processEvents();
         return stillEditing();
-    });
+    };
+    fillPix(p.buffer.image(), start, colour, yield, p.fillYieldInterval);
     picEdit->setEnabled(true);
     canvasRedraw();
     penWidthRefresh(frmEditTerran->HSPenWidth->value());

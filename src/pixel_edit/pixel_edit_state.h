@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <chrono>
+
 namespace kp {
 
 // What pixel editing keeps between events: the picture and where it came from while the mode is on,
@@ -22,6 +24,8 @@ struct PixelEditState {
     ColourSelection colours;
     // Counts the editing periods that ended, so a flood fill waiting in the event loop knows to stop.
     int period = 0;
+    // How often a flood fill shows its progress and lets the event loop run.
+    std::chrono::milliseconds fillYieldInterval{15};
 };
 
 } // namespace kp

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -300,6 +301,45 @@ TEST_F(Form1PixelEdit, AFloodFillCrossesCellsAndEveryTouchedCellGetsATile) {
         }
         EXPECT_EQ(doc.tiles[std::size_t(ref)], want) << cell;
     }
+}
+
+TEST_F(Form1PixelEdit, ApplyOrCancelDuringAFillEndItSafely) {
+    open();
+    click(m_form->OpEditTop);
+    state().pixelEdit.fillYieldInterval = std::chrono::milliseconds(0); // yield as often as it can
+    const auto tiles = state().doc.tiles;
+    const auto terrains = state().doc.terrains;
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        enter();
+        pickDrawColour(9);
+        click(frame().OpFiller);
+        m_prompts->answers = {PromptAnswer::Ok};
+        // Runs at the fill's first turn of the event loop.
+        QTimer::singleShot(0, m_form.get(),
+                           [this, apply] { click(apply ? frame().cmdApply : frame().cmdCancel); });
+        clickCanvas({5, 5});
+        EXPECT_FALSE(state().pixelEditing);
+        EXPECT_TRUE(m_form->picEdit->isEnabled());
+        const kp::KpDocument& doc = state().doc;
+        if (apply) {
+            // What the fill had reached was applied; every reference names a tile.
+            EXPECT_GT(doc.tileCount(), 5);
+            EXPECT_LT(doc.tileCount(), 5 + 12) << "the fill was stopped part way";
+            for (const kp::Terrain& t : doc.terrains)
+                for (const auto* layer : {&t.ground, &t.top})
+                    for (const kp::TileRef ref : *layer)
+                        EXPECT_LT(ref, doc.tileCount());
+        } else {
+            EXPECT_EQ(doc.terrains, terrains);
+        }
+    }
+    // The next editing period starts from the document, with nothing left of the stopped fill.
+    state().doc.tiles = tiles;
+    state().doc.terrains = terrains;
+    enter();
+    EXPECT_EQ(bufferPixel({5, 5}), kp::kEmptyColor);
+    EXPECT_EQ(bufferPixel({127, 95}), kp::kEmptyColor);
 }
 
 TEST_F(Form1PixelEdit, ApplyThatWouldOverflowTheTileBankWarnsAndKeepsTheDrawing) {
