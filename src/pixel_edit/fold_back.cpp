@@ -27,16 +27,6 @@ const QRgb* blockLine(const QImage& image, int column, int row, int line) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(row * kTileSide + line)) + column * kTileSide;
 }
 
-bool blockIsEmpty(const QImage& image, int column, int row) {
-    for (int line = 0; line < kTileSide; ++line) {
-        const QRgb* pixels = blockLine(image, column, row, line);
-        for (int x = 0; x < kTileSide; ++x)
-            if (pixels[x] != kEmptyColor)
-                return false;
-    }
-    return true;
-}
-
 // Palette colours as the buffer holds them; an entry with a reserved byte other than 0 gets a value no
 // (opaque) buffer pixel has.
 ColourTable comparableColours(const Palette& palette) {
@@ -47,12 +37,40 @@ ColourTable comparableColours(const Palette& palette) {
     return table;
 }
 
-bool blockMatchesTile(const QImage& image, int column, int row, const QRgb* tile) {
-    for (int line = 0; line < kTileSide; ++line)
-        if (std::memcmp(blockLine(image, column, row, line), tile + line * kTileSide,
-                        kTileSide * sizeof(QRgb)))
-            return false;
-    return true;
+enum class Fold : std::uint8_t { Keep, Empty, Rebuild };
+
+bool isEmptyLine(const QRgb* pixels) {
+    bool empty = true;
+    for (int x = 0; x < kTileSide; ++x)
+        empty &= pixels[x] == kEmptyColor;
+    return empty;
+}
+
+// How each cell of one row of cells folds back. The picture is read line by line, as it lies in memory;
+// a block stops being compared with its tile at its first line that differs, and stops being checked for
+// emptiness at its first line with another colour.
+void decideRow(const QImage& image, int row, const std::vector<const QRgb*>& tiles, Fold* folds) {
+    const std::size_t columns = tiles.size();
+    std::vector<char> empty(columns, 1);
+    std::vector<char> same(columns);
+    for (std::size_t c = 0; c < columns; ++c)
+        same[c] = tiles[c] != nullptr;
+    for (int line = 0; line < kTileSide; ++line) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row * kTileSide + line));
+        for (std::size_t c = 0; c < columns; ++c, pixels += kTileSide) {
+            if (empty[c])
+                empty[c] = isEmptyLine(pixels);
+            if (same[c]) {
+                const QRgb* tileLine = tiles[c] + line * kTileSide;
+                // Tiles lie scattered; fetch the lines after next early rather than wait for them.
+                __builtin_prefetch(tileLine + 2 * kTileSide);
+                __builtin_prefetch(tileLine + 2 * kTileSide + 16);
+                same[c] = std::memcmp(pixels, tileLine, kTileSide * sizeof(QRgb)) == 0;
+            }
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c)
+        folds[c] = empty[c] ? Fold::Empty : same[c] ? Fold::Keep : Fold::Rebuild;
 }
 
 // The lowest palette index of each exact colour among the entries whose reserved byte is 0.
@@ -91,8 +109,6 @@ Tile tileFromBlock(const QImage& image, int column, int row, const TilePainter& 
     }
     return tile;
 }
-
-enum class Fold : std::uint8_t { Keep, Empty, Rebuild };
 
 } // namespace
 
@@ -136,19 +152,15 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
 
     // First decide every cell without changing anything, so a refusal leaves all as it was.
     std::vector<Fold> folds(cells.size());
-    int rebuilt = 0;
-    for (int row = 0; row < edited.height; ++row)
+    std::vector<const QRgb*> rowTiles(edited.width);
+    for (int row = 0; row < edited.height; ++row) {
         for (int column = 0; column < edited.width; ++column) {
-            const std::size_t cell = edited.cellIndex(column, row);
-            const TileRef ref = cells[cell];
-            Fold fold = Fold::Keep;
-            if (blockIsEmpty(image, column, row))
-                fold = Fold::Empty;
-            else if (!isTile(doc, ref) || !blockMatchesTile(image, column, row, comparable.tile(ref)))
-                fold = Fold::Rebuild;
-            folds[cell] = fold;
-            rebuilt += fold == Fold::Rebuild;
+            const TileRef ref = cells[edited.cellIndex(column, row)];
+            rowTiles[std::size_t(column)] = isTile(doc, ref) ? comparable.tile(ref) : nullptr;
         }
+        decideRow(image, row, rowTiles, folds.data() + edited.cellIndex(0, row));
+    }
+    const int rebuilt = int(std::count(folds.begin(), folds.end(), Fold::Rebuild));
 
     // The old tiles that stay: those any cell still names once the edited cells are settled.
     std::vector<bool> used(doc.tiles.size(), false);
