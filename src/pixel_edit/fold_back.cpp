@@ -62,7 +62,7 @@ void decideRow(const QImage& image, int row, const std::vector<const QRgb*>& til
                 empty[c] = isEmptyLine(pixels);
             if (same[c]) {
                 const QRgb* tileLine = tiles[c] + line * kTileSide;
-                // Tiles lie scattered; fetch the lines after next early rather than wait for them.
+                // Tiles lie scattered: fetch the line after next early rather than wait for it.
                 __builtin_prefetch(tileLine + 2 * kTileSide);
                 __builtin_prefetch(tileLine + 2 * kTileSide + 16);
                 same[c] = std::memcmp(pixels, tileLine, kTileSide * sizeof(QRgb)) == 0;
@@ -129,9 +129,13 @@ bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int ter
         for (int line = 0; line < kTileSide; ++line) {
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(row * kTileSide + line));
             for (const QRgb* tile : rowTiles) {
-                if (tile)
-                    std::memcpy(out, tile + line * kTileSide, kTileSide * sizeof(QRgb));
-                else
+                if (tile) {
+                    const QRgb* tileLine = tile + line * kTileSide;
+                    // As in decideRow: the line after next is fetched early.
+                    __builtin_prefetch(tileLine + 2 * kTileSide);
+                    __builtin_prefetch(tileLine + 2 * kTileSide + 16);
+                    std::memcpy(out, tileLine, kTileSide * sizeof(QRgb));
+                } else
                     std::fill_n(out, kTileSide, kEmptyColor);
                 out += kTileSide;
             }
