@@ -17,7 +17,7 @@ namespace kp {
 
 namespace {
 
-struct ToolSpec {
+struct ToolEntry {
     QPushButton* EditTerranFrame::*member;
     const char* name;
     const char* tooltip;
@@ -26,7 +26,7 @@ struct ToolSpec {
 };
 
 // In ToolKind order.
-const ToolSpec kTools[kToolCount] = {
+const ToolEntry kTools[kToolCount] = {
     {&EditTerranFrame::OpSelCol, "OpSelCol", "Get color", 66, 20},
     {&EditTerranFrame::OpPen, "OpPen", "Pencil", 90, 20},
     {&EditTerranFrame::OpBrush, "OpBrush", "Brush", 114, 20},
@@ -82,11 +82,11 @@ void EditTerranFrame::buildTools() {
     m_tools = new QButtonGroup(this);
     m_tools->setExclusive(true);
     for (int k = 0; k < kToolCount; ++k) {
-        const ToolSpec& spec = kTools[k];
+        const ToolEntry& entry = kTools[k];
         QPushButton* button =
-            pictureButton(this, spec.name, spec.tooltip, QRect(spec.x, spec.y, kToolSide, kToolSide));
+            pictureButton(this, entry.name, entry.tooltip, QRect(entry.x, entry.y, kToolSide, kToolSide));
         m_tools->addButton(button, k);
-        this->*spec.member = button;
+        this->*entry.member = button;
     }
     OpSelCol->setChecked(true);
     connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(ToolKind(id)); });
