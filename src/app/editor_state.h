@@ -3,6 +3,7 @@
 #include "block_selection.h"
 #include "kp_document.h"
 #include "list_geometry.h"
+#include "pixel_edit_state.h"
 #include "view_state.h"
 
 namespace kp {
@@ -14,7 +15,9 @@ struct EditorState {
     ListGeometry list;
     LayerToggles layers;
     EditMode editMode = EditMode::Ground;
+    // Pixel editing: the flag the ApplyFirstGuard reads, and the picture, tools and colours.
     bool pixelEditing = false; // on while a layer's pixels are being edited
+    PixelEditState pixelEdit;
     int splitterLeft = kInitialSplitterLeft;
     float splitterGrabOffset = 0;
 

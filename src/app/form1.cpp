@@ -4,6 +4,7 @@
 #include "block_edit_frame.h"
 #include "canvas_renderer.h"
 #include "canvas_view.h"
+#include "edit_terran_frame.h"
 #include "file_commands.h"
 #include "kp_reader.h"
 #include "qt_prompts.h"
@@ -86,6 +87,7 @@ void Form1::connectControls() {
     connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
     connectCommands();
     connectBlocks();
+    connectPixelEdit();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -132,6 +134,7 @@ void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
     viewportUpdate();
     terrainListRedraw();
     canvasRedraw();
+    DrawPal();
     m_state.doc.modified = false;
 }
 
@@ -185,7 +188,9 @@ void Form1::canvasRedraw() {
     CanvasScene scene{
         m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
         m_state.layers, m_attributeIcons};
-    if (m_state.editMode == EditMode::Block)
+    if (m_state.pixelEditing)
+        scene.pixelBuffer = &m_state.pixelEdit.buffer.image();
+    else if (m_state.editMode == EditMode::Block)
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
     picEdit->update();

@@ -24,7 +24,9 @@ class QScrollBar;
 namespace kp {
 
 class CanvasView;
+class EditTerranFrame;
 class TerrainListView;
+struct ToolContext;
 struct CanvasMouseEvent;
 
 // The main window: builds the controls, owns the editor's state, and routes every event to the
@@ -91,7 +93,7 @@ public:
     QPushButton* OpEditTop = nullptr;
     QPushButton* OpEditAttr = nullptr;
     QPushButton* OpEditBlock = nullptr;
-    QGroupBox* frmEditTerran = nullptr;
+    EditTerranFrame* frmEditTerran = nullptr;
     AttrFrame* frmAttr = nullptr;
     BlockEditFrame* frmBlockEdit = nullptr;
     QWidget* picCtr = nullptr;         // frmAttr's
@@ -106,6 +108,15 @@ public:
     void onNewTerrainFromSelection();
     void onExportLayer(bool top);
     void onAttributeChosen(int value);
+
+    // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
+    void DrawPal();
+    // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
+    // input until it ends.
+    void FillPix(int x, int y, QRgb colour);
+    void onEditClicked(bool checked);
+    void onApply();
+    void onCancel();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +146,24 @@ private:
     void blockDrag(const CanvasMouseEvent& event) override;
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
+
+    // Pixel editing (form1_pixel_edit.cpp).
+    void connectPixelEdit();
+    void leavePixelEdit();
+    void lockForPixelEdit(bool on);
+    void paletteMouse(int buttons, QPointF pos);
+    void setDrawColourIndex(int entry);
+    void setSecondaryColourIndex(int entry);
+    void penWidthRefresh(int width);
+    void showFillProgress(const QRect& changed);
+    QRgb drawColour() const;
+    ToolContext toolContext();
+    void finishTool(ToolContext& context, bool redraw);
+    void setDrawingPosition(QPointF pos) override;
+    void pixelEditPress(const CanvasMouseEvent& event) override;
+    void pixelEditDrag(const CanvasMouseEvent& event) override;
+    bool pixelEditRelease(const CanvasMouseEvent& event) override;
+    void hoverPreview(const CanvasMouseEvent& event) override;
 
     EditorState m_state;
     std::unique_ptr<Prompts> m_prompts;

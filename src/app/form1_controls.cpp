@@ -3,6 +3,7 @@
 #include "attr_frame.h"
 #include "block_edit_frame.h"
 #include "canvas_view.h"
+#include "edit_terran_frame.h"
 #include "form1.h"
 #include "shell_logic.h"
 #include "terrain_list_view.h"
@@ -53,13 +54,6 @@ const ButtonSpec kButtons[] = {
     {&Form1::OpEditAttr, "OpEditAttr", "Edit attribute layer", 96, 48},
     {&Form1::OpEditBlock, "OpEditBlock", "Edit blocks / Misc", 96, 72},
 };
-
-QGroupBox* toolFrame(QWidget* parent, const char* name, const char* title) {
-    auto* frame = new QGroupBox(QString::fromUtf8(title), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
-    return frame;
-}
 
 } // namespace
 
@@ -122,7 +116,8 @@ void Form1::buildToolButtons() {
 }
 
 void Form1::buildToolFrames() {
-    frmEditTerran = toolFrame(picTBar, "frmEditTerran", "Edit terran");
+    frmEditTerran = new EditTerranFrame(picTBar);
+    frmEditTerran->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
     frmAttr = new AttrFrame(m_attributeIcons, picTBar);
     frmAttr->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
     frmBlockEdit = new BlockEditFrame(picTBar);

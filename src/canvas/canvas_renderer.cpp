@@ -240,6 +240,18 @@ void drawGridLine(QRgb* line, int y, int width) {
         line[x] = kGridColor;
 }
 
+// One canvas line of the pixel-edit picture, copied from its pixel (left, top + y).
+void copyPictureLine(QRgb* line, int y, int width, const QImage& picture, int left, int top) {
+    const int row = top + y;
+    int copied = 0;
+    if (row >= 0 && row < picture.height() && left >= 0 && left < picture.width()) {
+        copied = std::min(width, picture.width() - left);
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row)) + left;
+        std::copy_n(from, copied, line);
+    }
+    std::fill(line + copied, line + width, kEmptyColor);
+}
+
 } // namespace
 
 void renderCanvas(QImage& target, const CanvasScene& scene) {
@@ -252,7 +264,11 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
 
     std::optional<CellComposer> cells;
     const KpDocument& doc = scene.document;
-    if (scene.current >= 0 && scene.current < doc.terrainCount())
+    const QImage* picture =
+        doc.terrainCount() > 0 && scene.pixelBuffer && scene.pixelBuffer->format() == QImage::Format_RGB32
+            ? scene.pixelBuffer
+            : nullptr;
+    if (!picture && scene.current >= 0 && scene.current < doc.terrainCount())
         cells.emplace(scene, doc.terrains[std::size_t(scene.current)], width, height);
     std::optional<SelectionMarks> marks;
     if (scene.blockSelection && scene.blockSelection->mask() && !doc.terrains.empty())
@@ -262,7 +278,9 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
     const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (cells && cells->coversLine(y))
+        if (picture)
+            copyPictureLine(line, y, width, *picture, kCellSide * scene.h, kCellSide * scene.v);
+        else if (cells && cells->coversLine(y))
             cells->composeLine(line, y);
         else
             std::fill_n(line, width, kEmptyColor);

@@ -27,12 +27,16 @@ struct CanvasScene {
 
     // Block mode: the selection whose marks go over the cells and the grid; null in the other modes.
     const BlockSelection* blockSelection = nullptr;
+
+    // Pixel editing: while set, the canvas shows this picture (Format_RGB32) with its pixel
+    // (32h, 32v) at the canvas origin, and the grid, in place of the terrain's layers.
+    const QImage* pixelBuffer = nullptr;
 };
 
 // Recomposes the whole canvas into target, whose size is the canvas size (Format_RGB32; any other
 // format is replaced by a fresh image of that size). In order: the background, the visible cells
-// (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor), the grid, and in
-// block mode the selection marks. It works one
+// (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor) or the pixel-edit
+// picture, the grid, and in block mode the selection marks. It works one
 // scanline at a time, so the canvas goes through the cache once however many layers are on.
 void renderCanvas(QImage& target, const CanvasScene& scene);
 

@@ -52,6 +52,38 @@ void CanvasView::applyViewport(const ViewportLayout& layout) {
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    paintFigures(painter);
+}
+
+void CanvasView::paintFigures(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const ShapeFigure& shape = m_figures.ShpDraw;
+    if (shape.visible && shape.box.width() > 0 && shape.box.height() > 0) {
+        // Square corners, as the box is drawn into the picture.
+        painter.setPen(QPen(QColor::fromRgb(shape.border), shape.borderThickness, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(shape.solid ? QBrush(QColor::fromRgb(shape.fill)) : QBrush(Qt::NoBrush));
+        // A box of width w covers w pixels, so its outline runs through the last of them.
+        const QRect box = shape.box.adjusted(0, 0, -1, -1);
+        if (shape.oval)
+            painter.drawEllipse(box);
+        else
+            painter.drawRect(box);
+    }
+    const LineFigure& line = m_figures.lnDraw;
+    if (line.visible) {
+        const QColor colour = QColor::fromRgb(line.colour);
+        if (line.from == line.to) {
+            // A line of no length shows as the dot its round ends make.
+            const double r = line.thickness / 2.0;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(line.from), r, r);
+        } else {
+            painter.setPen(QPen(colour, line.thickness, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(line.from, line.to);
+        }
+    }
 }
 
 QImage& CanvasView::image() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "canvas_figures.h"
 #include "mouse_dispatch.h"
 #include "viewport.h"
 
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
 class QPushButton;
 class QScrollBar;
 
@@ -23,6 +25,9 @@ public:
     // The persistent picture, always the widget's size (also before a hidden widget has had its resize
     // event); the canvas redraw composes into it.
     QImage& image();
+
+    // The drawing tools' figures, painted over the picture; call update() after changing them.
+    CanvasFigures& figures() { return m_figures; }
 
     QScrollBar* HSe1() const { return m_HSe1; }
     QScrollBar* VSe1() const { return m_VSe1; }
@@ -48,7 +53,10 @@ private:
     void fitImage(QSize size);
     void emitMouse(MouseEventKind kind, Qt::MouseButtons buttons, const QMouseEvent& event);
 
+    void paintFigures(QPainter& painter) const;
+
     QImage m_image;
+    CanvasFigures m_figures;
     QScrollBar* m_HSe1;
     QScrollBar* m_VSe1;
     QPushButton* m_p酱油;

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "canvas_view.h"
+#include "edit_terran_frame.h"
 #include "form1.h"
 #include "scripted_prompts.h"
 

@@ -59,6 +59,7 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
         EXPECT_EQ(b->geometry(), QRect(place, QSize(25, 25))) << name;
         EXPECT_FALSE(b->icon().isNull()) << name;
     }
+    // The buttons above the canvas; the tool frames hold buttons of their own.
     EXPECT_EQ(
         f.picTBar->findChildren<QPushButton*>(QRegularExpression("^(cmd|ck|Op)"), Qt::FindDirectChildrenOnly)
             .size(),

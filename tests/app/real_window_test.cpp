@@ -354,3 +354,84 @@ TEST(RealWindow, PaintedAttributesAreSaved) {
 }
 
 } // namespace
+
+namespace {
+
+void xdotool(const XSession& x, const QStringList& arguments) {
+    x.run(QStringLiteral("xdotool"), arguments);
+}
+
+// Drags with the left button from one screen point to another, through a point between.
+void dragAt(const XSession& x, QPoint from, QPoint to) {
+    const QPoint middle = (from + to) / 2;
+    xdotool(x, {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                QString::number(middle.x()), QString::number(middle.y()), QStringLiteral("mousemove"),
+                QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                QStringLiteral("1")});
+}
+
+TEST(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const kptest::FileSpec contents = kptest::fixtureSpec();
+    const std::string path =
+        kptest::writeFixture(dir, "pixels.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
+    const QString file = QString::fromStdString(path);
+    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
+    const Window w = findEditorWindow(x);
+    ASSERT_TRUE(w.found) << "the editor's window did not appear";
+    const QPoint canvas = w.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+
+    // Places inside the "Edit terran" frame, which stands 128 pixels into the editing area.
+    const QPoint frame = w.origin + QPoint(225 + 128, 0);
+    const auto centre = [&](int left, int top, int width, int height) {
+        return frame + QPoint(left + width / 2, top + height / 2);
+    };
+    const auto swatch = [&](int entry) {
+        return frame + QPoint(170 + entry % 16 * 4 + 2, 20 + entry / 16 * 4 + 2);
+    };
+    const QPoint chEdit = centre(8, 20, 25, 25), apply = centre(8, 46, 52, 20),
+                 pencil = centre(90, 20, 25, 25), rectangle = centre(90, 44, 25, 25),
+                 filler = centre(138, 44, 25, 25);
+
+    clickAt(x, chEdit);
+    clickAt(x, swatch(7));
+    clickAt(x, pencil);
+    clickAt(x, canvas + QPoint(5, 6)); // cell 0
+    clickAt(x, swatch(11));
+    clickAt(x, rectangle);
+    dragAt(x, canvas + QPoint(35, 3), canvas + QPoint(45, 8)); // cell 1: outline (35, 3) to (44, 7)
+    clickAt(x, swatch(9));
+    clickAt(x, filler);
+    clickAt(x, canvas + QPoint(40, 50)); // the empty cell 5
+
+    // Save refuses while the mode is on, with its one message.
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    clickAt(x, save);
+    ASSERT_TRUE(findWindow(x, QStringLiteral("--name"), QStringLiteral("Apply changes"), QSize()).found);
+    xdotool(x, {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_EQ(kptest::fileBytes(file), kptest::withFixturePalette(kptest::brixFile(contents)));
+    clickAt(x, apply);
+
+    kptest::FileSpec expected = contents;
+    kp::Tile pencilled = contents.tiles[0];
+    pencilled[6 * 32 + 5] = 7;
+    kp::Tile boxed = contents.tiles[1];
+    for (int y = 3; y <= 7; ++y)
+        for (int xx = 3; xx <= 12; ++xx)
+            if (y == 3 || y == 7 || xx == 3 || xx == 12)
+                boxed[std::size_t(y * 32 + xx)] = 11;
+    kp::Tile filled;
+    filled.fill(9);
+    expected.tiles.insert(expected.tiles.end(), {pencilled, boxed, filled});
+    expected.terrains[0].ground[0] = 6;
+    expected.terrains[0].ground[1] = 7;
+    expected.terrains[0].ground[5] = 8;
+    EXPECT_EQ(savedBytes(x, save, file), kptest::withFixturePalette(kptest::brixFile(expected)));
+}
+
+} // namespace

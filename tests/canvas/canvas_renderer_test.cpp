@@ -332,5 +332,27 @@ TEST_F(CanvasRendererTest, TargetOfAnotherFormatIsReplacedBySameSize) {
     EXPECT_EQ(image.pixel(3, 3), colour(kGroundIndex));
 }
 
+TEST_F(CanvasRendererTest, PixelEditPictureReplacesTheLayersAtTheScrollOffsetUnderTheGrid) {
+    addTerrain(3, 2).attributes.assign(6, 1);
+    layers.attributes = true;
+    layers.grid = true;
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            picture.setPixel(x, y, qRgb(x, y, 7));
+    h = 1;
+    v = 1;
+    QImage image(100, 50, QImage::Format_RGB32);
+    renderCanvas(image, {doc, current, h, v, layers, strip, nullptr, &picture});
+    EXPECT_EQ(image.pixel(0, 0), qRgb(32, 32, 7));
+    EXPECT_EQ(image.pixel(63, 31), qRgb(95, 63, 7));
+    EXPECT_EQ(image.pixel(5, 32), kGridColor);
+    EXPECT_EQ(image.pixel(32, 5), kGridColor);
+    // Past the picture's right and bottom edges: the background.
+    EXPECT_EQ(image.pixel(70, 5), kEmptyColor);
+    EXPECT_EQ(image.pixel(5, 40), kEmptyColor);
+    EXPECT_EQ(image.pixel(99, 49), kEmptyColor);
+}
+
 } // namespace
 } // namespace kp

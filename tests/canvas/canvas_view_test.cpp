@@ -114,6 +114,33 @@ TEST_F(CanvasViewTest, PaintingCopiesTheKeptImage) {
     EXPECT_EQ(shown.pixel(50, 50) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
 }
 
+TEST_F(CanvasViewTest, FiguresArePaintedOverThePictureAndNeverIntoIt) {
+    view.image().fill(qRgb(1, 2, 3));
+    CanvasFigures& f = view.figures();
+    f.ShpDraw = {true, false, QRect(10, 10, 10, 5), qRgb(250, 0, 0), qRgb(0, 0, 250), true, 1};
+    f.lnDraw = {true, QPoint(60, 60), QPoint(60, 60), qRgb(0, 250, 0), 5};
+    const QImage shown = view.grab(QRect(0, 0, 100, 100)).toImage();
+    const auto rgb = [&](int x, int y) { return shown.pixel(x, y) & 0xFFFFFF; };
+    // The band covers 10 x 5 pixels: outline from (10, 10) to (19, 14), filled inside.
+    EXPECT_EQ(rgb(10, 10), qRgb(250, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(19, 14), qRgb(250, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(15, 12), qRgb(0, 0, 250) & 0xFFFFFF);
+    EXPECT_EQ(rgb(20, 12), qRgb(1, 2, 3) & 0xFFFFFF);
+    EXPECT_EQ(rgb(15, 15), qRgb(1, 2, 3) & 0xFFFFFF);
+    // A line of no length is a dot of its thickness.
+    EXPECT_EQ(rgb(60, 60), qRgb(0, 250, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(61, 61), qRgb(0, 250, 0) & 0xFFFFFF);
+    EXPECT_EQ(rgb(64, 60), qRgb(1, 2, 3) & 0xFFFFFF);
+    EXPECT_EQ(view.image().pixel(10, 10), qRgb(1, 2, 3));
+    EXPECT_EQ(view.image().pixel(60, 60), qRgb(1, 2, 3));
+
+    f.ShpDraw.visible = false;
+    f.lnDraw.visible = false;
+    const QImage hidden = view.grab(QRect(0, 0, 100, 100)).toImage();
+    EXPECT_EQ(hidden.pixel(10, 10) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+    EXPECT_EQ(hidden.pixel(60, 60) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+}
+
 TEST_F(CanvasViewTest, PressAndReleaseReportOneButtonEach) {
     struct Case {
         Qt::MouseButton button;
