@@ -22,6 +22,7 @@ class QScrollBar;
 namespace kp {
 
 class CanvasView;
+class PictureCanvas;
 class TerrainListView;
 struct CanvasMouseEvent;
 
@@ -62,6 +63,16 @@ public:
     void onSaveAs();
     void onListCommand(ListCommand command);
     void onFilesDropped(const QStringList& paths);
+
+    // Picture import and KP merge (form1_import.cpp): cmdAddItem, cmdAppend and pictures dropped on
+    // the list. picBuf is the working canvas that shows the picture being cut.
+    void onAddItem();
+    void onAppend();
+    void runImport(const QStringList& droppedPaths);
+    void showWorkingCanvas(const QImage& picture, QSize canvas);
+    // Redraws the palette grid; the pixel-editing frame hooks its palette picker in here.
+    void DrawPal();
+    PictureCanvas* picBuf = nullptr;
 
     // The controls, named as their objectName.
     TerrainListView* picList = nullptr;
@@ -109,6 +120,8 @@ private:
     void buildToolFrames();
     void connectControls();
     void connectCommands();
+    void buildImportControls();
+    void connectImport();
     void readKpFile(const QString& path, const PromptMessage& failure);
     void splitterMoved(QMouseEvent* event);
     void canvasMouse(const CanvasMouseEvent& event);
