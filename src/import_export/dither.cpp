@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace kp {
 
 namespace {
 
-constexpr std::size_t kColours = std::size_t(1) << 24;
+constexpr int kInitialBits = 12;
 
 const std::array<float, 256>& linearTable() {
     static const std::array<float, 256> table = [] {
@@ -67,15 +66,16 @@ DitherCache::Lab DitherCache::toLab(std::uint32_t rgb) {
 
 void DitherCache::bind(const Palette& palette) {
     m_bound = &palette;
-    // calloc leaves untouched pages unmapped: a small picture pays only for the colours it has.
-    m_table.reset(static_cast<std::uint16_t*>(std::calloc(kColours, sizeof(std::uint16_t))));
-    if (!m_table)
-        throw std::bad_alloc();
+    m_keys.assign(std::size_t(1) << kInitialBits, 0);
+    m_values.assign(m_keys.size(), 0);
+    m_mask = m_keys.size() - 1;
+    m_shift = 32 - kInitialBits;
+    m_count = 0;
     // From the top down, so a colour held twice ends on its lowest entry.
     for (int i = 255; i >= 0; --i) {
         const PaletteEntry& e = palette[std::size_t(i)];
         const std::uint32_t rgb = std::uint32_t(e.red) << 16 | std::uint32_t(e.green) << 8 | e.blue;
-        m_table[rgb] = std::uint16_t(kExact | (i + 1));
+        remember(rgb, std::uint16_t(kExact | (i + 1)));
         m_lab[std::size_t(i)] = toLab(rgb);
     }
     m_byLightness.resize(256);
@@ -88,9 +88,33 @@ void DitherCache::bind(const Palette& palette) {
         m_sortedL[k] = m_lab[m_byLightness[k]].l;
 }
 
+void DitherCache::remember(std::uint32_t rgb, std::uint16_t value) {
+    const std::uint32_t key = rgb | kUsed;
+    std::size_t slot = (key * 0x9E3779B1u) >> m_shift;
+    while (m_keys[slot] != 0 && m_keys[slot] != key)
+        slot = (slot + 1) & m_mask;
+    if (m_keys[slot] == 0)
+        ++m_count;
+    m_keys[slot] = key;
+    m_values[slot] = value;
+    // Kept at most a quarter full, so a look-up rarely probes more than one slot.
+    if (m_count * 4 <= m_keys.size())
+        return;
+    std::vector<std::uint32_t> keys(m_keys.size() * 2, 0);
+    std::vector<std::uint16_t> values(keys.size(), 0);
+    keys.swap(m_keys);
+    values.swap(m_values);
+    m_mask = m_keys.size() - 1;
+    --m_shift;
+    m_count = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k] != 0)
+            remember(keys[k] & ~kUsed, values[k]);
+}
+
 int DitherCache::learn(std::uint32_t rgb) {
     const int index = nearest(toLab(rgb));
-    m_table[rgb] = std::uint16_t(index + 1);
+    remember(rgb, std::uint16_t(index + 1));
     return index;
 }
 
@@ -102,7 +126,7 @@ int DitherCache::ordered(int x, int y, std::uint32_t rgb) {
     };
     const std::uint32_t moved =
         channel(rgb >> 16 & 0xFF) << 16 | channel(rgb >> 8 & 0xFF) << 8 | channel(rgb & 0xFF);
-    const std::uint16_t known = m_table[moved];
+    const std::uint16_t known = find(moved);
     if (known)
         return (known & kIndexMask) - 1;
     return learn(moved);

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace kp {
@@ -26,7 +24,7 @@ public:
             bind(palette);
         const std::uint32_t rgb =
             std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue;
-        const std::uint16_t known = m_table[rgb];
+        const std::uint16_t known = find(rgb);
         if (known & kExact || (known && m_mode == DitherMode::Nearest))
             return (known & kIndexMask) - 1;
         return m_mode == DitherMode::Nearest ? learn(rgb) : ordered(x, y, rgb);
@@ -39,12 +37,24 @@ private:
     struct Lab {
         float l, a, b;
     };
-    struct FreeDeleter {
-        void operator()(std::uint16_t* p) const { std::free(p); }
-    };
-    // Table entries: 0 unknown, else entry + 1, with kExact when the palette holds the colour itself.
+    // Values: 0 unknown, else entry + 1, with kExact when the palette holds the colour itself.
     static constexpr std::uint16_t kExact = 0x8000;
     static constexpr std::uint16_t kIndexMask = 0x01FF;
+    // Keys carry this bit so that black is not mistaken for an empty slot.
+    static constexpr std::uint32_t kUsed = 0x01000000;
+
+    // The colours met so far, in an open-addressed table a few times larger than their number: small
+    // enough to stay in the processor's caches, where a table of every possible colour would not.
+    std::uint16_t find(std::uint32_t rgb) const {
+        const std::uint32_t key = rgb | kUsed;
+        for (std::size_t slot = (key * 0x9E3779B1u) >> m_shift;; slot = (slot + 1) & m_mask) {
+            if (m_keys[slot] == key)
+                return m_values[slot];
+            if (m_keys[slot] == 0)
+                return 0;
+        }
+    }
+    void remember(std::uint32_t rgb, std::uint16_t value);
 
     void bind(const Palette& palette);
     int learn(std::uint32_t rgb);
@@ -54,7 +64,11 @@ private:
 
     DitherMode m_mode;
     const Palette* m_bound = nullptr;
-    std::unique_ptr<std::uint16_t[], FreeDeleter> m_table;
+    std::vector<std::uint32_t> m_keys;
+    std::vector<std::uint16_t> m_values;
+    std::size_t m_mask = 0;
+    int m_shift = 32;
+    std::size_t m_count = 0;
     std::array<Lab, 256> m_lab{};
     std::vector<std::uint8_t> m_byLightness; // entries sorted by L*, then by index
     std::vector<float> m_sortedL;

@@ -37,7 +37,7 @@ bool sideTooLarge(std::int64_t side) {
 }
 
 // The palette a BMP file carries: its colour table as stored, as far as the header's colour count, the
-// pixel offset and the file reach; the rest black.
+// pixel offset and the file reach; the rest black. head holds the file's first bytes, up to 1024 of table.
 Palette bmpPalette(const QByteArray& file) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(file.constData());
     const std::uint32_t pixelOffset = getLe32(p + 10);
@@ -122,13 +122,10 @@ QImage onCanvas(const QImage& decoded) {
     return canvas;
 }
 
-std::optional<Notice> decode(const QByteArray& bytes, const QByteArray& format, QImage& image) {
+std::optional<Notice> decode(QIODevice& device, const QByteArray& format, QImage& image) {
     // The largest picture allowed is 8160 x 8160 at 4 bytes a pixel, over Qt's default limit.
     QImageReader::setAllocationLimit(512);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&device, format);
     if (format.isEmpty())
         reader.setDecideFormatFromContent(true);
     const QSize announced = reader.size();
@@ -147,15 +144,15 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed();
-    const QByteArray bytes = file.readAll();
-    file.close();
     out = Picture{};
     QImage decoded;
     if (path.right(4).toLower() == QLatin1String(".bmp")) {
-        if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+        // The headers and the colour table; the pixels are decoded straight from the file.
+        const QByteArray head = file.read(kColourTableOffset + 1024);
+        if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
             return addTiles("Wrong BMP file.");
-        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-        if (bytes.size() < kColourTableOffset || getLe32(p + kFileHeaderBytes) != kInfoHeaderBytes)
+        const auto* p = reinterpret_cast<const std::uint8_t*>(head.constData());
+        if (head.size() < kColourTableOffset || getLe32(p + kFileHeaderBytes) != kInfoHeaderBytes)
             return addTiles("Unknown BMP format.");
         const std::int32_t width = std::int32_t(getLe32(p + 18));
         const std::int32_t height = std::int32_t(getLe32(p + 22));
@@ -163,13 +160,19 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out) {
             return addTiles("Failed to load the picture file.");
         if (sideTooLarge(width) || sideTooLarge(height))
             return tooLarge();
-        if (auto failure = decode(bytes, "bmp", decoded))
+        if (!file.seek(0))
+            return loadFailed();
+        if (auto failure = decode(file, "bmp", decoded))
             return failure;
         out.eightBit = getLe16(p + 28) == 8;
         if (out.eightBit)
-            out.palette = bmpPalette(bytes);
+            out.palette = bmpPalette(head);
     } else {
-        if (auto failure = decode(bytes, QByteArray(), decoded))
+        const QByteArray bytes = file.readAll();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (auto failure = decode(buffer, QByteArray(), decoded))
             return failure;
         out.eightBit = isIndexed(decoded);
         if (out.eightBit)
