@@ -56,6 +56,8 @@ public:
         return false;
     }
     void decidePalette(kp::KpDocument& doc, const kp::Picture& picture) override {
+        if (keepPalette) // --into a file with no terrain yet: the palette is still BASE's
+            return;
         if (m_builtIn) {
             doc.palette() = kp::LoadBuiltInPalette(*m_builtIn);
         } else if (picture.eightBit) {
@@ -67,6 +69,7 @@ public:
     }
 
     bool failed = false;
+    bool keepPalette = false;
 
 private:
     std::optional<kp::BuiltInPalette> m_builtIn;
@@ -126,6 +129,7 @@ int kptoolImport(int argc, char** argv) {
     if (!into.empty() && !readBase(into, doc))
         return 1;
     ToolHost host(builtIn, pictures.constFirst().toStdString());
+    host.keepPalette = !into.empty();
     kp::importPictures(doc, pictures, host,
                        dither == "ordered" ? kp::DitherMode::Ordered : kp::DitherMode::Nearest);
     if (host.failed)
