@@ -46,6 +46,7 @@ public:
     void showPicture(const QImage& picture, QSize canvas) override {
         m_form.showWorkingCanvas(picture, canvas);
     }
+    bool showsPicture() const override { return true; }
     bool pictureFailed(const QString&, const Notice& notice) override {
         tell(notice);
         return true;

@@ -2,6 +2,10 @@
 
 #include "builtin_palettes.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 namespace kp {
 
 namespace {
@@ -25,26 +29,58 @@ PaletteEntry entryOf(QRgb c) {
 }
 
 // Cuts cell (c, r) of the picture into a tile, stored rows flipped when the document's rows run
-// bottom-up.
+// bottom-up. A picture still in its file is read one row of cells at a time.
 class CellCutter {
 public:
-    CellCutter(const QImage& picture, const Palette& palette, DitherMode mode, bool bottomUp)
+    CellCutter(const Picture& picture, const Palette& palette, DitherMode mode, bool bottomUp)
         : m_picture(picture), m_palette(palette), m_cache(mode), m_bottomUp(bottomUp) {
-        if (picture.format() == QImage::Format_Indexed8) {
+        if (picture.image.format() == QImage::Format_Indexed8) {
             m_table.fill(PaletteEntry{});
-            const QList<QRgb> table = picture.colorTable();
+            const QList<QRgb> table = picture.image.colorTable();
             for (qsizetype i = 0; i < table.size() && i < 256; ++i)
                 m_table[std::size_t(i)] = entryOf(table[i]);
         }
+        if (picture.rows) {
+            m_file.setFileName(picture.rows->path);
+            m_file.open(QIODevice::ReadOnly);
+            m_band = QImage(picture.size.width(), kTileSide, QImage::Format_RGB32);
+        }
     }
 
-    void cut(int column, int row, Tile& tile) {
-        const int width = m_picture.width(), height = m_picture.height();
-        const bool indexed = m_picture.format() == QImage::Format_Indexed8;
+    // Makes the pixel rows of cell row r ready.
+    void startRow(int r) {
+        m_firstRow = r * kTileSide;
+        if (!m_picture.rows)
+            return;
+        const BmpRows& rows = *m_picture.rows;
+        const int height = m_picture.size.height(), width = m_picture.size.width();
+        const int count = std::min(kTileSide, height - m_firstRow);
+        // Bottom-up files hold the band's rows together too, last row first.
+        const int firstStored = rows.topDown ? m_firstRow : height - m_firstRow - count;
+        m_bytes.resize(std::size_t(rows.rowBytes * count));
+        const bool read = m_file.seek(rows.offset + rows.rowBytes * firstStored) &&
+                          m_file.read(reinterpret_cast<char*>(m_bytes.data()), qint64(m_bytes.size())) ==
+                              qint64(m_bytes.size());
+        if (!read) // the file changed under us: what cannot be read shows as the see-through colour
+            std::fill(m_bytes.begin(), m_bytes.end(), std::uint8_t(0));
+        for (int k = 0; k < count; ++k) {
+            const int stored = rows.topDown ? k : count - 1 - k;
+            const std::uint8_t* in = m_bytes.data() + rows.rowBytes * stored;
+            auto* out = reinterpret_cast<QRgb*>(m_band.scanLine(k));
+            for (int x = 0; x < width; ++x, in += 3)
+                out[x] = read ? qRgb(in[2], in[1], in[0]) : 0xFF580000u;
+        }
+    }
+
+    void cut(int column, Tile& tile) {
+        const int width = m_picture.size.width(), height = m_picture.size.height();
+        const bool indexed = m_picture.image.format() == QImage::Format_Indexed8;
         for (int y = 0; y < kTileSide; ++y) {
-            const int py = row * kTileSide + y;
+            const int py = m_firstRow + y;
             std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
-            const uchar* line = py < height ? m_picture.constScanLine(py) : nullptr;
+            const uchar* line = py >= height     ? nullptr
+                                : m_picture.rows ? m_band.constScanLine(y)
+                                                 : m_picture.image.constScanLine(py);
             for (int x = 0; x < kTileSide; ++x) {
                 const int px = column * kTileSide + x;
                 PaletteEntry colour = kEmptyEntry;
@@ -56,11 +92,15 @@ public:
     }
 
 private:
-    const QImage& m_picture;
+    const Picture& m_picture;
     const Palette& m_palette;
     DitherCache m_cache;
     bool m_bottomUp;
     std::array<PaletteEntry, 256> m_table{};
+    int m_firstRow = 0;
+    QFile m_file;
+    QImage m_band;
+    std::vector<std::uint8_t> m_bytes;
 };
 
 } // namespace
@@ -90,8 +130,8 @@ void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQu
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
-bool appendPictureTerrain(KpDocument& doc, const QImage& picture, DitherMode mode, OperationHost& host) {
-    const int columns = cellsFor(picture.width()), rows = cellsFor(picture.height());
+bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
+    const int columns = cellsFor(picture.size.width()), rows = cellsFor(picture.size.height());
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
     // Built aside and added whole, so the document is never half-changed while the event loop turns.
@@ -102,8 +142,9 @@ bool appendPictureTerrain(KpDocument& doc, const QImage& picture, DitherMode mod
     const int first = doc.tileCount();
     int cell = 0;
     for (int r = 0; r < rows; ++r) {
+        cutter.startRow(r);
         for (int c = 0; c < columns; ++c, ++cell) {
-            cutter.cut(c, r, tiles[std::size_t(cell)]);
+            cutter.cut(c, tiles[std::size_t(cell)]);
             terrain.ground[std::size_t(cell)] = TileRef(first + cell);
         }
         host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(cell).arg(cells));
@@ -123,8 +164,8 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         if (doc.terrains.empty())
             doc.bitmapInfo.header = BitmapInfo::editorHeader();
         Picture picture;
-        std::optional<Notice> failure = loadPicture(path, picture);
-        const QSize size = picture.image.size();
+        std::optional<Notice> failure = loadPicture(path, picture, !host.showsPicture());
+        const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
         if (!failure && doc.tileCount() + cells > kMaxTiles)
             failure =
@@ -145,7 +186,7 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         }
         host.showPicture(picture.image,
                          QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));
-        if (!appendPictureTerrain(doc, picture.image, mode, host))
+        if (!appendPictureTerrain(doc, picture, mode, host))
             break;
         ++added;
     }

@@ -23,6 +23,8 @@ public:
         (void)picture;
         (void)canvas;
     }
+    // Whether showPicture shows anything: when not, plain BMP files are read a band at a time.
+    virtual bool showsPicture() const { return false; }
     // A picture that cannot be imported; returns whether the run goes on with the next one.
     virtual bool pictureFailed(const QString& path, const Notice& notice) = 0;
     // The palette for a document that has no terrain yet. The editor asks the user (see
@@ -49,7 +51,7 @@ Palette pictureDocumentPalette(const Palette& own);
 // Dither. Cells past the picture's edge are the see-through colour. The tiles follow the document's row
 // order. After each row of cells the caption shows "Adding tiles n/m" and the event loop turns; when
 // the window is gone the document is left as it was and false is returned.
-bool appendPictureTerrain(KpDocument& doc, const QImage& picture, DitherMode mode, OperationHost& host);
+bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host);
 
 // Builds one terrain from each picture in order, as the editor's import does: the bitmap-info header,
 // the terrain-type word and the palette of a document with no terrain yet, every failure reported and

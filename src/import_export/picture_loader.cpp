@@ -140,7 +140,7 @@ std::optional<Notice> decode(QIODevice& device, const QByteArray& format, QImage
 
 } // namespace
 
-std::optional<Notice> loadPicture(const QString& path, Picture& out) {
+std::optional<Notice> loadPicture(const QString& path, Picture& out, bool streamPlainBmp) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed();
@@ -160,6 +160,14 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out) {
             return addTiles("Failed to load the picture file.");
         if (sideTooLarge(width) || sideTooLarge(height))
             return tooLarge();
+        const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
+        const qint64 pixels = getLe32(p + 10);
+        if (streamPlainBmp && width > 0 && getLe16(p + 28) == 24 && getLe32(p + 30) == 0 &&
+            pixels >= kColourTableOffset && file.size() >= pixels + rowBytes * std::llabs(height)) {
+            out.rows = BmpRows{path, pixels, rowBytes, height < 0};
+            out.size = QSize(width, int(std::llabs(height)));
+            return std::nullopt;
+        }
         if (!file.seek(0))
             return loadFailed();
         if (auto failure = decode(file, "bmp", decoded))
@@ -183,6 +191,7 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out) {
         }
     }
     out.image = onCanvas(decoded);
+    out.size = out.image.size();
     return std::nullopt;
 }
 
