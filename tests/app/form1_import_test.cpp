@@ -218,6 +218,18 @@ TEST_F(Form1Import, MergeCancelledChangesNothing) {
     expectWindowBackToNormal("");
 }
 
+TEST_F(Form1Import, MergeStopsWithoutAChangeOnceTheWindowHasClosed) {
+    start({"kpstudio", QString::fromStdString(fixtureFile())});
+    const std::vector<kp::Terrain> terrains = state().doc.terrains;
+    const std::size_t tiles = state().doc.tiles.size();
+    m_prompts->openAnswers = {{QString::fromStdString(fixtureFile(2))}};
+    m_form->close(); // nothing modified: it closes at once, as during the merge's first turn
+    m_form->onAppend();
+    EXPECT_EQ(state().doc.terrains, terrains);
+    EXPECT_EQ(state().doc.tiles.size(), tiles);
+    EXPECT_FALSE(state().doc.modified);
+}
+
 TEST_F(Form1Import, MergeStopsAtTheFirstFailureKeepingWhatWasMerged) {
     const QString base = QString::fromStdString(fixtureFile());
     kptest::FileSpec other = kptest::fixtureSpec(2);
