@@ -132,13 +132,19 @@ MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, s
         return MergeResult::Failed;
     }
 
-    doc.tiles.reserve(std::size_t(total));
+    // The new tiles move to the front of the incoming bank, whose memory is given back before the
+    // document's bank grows, so the growth can reuse it.
+    int kept = 0;
     for (int i = 0; i < n; ++i) {
         if (target[std::size_t(i)] >= 0)
             continue;
-        target[std::size_t(i)] = doc.tileCount();
-        doc.tiles.push_back(tiles[std::size_t(i)]);
+        target[std::size_t(i)] = documentTiles + kept;
+        tiles[std::size_t(kept++)] = tiles[std::size_t(i)];
     }
+    tiles.resize(std::size_t(kept));
+    tiles.shrink_to_fit();
+    doc.tiles.reserve(std::size_t(total));
+    doc.tiles.insert(doc.tiles.end(), tiles.begin(), tiles.end());
     host.setCaption(QStringLiteral("Combining tile lists."));
     for (Terrain& terrain : incoming.terrains) {
         for (auto* layer : {&terrain.ground, &terrain.top})
