@@ -96,7 +96,8 @@ bool isPictureFileName(const QString& path) {
     const QString ending = path.right(4);
     return ending.compare(QLatin1String(".JPG"), Qt::CaseInsensitive) == 0 ||
            ending.compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0 ||
-           ending.compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0;
+           ending.compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0 ||
+           ending.compare(QLatin1String(".PNG"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace kp

@@ -25,6 +25,7 @@ namespace kp {
 
 class CanvasView;
 class EditTerranFrame;
+class PictureCanvas;
 class TerrainListView;
 struct ToolContext;
 struct CanvasMouseEvent;
@@ -66,6 +67,14 @@ public:
     void onSaveAs();
     void onListCommand(ListCommand command);
     void onFilesDropped(const QStringList& paths);
+
+    // Picture import and KP merge (form1_import.cpp): cmdAddItem, cmdAppend and pictures dropped on
+    // the list. picBuf is the working canvas that shows the picture being cut.
+    void onAddItem();
+    void onAppend();
+    void runImport(const QStringList& droppedPaths);
+    void showWorkingCanvas(const QImage& picture, QSize canvas);
+    PictureCanvas* picBuf = nullptr;
 
     // The controls, named as their objectName.
     TerrainListView* picList = nullptr;
@@ -131,6 +140,8 @@ private:
     void buildToolFrames();
     void connectControls();
     void connectCommands();
+    void buildImportControls();
+    void connectImport();
     void readKpFile(const QString& path, const PromptMessage& failure);
     void splitterMoved(QMouseEvent* event);
     void canvasMouse(const CanvasMouseEvent& event);

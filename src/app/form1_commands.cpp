@@ -22,6 +22,7 @@ void Form1::connectCommands() {
     for (auto [button, command] : listButtons)
         connect(button, &QPushButton::clicked, this, [this, command = command] { onListCommand(command); });
     connect(picList, &TerrainListView::filesDropped, this, &Form1::onFilesDropped);
+    connectImport();
 }
 
 void Form1::onNew() {
@@ -84,10 +85,10 @@ void Form1::onFilesDropped(const QStringList& paths) {
     if (paths.isEmpty() || m_state.pixelEditing)
         return;
     const QString& path = paths.constFirst();
-    // Pictures are for the bitmap import, which this build does not have; reading one as a KP file
-    // would only throw the document away.
-    if (isPictureFileName(path))
+    if (isPictureFileName(path)) {
+        runImport({path});
         return;
+    }
     readKpFile(path, {QStringLiteral("File format error."), QStringLiteral("Anyway, read failed."),
                       PromptIcon::Error, PromptButtons::Ok});
 }

@@ -79,6 +79,7 @@ void Form1::buildControls() {
 
     buildToolButtons();
     buildToolFrames();
+    buildImportControls();
     // The last row of 25-pixel buttons reaches one pixel into the canvas; the canvas stays whole.
     picEdit->raise();
     picList->setSource(&m_state.doc, &m_state.selection, &m_state.list, VS1);

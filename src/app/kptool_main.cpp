@@ -4,6 +4,7 @@
 #include "kp_reader.h"
 #include "kp_writer.h"
 #include "kptool_export.h"
+#include "kptool_import.h"
 
 #include <cstring>
 #include <iostream>
@@ -15,13 +16,21 @@ constexpr const char* kUsage =
     "usage: kptool info FILE\n"
     "       kptool convert IN OUT\n"
     "       kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n"
+    "       kptool import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
+    "                     [--dither nearest|ordered] PICTURE...\n"
+    "       kptool merge -o OUT BASE OTHER...\n"
     "\n"
     "  info     print the layout, terrain type, tile count (after unused tiles are\n"
     "           dropped) and the size of every terrain of a KP file\n"
     "  convert  read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
     "           exactly as opening IN in the editor and saving it would\n"
     "  export   write one layer (ground unless told) of terrain TERRAIN (counted\n"
-    "           from 0) as the 8-bit BMP the editor saves with every cell selected\n";
+    "           from 0) as the 8-bit BMP the editor saves with every cell selected\n"
+    "  import   build one terrain from each picture, in order, as the editor's import\n"
+    "           does; into a new file with the chosen palette (default std; picture\n"
+    "           takes the first picture's own), or into BASE with BASE's palette\n"
+    "  merge    write BASE with the terrains of each OTHER appended, equal tiles\n"
+    "           shared, as the editor's merge does\n";
 
 int usageError() {
     std::cerr << kUsage;
@@ -77,5 +86,9 @@ int main(int argc, char** argv) {
         return convert(argv[2], argv[3]);
     if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
         return kptoolExport(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0)
+        return kptoolImport(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "merge") == 0)
+        return kptoolMerge(argc - 2, argv + 2);
     return usageError();
 }

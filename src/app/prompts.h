@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bitmap_info.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,8 @@ public:
     // The file chosen in a save dialog (which asks before replacing one); empty when cancelled.
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual void beep() = 0;
+    // Shows the palette dialog; it replaces the palette only when the user presses OK.
+    virtual void choosePalette(Palette& palette) = 0;
 
     void tell(const QString& text, const QString& title, PromptIcon icon) {
         ask({text, title, icon, PromptButtons::Ok});

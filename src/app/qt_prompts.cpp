@@ -1,5 +1,7 @@
 #include "qt_prompts.h"
 
+#include "form2.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -82,6 +84,11 @@ QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode)
 
 void QtPrompts::beep() {
     QApplication::beep();
+}
+
+void QtPrompts::choosePalette(Palette& palette) {
+    Form2 dialog(palette, m_owner);
+    dialog.exec();
 }
 
 } // namespace kp

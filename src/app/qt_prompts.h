@@ -15,6 +15,7 @@ public:
     QStringList openFiles(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     void beep() override;
+    void choosePalette(Palette& palette) override;
 
 private:
     QStringList runFileDialog(const FileDialogRequest& request, int mode);

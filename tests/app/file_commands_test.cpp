@@ -174,9 +174,9 @@ TEST_F(FileCommands, TheOpenDialog) {
 }
 
 TEST(DroppedNames, PicturesAreToldByTheirLastFourCharacters) {
-    for (const char* name : {"a.JPG", "/x/b.bmp", "c.Gif", ".gif"})
+    for (const char* name : {"a.JPG", "/x/b.bmp", "c.Gif", ".gif", "d.png"})
         EXPECT_TRUE(kp::isPictureFileName(QString::fromLatin1(name))) << name;
-    for (const char* name : {"a.png", "b.jpeg", "c.kp", "bmp", "d.gif.kp", "gif", ""})
+    for (const char* name : {"a.ico", "b.jpeg", "c.kp", "bmp", "d.gif.kp", "gif", ""})
         EXPECT_FALSE(kp::isPictureFileName(QString::fromLatin1(name))) << name;
 }
 

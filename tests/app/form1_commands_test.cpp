@@ -181,15 +181,9 @@ TEST_F(Form1Commands, DroppedFilesOpenTheFirstOnly) {
     EXPECT_FALSE(state().doc.modified);
     expectCanvasShows(m_contents.terrains[0], 0, 0);
 
-    // A picture's ending leaves the document alone; a PNG is read as a KP file and fails.
-    drop({QUrl::fromLocalFile(m_dir.filePath("picture.Gif"))});
-    EXPECT_TRUE(m_prompts->shown.isEmpty());
-    EXPECT_EQ(state().doc.terrainCount(), 3);
-
-    QImage png(4, 4, QImage::Format_RGB32);
-    png.fill(Qt::red);
-    ASSERT_TRUE(png.save(m_dir.filePath("picture.png")));
-    drop({QUrl::fromLocalFile(m_dir.filePath("picture.png"))});
+    // Any other ending is read as a KP file.
+    kptest::writeFixture(m_dir, "picture.jpeg", {0xFF, 0xD8, 0xFF});
+    drop({QUrl::fromLocalFile(m_dir.filePath("picture.jpeg"))});
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(lastMessage().text, "File format error.");
     EXPECT_EQ(lastMessage().title, "Anyway, read failed.");

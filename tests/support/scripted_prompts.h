@@ -7,12 +7,14 @@
 #include <QList>
 #include <QVector>
 
+#include <optional>
+
 namespace kptest {
 
 class ScriptedPrompts final : public kp::Prompts {
 public:
     struct Shown {
-        QString kind; // "ask", "open", "save" or "beep"
+        QString kind; // "ask", "open", "save", "beep" or "palette"
         kp::PromptMessage message;
         kp::FileDialogRequest dialog;
     };
@@ -20,6 +22,8 @@ public:
     QList<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
     QList<QStringList> openAnswers;  // for openFiles(); cancelled when empty
     QList<QString> saveAnswers;      // for saveFile(); cancelled when empty
+    // for choosePalette(): the palette OK gives, or nothing when the dialog is closed; closed when empty
+    QList<std::optional<kp::Palette>> paletteAnswers;
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
@@ -37,6 +41,12 @@ public:
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+    void choosePalette(kp::Palette& palette) override {
+        shown.push_back({QStringLiteral("palette"), {}, {}});
+        if (!paletteAnswers.isEmpty())
+            if (const std::optional<kp::Palette> chosen = paletteAnswers.takeFirst())
+                palette = *chosen;
+    }
 };
 
 } // namespace kptest

@@ -1,0 +1,173 @@
+// kptool import and merge: the editor's picture import and KP merge, run without a window.
+
+#include "kptool_import.h"
+
+#include "bitmap_import.h"
+#include "builtin_palettes.h"
+#include "kp_merge.h"
+#include "kp_reader.h"
+#include "kp_writer.h"
+
+#include <QCoreApplication>
+
+#include <climits>
+#include <cstring>
+#include <iostream>
+#include <malloc.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage(const char* why) {
+    std::cerr << "kptool: " << why << "\n(see kptool --help)\n";
+    return 2;
+}
+
+int fail(const std::string& path, const std::string& fault) {
+    std::cerr << "kptool: " << path << ": " << fault << '\n';
+    return 1;
+}
+
+// Reads BASE as the editor opens it: the terrain type settles on one of the selector's four entries.
+bool readBase(const std::string& path, kp::KpDocument& doc) {
+    const kp::Status s = kp::readKpFile(path, doc);
+    if (!s.ok()) {
+        fail(path, s.error());
+        return false;
+    }
+    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
+    return true;
+}
+
+int write(const std::string& out, kp::KpDocument& doc) {
+    const kp::Status s = kp::writeKpFile(out, doc);
+    return s.ok() ? 0 : fail(out, s.error());
+}
+
+// The first failure is printed and ends the run; nothing is asked.
+class ToolHost final : public kp::ImportHost {
+public:
+    ToolHost(std::optional<kp::BuiltInPalette> builtIn, std::string firstPicture)
+        : m_builtIn(builtIn), m_firstPicture(std::move(firstPicture)) {}
+
+    bool pictureFailed(const QString& path, const kp::Notice& notice) override {
+        fail(path.toStdString(), notice.text.toStdString());
+        failed = true;
+        return false;
+    }
+    void decidePalette(kp::KpDocument& doc, const kp::Picture& picture) override {
+        if (keepPalette) // --into a file with no terrain yet: the palette is still BASE's
+            return;
+        if (m_builtIn) {
+            doc.palette() = kp::LoadBuiltInPalette(*m_builtIn);
+        } else if (picture.eightBit) {
+            doc.palette() = kp::pictureDocumentPalette(picture.palette);
+        } else {
+            fail(m_firstPicture, "a true-colour picture has no palette of its own");
+            failed = true;
+        }
+    }
+
+    bool failed = false;
+    bool keepPalette = false;
+
+private:
+    std::optional<kp::BuiltInPalette> m_builtIn;
+    std::string m_firstPicture;
+};
+
+class SilentHost final : public kp::OperationHost {};
+
+} // namespace
+
+int kptoolImport(int argc, char** argv) {
+    std::string out, into, palette, dither = "nearest";
+    QStringList pictures;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if ((arg == "-o" || arg == "--into" || arg == "--palette" || arg == "--dither") && !hasValue)
+            return usage(("missing value after " + arg).c_str());
+        if (arg == "-o")
+            out = argv[++i];
+        else if (arg == "--into")
+            into = argv[++i];
+        else if (arg == "--palette")
+            palette = argv[++i];
+        else if (arg == "--dither")
+            dither = argv[++i];
+        else if (arg.size() > 1 && arg[0] == '-')
+            return usage(("unknown option " + arg).c_str());
+        else
+            pictures.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    if (out.empty() || pictures.isEmpty())
+        return usage("import needs -o OUT and at least one picture");
+    if (!into.empty() && !palette.empty())
+        return usage("--palette cannot be used with --into: the palette is BASE's");
+    if (dither != "nearest" && dither != "ordered")
+        return usage("--dither takes nearest or ordered");
+    std::optional<kp::BuiltInPalette> builtIn = kp::BuiltInPalette::Std;
+    if (palette == "highland")
+        builtIn = kp::BuiltInPalette::Highland;
+    else if (palette == "urban")
+        builtIn = kp::BuiltInPalette::Urban;
+    else if (palette == "desert")
+        builtIn = kp::BuiltInPalette::Desert;
+    else if (palette == "picture")
+        builtIn = std::nullopt;
+    else if (!palette.empty() && palette != "std")
+        return usage("--palette takes std, highland, urban, desert or picture");
+
+    // Picture decoders for JPEG, GIF and icons are plug-ins, which want an application object.
+    int appArgc = 1;
+    char name[] = "kptool";
+    char* appArgv[] = {name, nullptr};
+    QCoreApplication app(appArgc, appArgv);
+
+    kp::KpDocument doc;
+    if (!into.empty() && !readBase(into, doc))
+        return 1;
+    ToolHost host(builtIn, pictures.constFirst().toStdString());
+    host.keepPalette = !into.empty();
+    kp::importPictures(doc, pictures, host,
+                       dither == "ordered" ? kp::DitherMode::Ordered : kp::DitherMode::Nearest);
+    if (host.failed)
+        return 1;
+    return write(out, doc);
+}
+
+int kptoolMerge(int argc, char** argv) {
+    std::string out;
+    std::vector<std::string> files;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o") {
+            if (i + 1 >= argc)
+                return usage("missing value after -o");
+            out = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage(("unknown option " + arg).c_str());
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (out.empty() || files.size() < 2)
+        return usage("merge needs -o OUT, BASE and at least one other file");
+    // Large blocks come from the heap and stay there once freed, so a merge grows the tile bank into
+    // memory the incoming file had instead of faulting in fresh pages.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    kp::KpDocument doc;
+    if (!readBase(files[0], doc))
+        return 1;
+    SilentHost host;
+    for (std::size_t k = 1; k < files.size(); ++k) {
+        std::string failure;
+        if (kp::mergeKpFile(doc, files[k], host, failure) != kp::MergeResult::Merged)
+            return fail(files[k], failure);
+    }
+    return write(out, doc);
+}

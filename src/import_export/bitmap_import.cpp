@@ -1,0 +1,196 @@
+#include "bitmap_import.h"
+
+#include "builtin_palettes.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace kp {
+
+namespace {
+
+constexpr PaletteEntry kEmptyEntry{0, 0, 0x58, 0};
+
+int cellsFor(int pixels) {
+    return (pixels + kTileSide - 1) / kTileSide;
+}
+
+QString stripQuotes(QString path) {
+    if (path.startsWith(u'"'))
+        path.remove(0, 1);
+    if (path.endsWith(u'"'))
+        path.chop(1);
+    return path;
+}
+
+PaletteEntry entryOf(QRgb c) {
+    return {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)), std::uint8_t(qRed(c)), 0};
+}
+
+// Cuts cell (c, r) of the picture into a tile, stored rows flipped when the document's rows run
+// bottom-up. A picture still in its file is read one row of cells at a time.
+class CellCutter {
+public:
+    CellCutter(const Picture& picture, const Palette& palette, DitherMode mode, bool bottomUp)
+        : m_picture(picture), m_palette(palette), m_cache(mode), m_bottomUp(bottomUp) {
+        if (picture.image.format() == QImage::Format_Indexed8) {
+            m_table.fill(PaletteEntry{});
+            const QList<QRgb> table = picture.image.colorTable();
+            for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+                m_table[std::size_t(i)] = entryOf(table[i]);
+        }
+        if (picture.rows) {
+            m_file.setFileName(picture.rows->path);
+            m_file.open(QIODevice::ReadOnly);
+            m_band = QImage(picture.size.width(), kTileSide, QImage::Format_RGB32);
+        }
+    }
+
+    // Makes the pixel rows of cell row r ready.
+    void startRow(int r) {
+        m_firstRow = r * kTileSide;
+        if (!m_picture.rows)
+            return;
+        const BmpRows& rows = *m_picture.rows;
+        const int height = m_picture.size.height(), width = m_picture.size.width();
+        const int count = std::min(kTileSide, height - m_firstRow);
+        // Bottom-up files hold the band's rows together too, last row first.
+        const int firstStored = rows.topDown ? m_firstRow : height - m_firstRow - count;
+        m_bytes.resize(std::size_t(rows.rowBytes * count));
+        const bool read = m_file.seek(rows.offset + rows.rowBytes * firstStored) &&
+                          m_file.read(reinterpret_cast<char*>(m_bytes.data()), qint64(m_bytes.size())) ==
+                              qint64(m_bytes.size());
+        if (!read) // the file changed under us: what cannot be read shows as the see-through colour
+            std::fill(m_bytes.begin(), m_bytes.end(), std::uint8_t(0));
+        for (int k = 0; k < count; ++k) {
+            const int stored = rows.topDown ? k : count - 1 - k;
+            const std::uint8_t* in = m_bytes.data() + rows.rowBytes * stored;
+            auto* out = reinterpret_cast<QRgb*>(m_band.scanLine(k));
+            for (int x = 0; x < width; ++x, in += 3)
+                out[x] = read ? qRgb(in[2], in[1], in[0]) : 0xFF580000u;
+        }
+    }
+
+    void cut(int column, Tile& tile) {
+        const int width = m_picture.size.width(), height = m_picture.size.height();
+        const bool indexed = m_picture.image.format() == QImage::Format_Indexed8;
+        for (int y = 0; y < kTileSide; ++y) {
+            const int py = m_firstRow + y;
+            std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
+            const uchar* line = py >= height     ? nullptr
+                                : m_picture.rows ? m_band.constScanLine(y)
+                                                 : m_picture.image.constScanLine(py);
+            for (int x = 0; x < kTileSide; ++x) {
+                const int px = column * kTileSide + x;
+                PaletteEntry colour = kEmptyEntry;
+                if (line && px < width)
+                    colour = indexed ? m_table[line[px]] : entryOf(reinterpret_cast<const QRgb*>(line)[px]);
+                out[x] = std::uint8_t(Dither(px, py, colour, m_palette, m_cache));
+            }
+        }
+    }
+
+private:
+    const Picture& m_picture;
+    const Palette& m_palette;
+    DitherCache m_cache;
+    bool m_bottomUp;
+    std::array<PaletteEntry, 256> m_table{};
+    int m_firstRow = 0;
+    QFile m_file;
+    QImage m_band;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace
+
+Palette pictureDocumentPalette(const Palette& own) {
+    Palette palette = own;
+    palette[0] = kEmptyEntry;
+    palette[1] = PaletteEntry{};
+    return palette;
+}
+
+void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQuestions& questions) {
+    if (picture.eightBit) {
+        if (questions.askYesNo(
+                {QStringLiteral("256 colors bitmap found. Use this BMP's palette for this KP?"),
+                 QStringLiteral("Palette"), NoticeIcon::None})) {
+            doc.palette() = pictureDocumentPalette(picture.palette);
+            return;
+        }
+        if (questions.askYesNo({QStringLiteral("Use KKND2's official palette for this KP?"),
+                                QStringLiteral("Palette"), NoticeIcon::None})) {
+            questions.choosePalette(doc.palette());
+            return;
+        }
+    }
+    questions.tell({QStringLiteral("We will use the default palette."), QString(), NoticeIcon::Information});
+    doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
+}
+
+bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
+    const int columns = cellsFor(picture.size.width()), rows = cellsFor(picture.size.height());
+    const int cells = columns * rows;
+    Terrain terrain = Terrain::blank(columns, rows);
+    // Built aside and added whole, so the document is never half-changed while the event loop turns.
+    std::vector<Tile> tiles(std::size_t(cells), Tile{});
+    // Dither gets a copy: nothing the event loop does can change it mid-picture.
+    const Palette palette = doc.palette();
+    CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
+    const int first = doc.tileCount();
+    int cell = 0;
+    for (int r = 0; r < rows; ++r) {
+        cutter.startRow(r);
+        for (int c = 0; c < columns; ++c, ++cell) {
+            cutter.cut(c, tiles[std::size_t(cell)]);
+            terrain.ground[std::size_t(cell)] = TileRef(first + cell);
+        }
+        host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(cell).arg(cells));
+        if (!host.turn())
+            return false;
+    }
+    doc.tiles.insert(doc.tiles.end(), tiles.begin(), tiles.end());
+    doc.terrains.push_back(std::move(terrain));
+    return true;
+}
+
+int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, DitherMode mode) {
+    host.setCaption(QStringLiteral("Analyzing file"));
+    int added = 0;
+    for (const QString& chosen : paths) {
+        const QString path = stripQuotes(chosen);
+        if (doc.terrains.empty())
+            doc.bitmapInfo.header = BitmapInfo::editorHeader();
+        Picture picture;
+        std::optional<Notice> failure = loadPicture(path, picture, !host.showsPicture());
+        const QSize size = picture.size;
+        const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
+        if (!failure && doc.tileCount() + cells > kMaxTiles)
+            failure =
+                Notice{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
+                                      "more (it can hold 32768).")
+                           .arg(cells)
+                           .arg(kMaxTiles - doc.tileCount()),
+                       QStringLiteral("Add tiles"), NoticeIcon::Warning};
+        if (failure) {
+            if (!host.pictureFailed(path, *failure))
+                break;
+            continue;
+        }
+        if (doc.terrains.empty()) {
+            doc.terrainType = kOstrel;
+            host.decidePalette(doc, picture);
+            doc.modified = true;
+        }
+        host.showPicture(picture.image,
+                         QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));
+        if (!appendPictureTerrain(doc, picture, mode, host))
+            break;
+        ++added;
+    }
+    return added;
+}
+
+} // namespace kp

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "operation_host.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace kp {
+
+// Pictures wider or higher than 255 cells of 32 pixels are refused.
+constexpr int kMaxPictureSide = 255 * 32;
+
+// Where the rows of an uncompressed 24-bit BMP file lie, for reading them a band at a time.
+struct BmpRows {
+    QString path;
+    qint64 offset = 0;
+    qint64 rowBytes = 0;
+    bool topDown = false;
+};
+
+// A decoded picture as the import uses it.
+struct Picture {
+    QImage image;                // RGB32, or Indexed8 with an opaque colour table; see-through parts are
+                                 // already laid over the see-through colour. Empty when rows is set.
+    std::optional<BmpRows> rows; // the pixels are still in the file
+    QSize size;
+    bool eightBit = false; // 8 bits per pixel: the picture has a palette of its own
+    Palette palette{};     // that palette; entries past its colour table are black
+};
+
+// Reads and decodes one picture file. A name ending in ".bmp" must be a BMP file with a 40-byte info
+// header; its own palette is taken byte for byte from its colour table. Other files are decoded by
+// content; an indexed picture of at most 256 colours counts as 8 bits per pixel. Nothing is written to
+// disk. Returns the message to show when the picture cannot be used. With streamPlainBmp, an uncompressed
+// 24-bit BMP is only checked, and its rows are read later a band at a time; nothing needs to show it.
+std::optional<Notice> loadPicture(const QString& path, Picture& out, bool streamPlainBmp = false);
+
+} // namespace kp

@@ -1,0 +1,332 @@
+// Picture import: the cell grid and tile layout, the palette decision, failures and limits.
+
+#include "bitmap_import.h"
+#include "builtin_palettes.h"
+#include "picture_files.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kp::Notice;
+using kp::NoticeIcon;
+using kptest::BmpSpec;
+
+const kp::Palette& stdPalette() {
+    static const kp::Palette p = kp::LoadBuiltInPalette(kp::BuiltInPalette::Std);
+    return p;
+}
+
+// Pixel (x, y) of the test pictures is the colour of default-palette entry 10 + (x + 3y) mod 236.
+int entryAt(int x, int y) {
+    return 10 + (x + 3 * y) % 236;
+}
+// The index that colour must get: the lowest entry holding it.
+int expectedIndex(int x, int y) {
+    const kp::PaletteEntry& e = stdPalette()[std::size_t(entryAt(x, y))];
+    for (int i = 0;; ++i)
+        if (stdPalette()[std::size_t(i)] == e)
+            return i;
+}
+int colourAt(int x, int y) {
+    const kp::PaletteEntry& e = stdPalette()[std::size_t(entryAt(x, y))];
+    return e.red << 16 | e.green << 8 | e.blue;
+}
+
+struct RecordingHost final : kp::ImportHost {
+    QStringList captions;
+    QList<Notice> failures;
+    int decisions = 0;
+
+    void setCaption(const QString& text) override { captions << text; }
+    bool pictureFailed(const QString&, const Notice& notice) override {
+        failures << notice;
+        return true;
+    }
+    void decidePalette(kp::KpDocument& doc, const kp::Picture&) override {
+        ++decisions;
+        doc.palette() = stdPalette();
+    }
+};
+
+class BitmapImport : public ::testing::Test {
+protected:
+    QString put(const QString& name, const std::vector<std::uint8_t>& bytes) {
+        return kptest::writeFile(m_dir, name, bytes);
+    }
+    QString picture(const QString& name, int width, int height, bool topDown = false) {
+        return put(name, kptest::bmpFile({width, height, topDown, 24, {}, 0, colourAt}));
+    }
+    // Checks terrain t against the picture of the given size, cut from tile first on.
+    void expectCut(const kp::Terrain& t, int width, int height, int first, bool bottomUp) {
+        ASSERT_EQ(t.width, (width + 31) / 32);
+        ASSERT_EQ(t.height, (height + 31) / 32);
+        for (int cell = 0; cell < int(t.cellCount()); ++cell) {
+            ASSERT_EQ(t.ground[std::size_t(cell)], first + cell);
+            EXPECT_EQ(t.top[std::size_t(cell)], kp::kNoTile);
+            EXPECT_EQ(t.attributes[std::size_t(cell)], 0);
+            const kp::Tile& tile = m_doc.tiles[std::size_t(first + cell)];
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const int px = 32 * (cell % t.width) + x, py = 32 * (cell / t.width) + y;
+                    const int want = px < width && py < height ? expectedIndex(px, py) : 0;
+                    ASSERT_EQ(tile[std::size_t((bottomUp ? 31 - y : y) * 32 + x)], want) << px << "," << py;
+                }
+        }
+    }
+
+    QTemporaryDir m_dir;
+    kp::KpDocument m_doc;
+    RecordingHost m_host;
+};
+
+TEST_F(BitmapImport, CutsAPictureIntoCellsOfTheirOwnTiles) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool topDown;
+    };
+    for (const Case& c :
+         {Case{"64 x 40, stored bottom-up", 64, 40, false}, Case{"64 x 40, stored top-down", 64, 40, true},
+          Case{"one cell", 32, 32, false}, Case{"255 cells wide", 255 * 32, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        m_doc = {};
+        m_host = {};
+        const QString path = picture(QStringLiteral("p.bmp"), c.width, c.height, c.topDown);
+        ASSERT_EQ(kp::importPictures(m_doc, {path}, m_host), 1);
+        ASSERT_EQ(m_doc.terrainCount(), 1);
+        expectCut(m_doc.terrains[0], c.width, c.height, 0, false);
+        EXPECT_EQ(m_doc.tileCount(), int(m_doc.terrains[0].cellCount()));
+        EXPECT_EQ(m_doc.bitmapInfo.header, kp::BitmapInfo::editorHeader());
+        EXPECT_EQ(m_doc.terrainType, 256);
+        EXPECT_TRUE(m_doc.modified);
+        EXPECT_FALSE(m_doc.loaded);
+        EXPECT_EQ(m_host.decisions, 1);
+    }
+    EXPECT_EQ(m_host.captions, (QStringList{"Analyzing file", "Adding tiles 255/255"}));
+}
+
+TEST_F(BitmapImport, CaptionCountsCellsOncePerRow) {
+    kp::importPictures(m_doc, {picture(QStringLiteral("p.bmp"), 64, 40)}, m_host);
+    EXPECT_EQ(m_host.captions, (QStringList{"Analyzing file", "Adding tiles 2/4", "Adding tiles 4/4"}));
+}
+
+TEST_F(BitmapImport, IntoAnOpenDocumentKeepsItsPaletteHeaderAndRowOrder) {
+    m_doc.terrainType = 1;
+    m_doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+    m_doc.bitmapInfo.header.height = 32; // rows stored bottom first
+    m_doc.palette() = stdPalette();
+    m_doc.palette()[77].reserved = 3;
+    m_doc.tiles.resize(2);
+    m_doc.terrains.push_back(kp::Terrain::blank(1, 1));
+    const kp::BitmapInfo info = m_doc.bitmapInfo;
+
+    ASSERT_EQ(kp::importPictures(m_doc, {picture(QStringLiteral("p.bmp"), 40, 33)}, m_host), 1);
+
+    EXPECT_EQ(m_host.decisions, 0);
+    EXPECT_EQ(m_doc.bitmapInfo, info);
+    EXPECT_EQ(m_doc.terrainType, 1);
+    ASSERT_EQ(m_doc.terrainCount(), 2);
+    expectCut(m_doc.terrains[1], 40, 33, 2, true);
+}
+
+TEST_F(BitmapImport, TwoEqualCellsGetTwoTiles) {
+    const QString path = put(QStringLiteral("flat.bmp"),
+                             kptest::bmpFile({64, 32, false, 24, {}, 0, [](int, int) { return 0x204060; }}));
+    kp::importPictures(m_doc, {path}, m_host);
+    ASSERT_EQ(m_doc.tileCount(), 2);
+    EXPECT_EQ(m_doc.tiles[0], m_doc.tiles[1]);
+    EXPECT_EQ(m_doc.terrains[0].ground, (std::vector<kp::TileRef>{0, 1}));
+}
+
+TEST_F(BitmapImport, AFailingPictureIsReportedAndSkipped) {
+    struct Case {
+        const char* name;
+        QString file;
+        Notice notice;
+    };
+    std::vector<std::uint8_t> v5 = kptest::bmpFile({4, 4, false, 24, {}, 0, colourAt});
+    v5[14] = 124;
+    std::vector<std::uint8_t> notBm = v5;
+    notBm[0] = 'X';
+    const Notice loadFailed{"Failed to load the picture file.", "Load failed.", NoticeIcon::Warning};
+    const Notice tooLarge{
+        "The picture is too large: it may be at most 8160 pixels (255 cells) wide and high.", "Add tiles",
+        NoticeIcon::Warning};
+    const Case cases[] = {
+        {"not BM", put("a.bmp", notBm), {"Wrong BMP file.", "Add tiles", NoticeIcon::Warning}},
+        {"a PNG named .bmp",
+         put("png.bmp", {0x89, 'P', 'N', 'G'}),
+         {"Wrong BMP file.", "Add tiles", NoticeIcon::Warning}},
+        {"info header of 124 bytes",
+         put("b.bmp", v5),
+         {"Unknown BMP format.", "Add tiles", NoticeIcon::Warning}},
+        {"width 0",
+         picture("c.bmp", 0, 5),
+         {"Failed to load the picture file.", "Add tiles", NoticeIcon::Warning}},
+        {"one pixel too wide", picture("d.bmp", 8161, 1), tooLarge},
+        {"one pixel too high", picture("e.bmp", 1, 8161), tooLarge},
+        {"not a picture", put("f.jpg", {'n', 'o', 'p', 'e'}), loadFailed},
+        {"no such file", m_dir.filePath("missing.png"), loadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc = {};
+        m_host = {};
+        EXPECT_EQ(kp::importPictures(m_doc, {c.file}, m_host), 0);
+        ASSERT_EQ(m_host.failures.size(), 1);
+        EXPECT_EQ(m_host.failures[0], c.notice);
+        EXPECT_EQ(m_doc.terrainCount(), 0);
+        EXPECT_EQ(m_doc.tileCount(), 0);
+        EXPECT_EQ(m_host.decisions, 0);
+    }
+}
+
+TEST_F(BitmapImport, ThreeFilesWithTheSecondFailing) {
+    QImage png(33, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 33; ++x)
+            png.setPixel(x, y, 0xFF000000u | unsigned(colourAt(x, y)));
+    ASSERT_TRUE(png.save(m_dir.filePath("third.png")));
+    const QStringList paths = {picture("first.bmp", 40, 40), put("second.bmp", {'B', 'M', 0}),
+                               "\"" + m_dir.filePath("third.png") + "\""};
+
+    EXPECT_EQ(kp::importPictures(m_doc, paths, m_host), 2);
+
+    ASSERT_EQ(m_host.failures.size(), 1);
+    EXPECT_EQ(m_host.failures[0].text, "Unknown BMP format.");
+    ASSERT_EQ(m_doc.terrainCount(), 2);
+    expectCut(m_doc.terrains[0], 40, 40, 0, false);
+    expectCut(m_doc.terrains[1], 33, 20, 4, false);
+}
+
+TEST_F(BitmapImport, APictureWhoseTilesWouldPass32768IsRefused) {
+    m_doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+    m_doc.palette() = stdPalette();
+    m_doc.tiles.resize(32767);
+    m_doc.terrains.push_back(kp::Terrain::blank(1, 1));
+
+    EXPECT_EQ(kp::importPictures(m_doc, {picture("two.bmp", 64, 32)}, m_host), 0);
+    ASSERT_EQ(m_host.failures.size(), 1);
+    EXPECT_EQ(m_host.failures[0].title, "Add tiles");
+    EXPECT_EQ(m_doc.tileCount(), 32767);
+
+    EXPECT_EQ(kp::importPictures(m_doc, {picture("one.bmp", 32, 32)}, m_host), 1);
+    EXPECT_EQ(m_doc.terrains.back().ground[0], 32767);
+}
+
+TEST_F(BitmapImport, EightBitPicturesBringTheirOwnPalette) {
+    // A BMP with a colour table of four entries: the rest of the palette is black, the stored bytes kept.
+    const std::vector<QRgb> four = {qRgb(1, 2, 3), qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(7, 8, 9)};
+    kp::Picture bmp;
+    ASSERT_FALSE(kp::loadPicture(
+        put("eight.bmp", kptest::bmpFile({3, 2, false, 8, four, 5, [](int x, int) { return x + 1; }})), bmp));
+    EXPECT_TRUE(bmp.eightBit);
+    EXPECT_EQ(bmp.palette[2], (kp::PaletteEntry{50, 100, 200, 5}));
+    EXPECT_EQ(bmp.palette[4], kp::PaletteEntry{});
+    EXPECT_EQ(bmp.palette[255], kp::PaletteEntry{});
+    const kp::Palette mine = kp::pictureDocumentPalette(bmp.palette);
+    EXPECT_EQ(mine[0], (kp::PaletteEntry{0, 0, 0x58, 0}));
+    EXPECT_EQ(mine[1], kp::PaletteEntry{});
+    EXPECT_EQ(mine[3], (kp::PaletteEntry{9, 8, 7, 5}));
+
+    // A GIF (decoded by Qt to true colour) counts by its colour table: 2 x 1 pixels of entries 1 and 2.
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2,   0, 1, 0,    0x81, 0,    0,   0,
+                                           0,   0,   255, 0,   0,   0,   255, 0, 0, 0,    255,  0x2C, 0,   0,
+                                           0,   0,   2,   0,   1,   0,   0,   2, 2, 0x8C, 0x0A, 0,    0x3B};
+    kp::Picture fromGif;
+    ASSERT_FALSE(kp::loadPicture(put("two.gif", gif), fromGif));
+    EXPECT_TRUE(fromGif.eightBit);
+    EXPECT_EQ(fromGif.palette[1], (kp::PaletteEntry{0, 0, 255, 0}));
+    EXPECT_EQ(fromGif.palette[3], (kp::PaletteEntry{255, 0, 0, 0}));
+    EXPECT_EQ(fromGif.palette[4], kp::PaletteEntry{});
+    EXPECT_EQ(fromGif.image.pixel(1, 0), qRgb(0, 255, 0));
+
+    // An indexed PNG counts by its table; a true-colour one has no palette.
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(9, 9, 9), qRgb(40, 50, 60)});
+    indexed.fill(1);
+    ASSERT_TRUE(indexed.save(m_dir.filePath("indexed.png")));
+    kp::Picture png;
+    ASSERT_FALSE(kp::loadPicture(m_dir.filePath("indexed.png"), png));
+    EXPECT_TRUE(png.eightBit);
+    EXPECT_EQ(png.palette[1], (kp::PaletteEntry{60, 50, 40, 0}));
+    kp::Picture trueColour;
+    ASSERT_FALSE(kp::loadPicture(picture("true.bmp", 2, 2), trueColour));
+    EXPECT_FALSE(trueColour.eightBit);
+}
+
+TEST_F(BitmapImport, SeeThroughPartsShowTheEmptyColour) {
+    QImage png(32, 32, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    png.setPixel(3, 4, qRgb(0, 0, 0));
+    ASSERT_TRUE(png.save(m_dir.filePath("clear.png")));
+    kp::importPictures(m_doc, {m_dir.filePath("clear.png")}, m_host);
+    ASSERT_EQ(m_doc.tileCount(), 1);
+    EXPECT_EQ(m_doc.tiles[0][0], 0);
+    EXPECT_EQ(m_doc.tiles[0][4 * 32 + 3], 1);
+}
+
+// The questions that settle a new document's palette.
+struct ScriptedQuestions final : kp::PaletteQuestions {
+    QList<bool> answers;
+    QStringList shown;
+    std::optional<kp::Palette> dialogGives;
+    bool askYesNo(const Notice& q) override {
+        shown << q.text;
+        EXPECT_EQ(q.title, "Palette");
+        return answers.takeFirst();
+    }
+    void tell(const Notice& n) override {
+        shown << n.text;
+        EXPECT_EQ(n.icon, NoticeIcon::Information);
+    }
+    void choosePalette(kp::Palette& p) override {
+        shown << "dialog";
+        if (dialogGives)
+            p = *dialogGives;
+    }
+};
+
+TEST(PaletteDecision, FollowsTheAnswers) {
+    const QString own = "256 colors bitmap found. Use this BMP's palette for this KP?";
+    const QString official = "Use KKND2's official palette for this KP?";
+    const QString fallback = "We will use the default palette.";
+    kp::Picture eight;
+    eight.eightBit = true;
+    eight.palette.fill({1, 2, 3, 4});
+    kp::Palette highland = kp::LoadBuiltInPalette(kp::BuiltInPalette::Highland);
+    kp::Palette before{};
+    before.fill({9, 9, 9, 9});
+    struct Case {
+        const char* name;
+        bool eightBit;
+        QList<bool> answers;
+        std::optional<kp::Palette> dialogGives;
+        QStringList shown;
+        kp::Palette result;
+    };
+    const Case cases[] = {
+        {"own palette", true, {true}, {}, {own}, kp::pictureDocumentPalette(eight.palette)},
+        {"official, OK", true, {false, true}, highland, {own, official, "dialog"}, highland},
+        {"official, closed", true, {false, true}, {}, {own, official, "dialog"}, before},
+        {"neither", true, {false, false}, {}, {own, official, fallback}, stdPalette()},
+        {"true colour", false, {}, {}, {fallback}, stdPalette()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kp::KpDocument doc;
+        doc.palette() = before;
+        ScriptedQuestions q;
+        q.answers = c.answers;
+        q.dialogGives = c.dialogGives;
+        eight.eightBit = c.eightBit;
+        kp::choosePaletteByQuestions(doc, eight, q);
+        EXPECT_EQ(q.shown, c.shown);
+        EXPECT_EQ(doc.palette(), c.result);
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Dither: exact colours, nearest colours in CIELAB, ties, the per-run cache and the ordered mode.
+
+#include "dither.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using kp::DitherCache;
+using kp::DitherMode;
+using kp::Palette;
+using kp::PaletteEntry;
+
+PaletteEntry rgb(int r, int g, int b, int reserved = 0) {
+    return {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), std::uint8_t(reserved)};
+}
+
+// A palette of spread-out colours with a few doubles.
+Palette testPalette() {
+    Palette p{};
+    QRandomGenerator random(7);
+    for (auto& e : p)
+        e = rgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+    p[40] = p[12];
+    p[41] = rgb(10, 20, 30, 9);
+    p[42] = rgb(10, 20, 30);
+    return p;
+}
+
+// The nearest entry by plain search over all 256, lowest index on a tie.
+int bruteNearest(const Palette& p, PaletteEntry c) {
+    const auto lab = kp::cielab(c.red, c.green, c.blue);
+    int best = 0;
+    float bestDistance = 1e30f;
+    for (int i = 0; i < 256; ++i) {
+        const auto q = kp::cielab(p[std::size_t(i)].red, p[std::size_t(i)].green, p[std::size_t(i)].blue);
+        const float d = (q[0] - lab[0]) * (q[0] - lab[0]) + (q[1] - lab[1]) * (q[1] - lab[1]) +
+                        (q[2] - lab[2]) * (q[2] - lab[2]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(Dither, ExactColoursMapToTheirLowestEntry) {
+    const Palette p = testPalette();
+    DitherCache cache;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry c = p[std::size_t(i)];
+        int lowest = i;
+        for (int j = 0; j < i; ++j)
+            if (p[std::size_t(j)].red == c.red && p[std::size_t(j)].green == c.green &&
+                p[std::size_t(j)].blue == c.blue) {
+                lowest = j;
+                break;
+            }
+        EXPECT_EQ(kp::Dither(i, 3, c, p, cache), lowest) << "entry " << i;
+    }
+    // Entry 41 differs from 42 only in the reserved byte: the colour is the same.
+    EXPECT_EQ(kp::Dither(0, 0, rgb(10, 20, 30), p, cache), 41);
+    EXPECT_EQ(kp::Dither(0, 0, p[40], p, cache), 12);
+}
+
+TEST(Dither, OtherColoursMapToTheNearestEntryInCielab) {
+    const Palette p = testPalette();
+    DitherCache cache;
+    QRandomGenerator random(99);
+    for (int k = 0; k < 3000; ++k) {
+        const PaletteEntry c =
+            rgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+        ASSERT_EQ(kp::Dither(k % 50, k / 50, c, p, cache), bruteNearest(p, c))
+            << int(c.red) << "," << int(c.green) << "," << int(c.blue);
+    }
+    // Nearest by perception: grey 128 is as far from 96 as from 160 in RGB, but nearer to 160 in CIELAB.
+    Palette greys{};
+    greys.fill(rgb(255, 0, 255));
+    greys[3] = rgb(96, 96, 96);
+    greys[4] = rgb(160, 160, 160);
+    DitherCache greyCache;
+    EXPECT_EQ(kp::Dither(0, 0, rgb(128, 128, 128), greys, greyCache), 4);
+}
+
+TEST(Dither, TiesGoToTheLowestEntry) {
+    Palette p{};
+    p.fill(rgb(255, 255, 255));
+    p[5] = rgb(0, 0, 200);
+    p[9] = rgb(0, 0, 200);
+    p[200] = rgb(0, 0, 200);
+    DitherCache cache;
+    EXPECT_EQ(kp::Dither(0, 0, rgb(0, 0, 180), p, cache), 5);
+    EXPECT_EQ(kp::Dither(0, 0, rgb(250, 250, 250), p, cache), 0);
+}
+
+TEST(Dither, EachColourIsWorkedOutOncePerRunAndNothingIsChanged) {
+    const Palette p = testPalette();
+    const Palette before = p;
+    DitherCache cache;
+    const PaletteEntry colours[] = {rgb(1, 2, 3), rgb(200, 100, 50), rgb(1, 2, 3, 7), p[17]};
+    for (int round = 0; round < 100; ++round)
+        for (const PaletteEntry& c : colours) {
+            const PaletteEntry copy = c;
+            kp::Dither(round, round, c, p, cache);
+            EXPECT_EQ(c, copy);
+        }
+    EXPECT_EQ(cache.searches(), 2u) << "two colours the palette does not hold, each searched once";
+    EXPECT_EQ(p, before);
+}
+
+TEST(Dither, OrderedModeMixesEntriesInAnEightByEightPattern) {
+    Palette p{};
+    p.fill(rgb(255, 255, 255));
+    p[0] = rgb(88, 0, 0);
+    p[1] = rgb(0, 0, 0);
+    p[2] = rgb(64, 64, 64);
+    p[3] = rgb(96, 96, 96);
+    DitherCache ordered(DitherMode::Ordered);
+    std::set<int> used;
+    int grid[8][8];
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int index = kp::Dither(x, y, rgb(80, 80, 80), p, ordered);
+            used.insert(index);
+            if (x < 8 && y < 8)
+                grid[y][x] = index;
+            else
+                EXPECT_EQ(index, grid[y % 8][x % 8]) << "the pattern repeats every 8 pixels";
+        }
+    EXPECT_EQ(used, (std::set<int>{2, 3}));
+    // A colour the palette holds stays flat.
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(kp::Dither(x, x * 3, rgb(64, 64, 64), p, ordered), 2);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// kptool import and merge run as a user would: refusals, failures and the ordered dither.
+
+#include "document/kp_bytes.h"
+#include "import_export/picture_files.h"
+#include "kp_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class KptoolImport : public ::testing::Test {
+protected:
+    struct Run {
+        int status;
+        std::string err;
+    };
+
+    Run run(const std::string& args) {
+        const std::string command =
+            std::string(KPTOOL_PATH) + " " + args + " >/dev/null 2>'" + path("err") + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("err"))};
+    }
+    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+    std::string put(const char* name, const std::vector<std::uint8_t>& bytes) {
+        return kptest::writeFile(m_dir, name, bytes).toStdString();
+    }
+    std::string flatPicture(const char* name, int colour) {
+        return put(name, kptest::bmpFile({32, 32, false, 24, {}, 0, [colour](int, int) { return colour; }}));
+    }
+    std::string kpFile(const char* name) {
+        kptest::FileSpec s;
+        s.tiles = {kptest::patternTile(1)};
+        s.terrains = {kptest::terrain(1, 1, {0}, {kp::kNoTile}, {0})};
+        return put(name, kptest::brixFile(s));
+    }
+    void expectOneLineNaming(const Run& r, const std::string& file) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(KptoolImport, RefusesArgumentsThatDoNotFit) {
+    const std::string picture = flatPicture("p.bmp", 0x808080), base = kpFile("base.kp");
+    const std::string out = path("out.kp");
+    const std::vector<std::string> refused = {"import " + picture,
+                                              "import -o " + out,
+                                              "import -o " + out + " --palette grey " + picture,
+                                              "import -o " + out + " --dither random " + picture,
+                                              "import -o " + out + " --into " + base + " --palette std " +
+                                                  picture,
+                                              "merge -o " + out + " " + base};
+    for (const std::string& args : refused) {
+        const Run r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(KptoolImport, AFailureNamesTheFileAndLeavesTheOutputAlone) {
+    const std::string good = flatPicture("good.bmp", 0x102030), bad = put("bad.bmp", {'B', 'M'}),
+                      base = kpFile("base.kp");
+    const std::string broken = put("broken.kp", {'K', 'T', 'P', '0', 0});
+    struct Case {
+        std::string args;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"import -o " + path("out.kp") + " " + good + " " + bad, bad},
+        {"import -o " + path("out.kp") + " --palette picture " + good, good},
+        {"import -o " + path("out.kp") + " --into " + broken + " " + good, broken},
+        {"merge -o " + path("out.kp") + " " + base + " " + base + " " + broken + " " + base, broken},
+    };
+    for (const Case& c : cases) {
+        put("out.kp", {'o', 'l', 'd'});
+        const Run r = run(c.args);
+        expectOneLineNaming(r, c.names);
+        EXPECT_EQ(slurp(path("out.kp")), "old") << c.args;
+    }
+}
+
+TEST_F(KptoolImport, OrderedDitherMixesEntriesWhereNearestKeepsOne) {
+    // Blue 96 lies halfway between two entries of the default palette, blue 64 and blue 128.
+    const std::string picture = flatPicture("blue.bmp", 0x000060);
+    for (const char* mode : {"nearest", "ordered"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(
+            run(std::string("import -o ") + path("out.kp") + " --dither " + mode + " " + picture).status, 0);
+        kp::KpDocument doc;
+        ASSERT_TRUE(kp::readKpFile(path("out.kp"), doc).ok());
+        ASSERT_EQ(doc.tileCount(), 1);
+        const std::set<int> used(doc.tiles[0].begin(), doc.tiles[0].end());
+        EXPECT_EQ(used.size() > 1, std::string(mode) == "ordered") << used.size();
+    }
+}
+
+} // namespace
