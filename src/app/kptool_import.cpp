@@ -41,8 +41,9 @@ bool readBase(const std::string& path, kp::KpDocument& doc) {
     return true;
 }
 
+// The inputs stay where they are, so OUT need not be forced to disk before it is replaced.
 int write(const std::string& out, kp::KpDocument& doc) {
-    const kp::Status s = kp::writeKpFile(out, doc);
+    const kp::Status s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
     return s.ok() ? 0 : fail(out, s.error());
 }
 

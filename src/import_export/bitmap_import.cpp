@@ -167,12 +167,12 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         std::optional<Notice> failure = loadPicture(path, picture, !host.showsPicture());
         const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
-        if (!failure && doc.tileCount() + cells > kMaxTiles)
+        if (!failure && doc.tileCount() + cells > kMaxTileCount)
             failure =
                 Notice{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
                                       "more (it can hold 32768).")
                            .arg(cells)
-                           .arg(kMaxTiles - doc.tileCount()),
+                           .arg(kMaxTileCount - doc.tileCount()),
                        QStringLiteral("Add tiles"), NoticeIcon::Warning};
         if (failure) {
             if (!host.pictureFailed(path, *failure))

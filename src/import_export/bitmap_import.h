@@ -12,9 +12,6 @@
 
 namespace kp {
 
-// A TileRef is 16 bits: tiles 0 ... 32767 can be referred to.
-constexpr std::int64_t kMaxTiles = 32768;
-
 // The import as the editor and kptool run it.
 class ImportHost : public OperationHost {
 public:

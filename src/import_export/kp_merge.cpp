@@ -3,6 +3,7 @@
 #include "bitmap_import.h"
 #include "dither.h"
 #include "kp_reader.h"
+#include "large_buffer.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -15,15 +16,22 @@ namespace {
 // more than the merge itself.
 constexpr int kCaptionStep = 256;
 
+// Four independent lanes, so the multiplications overlap instead of waiting on each other.
 std::uint64_t tileHash(const Tile& tile) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < kTileBytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, tile.data() + i, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                              0x27D4EB2F165667C5ull};
+    for (std::size_t i = 0; i < kTileBytes; i += 32) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, tile.data() + i + 8 * k, 8);
+            lanes[k] = (lanes[k] ^ word) * 0xFF51AFD7ED558CCDull;
+            lanes[k] ^= lanes[k] >> 29;
+        }
     }
-    return h;
+    std::uint64_t h = lanes[0];
+    for (std::size_t k = 1; k < 4; ++k)
+        h = (h ^ lanes[k]) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
 }
 
 void flipRows(Tile& tile) {
@@ -126,7 +134,7 @@ MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, s
     }
 
     const std::int64_t total = std::int64_t(documentTiles) + n - matches;
-    if (total > kMaxTiles) {
+    if (total > kMaxTileCount) {
         failure = "merging it would give " + std::to_string(total) +
                   " tiles, more than the 32768 a KP file can hold";
         return MergeResult::Failed;
@@ -143,7 +151,7 @@ MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, s
     }
     tiles.resize(std::size_t(kept));
     tiles.shrink_to_fit();
-    doc.tiles.reserve(std::size_t(total));
+    growLarge(doc.tiles, std::size_t(total));
     doc.tiles.insert(doc.tiles.end(), tiles.begin(), tiles.end());
     host.setCaption(QStringLiteral("Combining tile lists."));
     for (Terrain& terrain : incoming.terrains) {

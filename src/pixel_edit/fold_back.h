@@ -8,9 +8,6 @@ namespace kp {
 // The layer whose pixels are edited.
 enum class EditedLayer { Ground, Top };
 
-// A TileRef can name tiles 0 ... 32767 only.
-constexpr int kMaxTileCount = 32768;
-
 // Entering: sizes the buffer to the terrain (32 pixels per cell) and draws the layer's tiles into it
 // opaquely through the palette (reserved bytes ignored); cells without a tile, or naming a tile that
 // does not exist, stay kEmptyColor. False when there is no memory for the picture.
