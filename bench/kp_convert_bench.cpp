@@ -3,37 +3,22 @@
 #include "byte_source.h"
 #include "kp_reader.h"
 #include "kp_writer.h"
+#include "large_document.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// 30,000 tiles and 400 terrains of 40 x 40 cells, written once per run.
+// The large tileset, written once per run.
 const fs::path& largeFile() {
     static const fs::path path = [] {
-        kp::KpDocument doc;
-        doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
-        std::mt19937 rng(1);
-        doc.tiles.resize(30000);
-        for (auto& t : doc.tiles)
-            for (auto& b : t)
-                b = std::uint8_t(rng());
-        std::uniform_int_distribution<int> ref(-1, 29999);
-        for (int i = 0; i < 400; ++i) {
-            kp::Terrain t = kp::Terrain::blank(40, 40);
-            for (std::size_t c = 0; c < t.cellCount(); ++c) {
-                t.ground[c] = kp::TileRef(ref(rng));
-                t.top[c] = kp::TileRef(ref(rng));
-            }
-            doc.terrains.push_back(std::move(t));
-        }
+        kp::KpDocument doc = kpbench::largeDocument();
         const fs::path p = fs::temp_directory_path() / ("kp_bench_" + std::to_string(::getpid()) + ".kp");
         if (!kp::writeKpFile(p, doc).ok())
             std::abort();

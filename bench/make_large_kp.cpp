@@ -1,32 +1,16 @@
-// Writes the large tileset the speed comparisons use: 30,000 tiles of noise and 400 terrains of 40 x 40
-// cells referring to them at random, about 34 MB.
+// Writes the large tileset bench/convert_vs_cp.sh converts.
 
 #include "kp_writer.h"
+#include "large_document.h"
 
 #include <iostream>
-#include <random>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: make_large_kp OUT.kp\n";
         return 2;
     }
-    kp::KpDocument doc;
-    doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
-    std::mt19937 rng(1);
-    doc.tiles.resize(30000);
-    for (auto& t : doc.tiles)
-        for (auto& b : t)
-            b = std::uint8_t(rng());
-    std::uniform_int_distribution<int> ref(-1, 29999);
-    for (int i = 0; i < 400; ++i) {
-        kp::Terrain t = kp::Terrain::blank(40, 40);
-        for (std::size_t c = 0; c < t.cellCount(); ++c) {
-            t.ground[c] = kp::TileRef(ref(rng));
-            t.top[c] = kp::TileRef(ref(rng));
-        }
-        doc.terrains.push_back(std::move(t));
-    }
+    kp::KpDocument doc = kpbench::largeDocument();
     const kp::Status s = kp::writeKpFile(argv[1], doc);
     if (!s.ok()) {
         std::cerr << "make_large_kp: " << argv[1] << ": " << s.error() << '\n';

@@ -4,7 +4,7 @@
 // a copy of itself, a flood fill of the whole picture within 5x a plain fill, and a pencil move's
 // redraw of a 1920 x 1080 canvas within 4x a copy of one frame.
 
-#include "canvas_renderer.h"
+#include "canvas_scene.h"
 #include "flood_fill.h"
 #include "fold_back.h"
 #include "tile_painter.h"
@@ -14,34 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <random>
-#include <string>
 
 namespace {
 
-constexpr int kSide = 255;
-
 struct Scene {
-    kp::KpDocument doc;
-    QImage strip{kp::kAttributeIconCount * 32, 32, QImage::Format_RGB32};
-
-    Scene() {
-        std::mt19937 rng(7);
-        doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
-        for (auto& e : doc.palette())
-            e = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
-        doc.palette()[0] = {0, 0, 88, 0};
-        doc.tiles.resize(2000);
-        for (auto& t : doc.tiles)
-            for (auto& b : t)
-                b = rng() % 4 == 0 ? 0 : std::uint8_t(rng());
-        kp::Terrain t = kp::Terrain::blank(kSide, kSide);
-        for (std::size_t c = 0; c < t.cellCount(); ++c)
-            t.ground[c] = kp::TileRef(rng() % 2000);
-        doc.terrains.push_back(std::move(t));
-        strip.fill(kp::kAttributeKeyColor);
-    }
+    kp::KpDocument doc = kpbench::canvasDocument(false);
+    QImage strip = kpbench::attributeStrip(false);
 };
 
 Scene& scene() {
@@ -118,8 +96,8 @@ void BM_FloodFillWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillWhole)->Unit(benchmark::kMillisecond);
 
-constexpr int kFrameWidth = 1920;
-constexpr int kFrameHeight = 1080;
+using kpbench::kFrameHeight;
+using kpbench::kFrameWidth;
 
 void BM_PencilMoveRedraw(benchmark::State& state) {
     kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
@@ -139,59 +117,23 @@ void BM_PencilMoveRedraw(benchmark::State& state) {
 BENCHMARK(BM_PencilMoveRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
-    QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    frame.fill(0xFF445566);
-    QImage copy(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    copy.fill(0);
-    for (auto _ : state) {
-        std::memcpy(copy.bits(), frame.constBits(), std::size_t(frame.sizeInBytes()));
-        benchmark::DoNotOptimize(copy.bits());
-        benchmark::ClobberMemory();
-    }
+    kpbench::copyFrames(state);
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table and keeps each benchmark's time per round for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kpbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* step;
-        const char* baseline;
-        double goal;
-    } ratios[] = {
-        {"BM_Enter", "BM_PlainFill", 3},
-        {"BM_ApplyUnchanged", "BM_CompareWithCopy", 3},
-        {"BM_FloodFillWhole", "BM_PlainFill", 5},
-        {"BM_PencilMoveRedraw", "BM_FrameCopy", 4},
-    };
+    benchmark::Shutdown();
     std::printf("\n");
-    bool allMet = true;
-    for (const auto& r : ratios) {
-        const auto step = reporter.seconds.find(r.step);
-        const auto base = reporter.seconds.find(r.baseline);
-        if (step == reporter.seconds.end() || base == reporter.seconds.end())
-            continue;
-        // A step and its baseline share a time unit.
-        const double ratio = step->second / base->second;
-        allMet &= ratio <= r.goal;
-        std::printf("%-20s / %-20s = %5.2f  (goal <= %.0f) %s\n", r.step, r.baseline, ratio, r.goal,
-                    ratio <= r.goal ? "met" : "MISSED");
-    }
+    bool allMet = reporter.ratio("BM_Enter", "BM_PlainFill", 3);
+    allMet &= reporter.ratio("BM_ApplyUnchanged", "BM_CompareWithCopy", 3);
+    allMet &= reporter.ratio("BM_FloodFillWhole", "BM_PlainFill", 5);
+    allMet &= reporter.ratio("BM_PencilMoveRedraw", "BM_FrameCopy", 4);
     return allMet ? 0 : 1;
 }

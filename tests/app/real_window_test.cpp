@@ -231,21 +231,42 @@ TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
 
 namespace {
 
+// The editor started on the fixture file written with the given contents, its window found and its canvas
+// showing the first terrain.
+struct OpenedEditor {
+    QString file;
+    Window window;
+    QPoint canvas;
+    bool ready = false;
+};
+
+OpenedEditor openFixture(XSession& x, const QTemporaryDir& dir, const char* name,
+                         const kptest::FileSpec& contents) {
+    OpenedEditor e;
+    e.file = QString::fromStdString(
+        kptest::writeFixture(dir, name, kptest::withFixturePalette(kptest::brixFile(contents))));
+    if (x.launch(QStringLiteral(KPSTUDIO_PATH), {e.file}) <= 0)
+        return e;
+    e.window = findEditorWindow(x);
+    if (!e.window.found)
+        return e;
+    e.canvas = e.window.origin + kCanvasOrigin;
+    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
+    e.ready = !waitForCanvas(x, e.canvas, canvasSize, contents, contents.terrains[0]).isNull();
+    return e;
+}
+
 // Block mode with the mouse alone: drag a rectangle of cells on the canvas, delete them, save.
 TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
     XSession x;
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
     kptest::FileSpec contents = kptest::fixtureSpec();
-    const std::string path =
-        kptest::writeFixture(dir, "blocks.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
-    const QString file = QString::fromStdString(path);
-    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
-    const Window w = findEditorWindow(x);
-    ASSERT_TRUE(w.found) << "the editor's window did not appear";
-    const QPoint canvas = w.origin + kCanvasOrigin;
-    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
-    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+    const OpenedEditor editor = openFixture(x, dir, "blocks.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const QString& file = editor.file;
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
 
     const QPoint blockMode = w.origin + QPoint(225 + 96 + 12, 72 + 12);
     const QPoint deleteCells = w.origin + QPoint(225 + 128 + 196 + 12, 20 + 12);
@@ -284,14 +305,11 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
     const kptest::FileSpec contents = kptest::fixtureSpec();
-    const std::string path =
-        kptest::writeFixture(dir, "export.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
-    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
-    const Window w = findEditorWindow(x);
-    ASSERT_TRUE(w.found) << "the editor's window did not appear";
-    const QPoint canvas = w.origin + kCanvasOrigin;
-    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
-    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+    const OpenedEditor editor = openFixture(x, dir, "export.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const QString& file = editor.file;
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
 
     clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12));        // block mode
     clickAt(x, w.origin + QPoint(225 + 128 + 140 + 12, 20 + 12)); // one cell at a time
@@ -316,7 +334,7 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
     std::vector<std::uint8_t> selected(t.cellCount(), 0);
     selected[1] = selected[6] = 1;
     kp::KpDocument doc;
-    ASSERT_TRUE(kp::readKpFile(path, doc).ok());
+    ASSERT_TRUE(kp::readKpFile(file.toStdString(), doc).ok());
     EXPECT_EQ(kptest::fileBytes(written),
               kp::layerBmpBytes(doc, doc.terrains[0], selected, kp::BmpLayer::Ground, true));
 }
@@ -331,15 +349,11 @@ TEST(RealWindow, PaintedAttributesAreSaved) {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
     kptest::FileSpec contents = kptest::fixtureSpec();
-    const std::string path =
-        kptest::writeFixture(dir, "attributes.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
-    const QString file = QString::fromStdString(path);
-    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
-    const Window w = findEditorWindow(x);
-    ASSERT_TRUE(w.found) << "the editor's window did not appear";
-    const QPoint canvas = w.origin + kCanvasOrigin;
-    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
-    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+    const OpenedEditor editor = openFixture(x, dir, "attributes.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const QString& file = editor.file;
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
 
     clickAt(x, w.origin + QPoint(225 + 96 + 12, 48 + 12));               // attribute mode
     clickAt(x, w.origin + QPoint(225 + 128 + 8 + 32 * 7 + 16, 18 + 16)); // icon 7 on the strip
@@ -378,15 +392,11 @@ TEST(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
     const kptest::FileSpec contents = kptest::fixtureSpec();
-    const std::string path =
-        kptest::writeFixture(dir, "pixels.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
-    const QString file = QString::fromStdString(path);
-    ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
-    const Window w = findEditorWindow(x);
-    ASSERT_TRUE(w.found) << "the editor's window did not appear";
-    const QPoint canvas = w.origin + kCanvasOrigin;
-    const QSize canvasSize(864 - 225 - 17, 498 - 96 - 17);
-    ASSERT_FALSE(waitForCanvas(x, canvas, canvasSize, contents, contents.terrains[0]).isNull());
+    const OpenedEditor editor = openFixture(x, dir, "pixels.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const QString& file = editor.file;
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
 
     // Places inside the "Edit terran" frame, which stands 128 pixels into the editing area.
     const QPoint frame = w.origin + QPoint(225 + 128, 0);

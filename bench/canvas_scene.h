@@ -1,0 +1,108 @@
+#pragma once
+
+// What the canvas benchmarks share: a 255 x 255 terrain over 2000 random tiles, a plain attribute
+// strip, the frame copy they are measured against, and a reporter that prints their ratios.
+
+#include "canvas_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+
+namespace kpbench {
+
+constexpr int kFrameWidth = 1920;
+constexpr int kFrameHeight = 1080;
+
+// Tiles a quarter see-through, as top tiles often are; with layers, every cell has a top tile and an
+// attribute icon too.
+inline kp::KpDocument canvasDocument(bool allLayers) {
+    kp::KpDocument doc;
+    std::mt19937 rng(7);
+    doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+    for (auto& e : doc.palette())
+        e = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+    doc.palette()[0] = {0, 0, 88, 0};
+    doc.tiles.resize(2000);
+    for (auto& t : doc.tiles)
+        for (auto& b : t)
+            b = rng() % 4 == 0 ? 0 : std::uint8_t(rng());
+    kp::Terrain t = kp::Terrain::blank(255, 255);
+    for (std::size_t c = 0; c < t.cellCount(); ++c) {
+        t.ground[c] = kp::TileRef(rng() % 2000);
+        if (allLayers) {
+            t.top[c] = kp::TileRef(rng() % 2000);
+            t.attributes[c] = std::uint8_t(1 + rng() % 35);
+        }
+    }
+    doc.terrains.push_back(std::move(t));
+    return doc;
+}
+
+// An icon strip of the right size; with figures, every icon is a pattern of opaque pixels.
+inline QImage attributeStrip(bool figures) {
+    QImage strip(kp::kAttributeIconCount * 32, 32, QImage::Format_RGB32);
+    strip.fill(kp::kAttributeKeyColor);
+    if (figures)
+        for (int k = 0; k < kp::kAttributeIconCount; ++k)
+            for (int y = 4; y < 28; ++y)
+                for (int x = 4 + y % 3; x < 28; x += 3)
+                    strip.setPixel(k * 32 + x, y, (x + y) % 2 ? 0xFF000000 : 0xFFFFFF00);
+    return strip;
+}
+
+// The baseline of a redraw: copying one finished frame.
+inline void copyFrames(benchmark::State& state) {
+    QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    frame.fill(0xFF445566);
+    QImage copy(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    copy.fill(0);
+    for (auto _ : state) {
+        std::memcpy(copy.bits(), frame.constBits(), std::size_t(frame.sizeInBytes()));
+        benchmark::DoNotOptimize(copy.bits());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * frame.sizeInBytes());
+}
+
+// Prints as usual and keeps each benchmark's times for the ratios: the median when repetitions are
+// asked for, else the one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
+                times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints what / base and whether it is within goal; false when it is not. Work that uses only the
+    // processor is compared by processor time, which keeps other programs on a shared machine out of
+    // the ratio; work that waits for the disk by wall time. Both benchmarks must share a time unit.
+    bool ratio(const char* what, const char* base, double goal, bool wall = false) const {
+        const auto a = times.find(what), b = times.find(base);
+        if (a == times.end() || b == times.end())
+            return true;
+        const double x = wall ? a->second.real : a->second.cpu, y = wall ? b->second.real : b->second.cpu;
+        if (y <= 0)
+            return true;
+        const bool met = x / y <= goal;
+        std::printf("%-22s / %-20s = %5.2f (%s time; goal: at most %.0f) %s\n", what, base, x / y,
+                    wall ? "wall" : "cpu", goal, met ? "met" : "MISSED");
+        return met;
+    }
+};
+
+} // namespace kpbench
