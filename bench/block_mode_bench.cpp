@@ -112,16 +112,12 @@ BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kpbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5);
-    reporter.ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
-    reporter.ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5);
-    reporter.ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
-    reporter.ratio("BM_BmpExport", "BM_OneWrite", 3, true);
-    return 0;
+    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
+        bool met = r.ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5);
+        r.ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
+        met &= r.ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5);
+        r.ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
+        met &= r.ratio("BM_BmpExport", "BM_OneWrite", 3, true);
+        return met;
+    });
 }

@@ -38,12 +38,7 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kpbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.ratio("BM_CanvasRedraw", "BM_FrameCopy", 4);
-    return 0;
+    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
+        return r.ratio("BM_CanvasRedraw", "BM_FrameCopy", 4);
+    });
 }

@@ -105,4 +105,17 @@ public:
     }
 };
 
+// Runs the benchmarks asked for, then prints the ratios: ratios(reporter) returns whether every goal
+// was met, and the exit code says so too.
+template <typename Ratios> int runWithRatios(int argc, char** argv, Ratios ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    return ratios(reporter) ? 0 : 1;
+}
+
 } // namespace kpbench

@@ -124,16 +124,11 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kpbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n");
-    bool allMet = reporter.ratio("BM_Enter", "BM_PlainFill", 3);
-    allMet &= reporter.ratio("BM_ApplyUnchanged", "BM_CompareWithCopy", 3);
-    allMet &= reporter.ratio("BM_FloodFillWhole", "BM_PlainFill", 5);
-    allMet &= reporter.ratio("BM_PencilMoveRedraw", "BM_FrameCopy", 4);
-    return allMet ? 0 : 1;
+    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
+        bool met = r.ratio("BM_Enter", "BM_PlainFill", 3);
+        met &= r.ratio("BM_ApplyUnchanged", "BM_CompareWithCopy", 3);
+        met &= r.ratio("BM_FloodFillWhole", "BM_PlainFill", 5);
+        met &= r.ratio("BM_PencilMoveRedraw", "BM_FrameCopy", 4);
+        return met;
+    });
 }
