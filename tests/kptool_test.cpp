@@ -185,7 +185,7 @@ TEST_F(Kptool, ExportFailuresSayWhyAndLeaveTheOutputAlone) {
     const fs::path good = put("a.kp", bytes);
     bytes.resize(bytes.size() - 1);
     const fs::path cut = put("cut.kp", bytes), out = put("out.bmp", {'o', 'l', 'd'});
-    for (const std::string args : {good.string() + " 2", good.string() + " x1", cut.string() + " 0",
+    for (const std::string& args : {good.string() + " 2", good.string() + " x1", cut.string() + " 0",
                                    (m_dir / "none.kp").string() + " 0"}) {
         const ToolRun r = run("export -o " + out.string() + " " + args);
         EXPECT_EQ(r.status, 1) << args;

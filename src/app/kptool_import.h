@@ -1,6 +1,9 @@
 #pragma once
 
-// kptool's import and merge commands; the arguments are those after the command's name.
+// kptool's import and merge commands, which live in the module kptool loads for them; the arguments are
+// those after the command's name.
 
-int kptoolImport(int argc, char** argv);
-int kptoolMerge(int argc, char** argv);
+#define KPTOOL_PICTURES_API extern "C" __attribute__((visibility("default")))
+
+KPTOOL_PICTURES_API int kptoolImport(int argc, char** argv);
+KPTOOL_PICTURES_API int kptoolMerge(int argc, char** argv);

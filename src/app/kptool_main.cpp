@@ -4,9 +4,10 @@
 #include "kp_reader.h"
 #include "kp_writer.h"
 #include "kptool_export.h"
-#include "kptool_import.h"
 
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -73,6 +74,27 @@ int convert(const std::string& in, const std::string& out) {
     return 0;
 }
 
+// Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
+// beside this program that is loaded only for them.
+int runPictureCommand(const char* command, int argc, char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path module = self.parent_path() / "kptool_pictures.so";
+    void* handle = ec ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::cerr << "kptool: cannot load " << module.string() << ": "
+                  << (ec ? ec.message() : std::string(::dlerror())) << '\n';
+        return 1;
+    }
+    using Command = int (*)(int, char**);
+    const auto run = reinterpret_cast<Command>(::dlsym(handle, command));
+    if (!run) {
+        std::cerr << "kptool: " << module.string() << " has no " << command << '\n';
+        return 1;
+    }
+    return run(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,8 +109,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
         return kptoolExport(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0)
-        return kptoolImport(argc - 2, argv + 2);
+        return runPictureCommand("kptoolImport", argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "merge") == 0)
-        return kptoolMerge(argc - 2, argv + 2);
+        return runPictureCommand("kptoolMerge", argc - 2, argv + 2);
     return usageError();
 }

@@ -242,8 +242,9 @@ TEST_F(Form1Commands, TheCloseRequest) {
         } else {
             EXPECT_TRUE(m_prompts->shown.isEmpty());
         }
-        if (c.pixelEditing && c.answers[0] == PromptAnswer::Yes)
+        if (c.pixelEditing && c.answers[0] == PromptAnswer::Yes) {
             EXPECT_EQ(lastMessage().title, "Apply changes");
+        }
     }
     // Cancelling the dialog of a document with no file keeps the window open.
     state().pixelEditing = false;
