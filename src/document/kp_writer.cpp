@@ -57,7 +57,6 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
     // Every piece is listed only once all record heads exist, so none of them moves afterwards.
     const std::uint8_t typeCode = terrainRecordTypeCode(doc.terrainType);
     out.recordHeads.resize(doc.terrains.size());
-    out.swappedLayers.reserve(2 * doc.terrains.size());
     out.pieces.reserve(2 + 4 * doc.terrains.size());
     out.pieces.push_back(out.head);
     out.pieces.push_back(
