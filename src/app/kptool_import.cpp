@@ -10,10 +10,8 @@
 
 #include <QCoreApplication>
 
-#include <climits>
 #include <cstring>
 #include <iostream>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,10 +155,6 @@ int kptoolMerge(int argc, char** argv) {
     }
     if (out.empty() || files.size() < 2)
         return usage("merge needs -o OUT, BASE and at least one other file");
-    // Large blocks come from the heap and stay there once freed, so a merge grows the tile bank into
-    // memory the incoming file had instead of faulting in fresh pages.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     kp::KpDocument doc;
     if (!readBase(files[0], doc))
         return 1;
