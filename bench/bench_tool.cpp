@@ -98,7 +98,7 @@ kp::KpDocument tileset(std::vector<kp::Tile> tiles, unsigned seed) {
     kp::KpDocument doc;
     doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
     doc.palette() = kp::LoadBuiltInPalette(kp::BuiltInPalette::Std);
-    doc.tiles = std::move(tiles);
+    doc.tiles.append(tiles.data(), tiles.size());
     std::mt19937 rng(seed);
     // Every tile used once at least, then the rest of the cells at random.
     const int n = int(doc.tiles.size());

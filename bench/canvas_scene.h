@@ -28,8 +28,8 @@ inline kp::KpDocument canvasDocument(bool allLayers) {
         e = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
     doc.palette()[0] = {0, 0, 88, 0};
     doc.tiles.resize(2000);
-    for (auto& t : doc.tiles)
-        for (auto& b : t)
+    for (std::size_t i = 0; i < doc.tiles.size(); ++i)
+        for (auto& b : doc.tiles.edit(i))
             b = rng() % 4 == 0 ? 0 : std::uint8_t(rng());
     kp::Terrain t = kp::Terrain::blank(255, 255);
     for (std::size_t c = 0; c < t.cellCount(); ++c) {

@@ -80,7 +80,7 @@ void BM_ReadAndCompact(benchmark::State& state) {
     for (auto _ : state) {
         kp::KpDocument doc;
         kp::readKpFile(largeFile(), doc);
-        benchmark::DoNotOptimize(doc.tiles.data());
+        benchmark::DoNotOptimize(doc.tiles.size());
     }
     setBytes(state);
 }

@@ -14,8 +14,8 @@ inline kp::KpDocument largeDocument() {
     doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
     std::mt19937 rng(1);
     doc.tiles.resize(30000);
-    for (auto& t : doc.tiles)
-        for (auto& b : t)
+    for (std::size_t i = 0; i < doc.tiles.size(); ++i)
+        for (auto& b : doc.tiles.edit(i))
             b = std::uint8_t(rng());
     std::uniform_int_distribution<int> ref(-1, 29999);
     for (int i = 0; i < 400; ++i) {

@@ -44,8 +44,8 @@ std::string writeTileset(const QTemporaryDir& dir) {
     doc.palette()[0] = {0, 0, 88, 0};
     doc.palette()[1] = {0, 255, 0, 0};
     doc.tiles.resize(2000);
-    for (auto& t : doc.tiles)
-        for (auto& b : t)
+    for (std::size_t i = 0; i < doc.tiles.size(); ++i)
+        for (auto& b : doc.tiles.edit(i))
             b = std::uint8_t(2 + rng() % 254);
     kp::Terrain t = kp::Terrain::blank(255, 255);
     for (int r = 0; r < 255; ++r)

@@ -53,8 +53,8 @@ kp::KpDocument listDocument(int side) {
         doc.palette()[std::size_t(i)] = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(i), 0};
     doc.palette()[0] = {0, 0, 88, 0};
     doc.tiles.resize(2000);
-    for (auto& tile : doc.tiles)
-        for (auto& b : tile)
+    for (std::size_t i = 0; i < doc.tiles.size(); ++i)
+        for (auto& b : doc.tiles.edit(i))
             b = rng() % 10 == 0 ? 0 : std::uint8_t(rng());
     std::uniform_int_distribution<int> ref(0, int(doc.tiles.size()) - 1);
     for (int t = 0; t < kVisibleTerrains; ++t) {

@@ -1,8 +1,31 @@
 #include "compaction.h"
 
+#include <utility>
+
 namespace kp {
 
-std::int32_t compactTileBank(std::vector<Tile>& tiles, std::vector<Terrain>& terrains) {
+namespace {
+
+// Renumbers a layer through remap, leaving it untouched (and still shared) when nothing in it changes.
+void renumber(SharedVector<TileRef>& layer, const std::vector<std::int32_t>& remap) {
+    const std::size_t count = remap.size();
+    auto target = [&](TileRef ref) {
+        return ref >= 0 && std::size_t(ref) < count ? TileRef(remap[std::size_t(ref)]) : kNoTile;
+    };
+    const std::vector<TileRef>& cells = std::as_const(layer).get();
+    std::size_t first = 0;
+    while (first < cells.size() && target(cells[first]) == cells[first])
+        ++first;
+    if (first == cells.size())
+        return;
+    std::vector<TileRef>& owned = layer.edit();
+    for (std::size_t k = first; k < owned.size(); ++k)
+        owned[k] = target(owned[k]);
+}
+
+} // namespace
+
+std::int32_t compactTileBank(TileBank& tiles, std::vector<Terrain>& terrains) {
     constexpr std::int32_t kUnused = -1;
     const std::size_t count = tiles.size();
     std::vector<std::int32_t> remap(count, kUnused);
@@ -22,16 +45,14 @@ std::int32_t compactTileBank(std::vector<Tile>& tiles, std::vector<Terrain>& ter
         if (remap[j] == kUnused)
             continue;
         if (std::size_t(kept) != j)
-            tiles[std::size_t(kept)] = tiles[j];
+            tiles.edit(std::size_t(kept)) = tiles[j];
         remap[j] = kept++;
     }
     tiles.resize(std::size_t(kept));
 
     for (Terrain& t : terrains) {
-        for (auto* layer : {&t.ground, &t.top}) {
-            for (TileRef& ref : *layer)
-                ref = valid(ref) ? TileRef(remap[std::size_t(ref)]) : kNoTile;
-        }
+        renumber(t.ground, remap);
+        renumber(t.top, remap);
     }
     return kept;
 }

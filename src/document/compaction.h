@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terrain.h"
-#include "tile.h"
+#include "tile_bank.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,9 @@ namespace kp {
 
 // Drops every tile that no ground or top cell of any terrain refers to, keeping the rest in their
 // order, and renumbers every reference to match. Equal tiles are not merged. A reference outside the
-// bank is treated as no tile. Returns the new tile count. Linear in tiles plus cells.
-std::int32_t compactTileBank(std::vector<Tile>& tiles, std::vector<Terrain>& terrains);
+// bank is treated as no tile. Returns the new tile count. Linear in tiles plus cells. Only the chunks
+// from the first dropped tile on and the layers whose references change are written, so copies of the
+// document keep sharing the rest.
+std::int32_t compactTileBank(TileBank& tiles, std::vector<Terrain>& terrains);
 
 } // namespace kp

@@ -4,7 +4,6 @@ namespace kp {
 
 void KpDocument::makeEmpty() {
     tiles.clear();
-    tiles.shrink_to_fit();
     terrains.clear();
     terrains.shrink_to_fit();
     loaded = false;

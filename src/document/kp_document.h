@@ -3,6 +3,7 @@
 #include "bitmap_info.h"
 #include "terrain.h"
 #include "tile.h"
+#include "tile_bank.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,11 +25,12 @@ inline std::int32_t normalisedTerrainType(std::int32_t word) {
 }
 
 // The one tileset being edited: a palette with the header shared by all tiles, the tile bank and the
-// ordered terrains whose cells refer into it.
+// ordered terrains whose cells refer into it. A copy is cheap: it shares the bank's chunks and the
+// terrains' layers with the original until either changes them.
 struct KpDocument {
     std::int32_t terrainType = kHighland;
     BitmapInfo bitmapInfo;
-    std::vector<Tile> tiles;
+    TileBank tiles;
     std::vector<Terrain> terrains;
     bool loaded = false;
     bool modified = false;

@@ -3,7 +3,6 @@
 #include "byte_order.h"
 #include "byte_source.h"
 #include "compaction.h"
-#include "large_buffer.h"
 
 #include <bit>
 #include <cstring>
@@ -38,7 +37,7 @@ public:
         }
     }
 
-    std::vector<Tile> tiles;
+    TileBank tiles;
     std::vector<Terrain> terrains;
 
 private:
@@ -72,9 +71,9 @@ private:
             return Status::failure("the \"BITS\" tag is missing at offset 1084");
         if (!m_in.has(std::uint64_t(tileCount) * kTileBytes))
             return tooShortFor(tileCount, "tiles");
-        reserveLarge(tiles, tileCount);
-        tiles.resize(tileCount);
-        m_in.read(reinterpret_cast<std::uint8_t*>(tiles.data()), std::size_t(tileCount) * kTileBytes);
+        tiles.appendFilled(tileCount, [this](Tile* first, std::size_t n) {
+            m_in.read(reinterpret_cast<std::uint8_t*>(first), n * kTileBytes);
+        });
         return Status::success();
     }
 
@@ -84,13 +83,14 @@ private:
         const std::uint16_t tileCount = m_in.u16();
         if (!m_in.has(std::uint64_t(tileCount) * kOfficialTileRecord))
             return tooShortFor(tileCount, "tiles");
-        reserveLarge(tiles, tileCount);
-        tiles.resize(tileCount);
         std::span<const std::uint8_t> record;
-        for (Tile& tile : tiles) {
-            record = m_in.take(kOfficialTileRecord);
-            std::memcpy(tile.data(), record.data() + kOfficialHeaderBytes + BitmapInfo::kBytes, kTileBytes);
-        }
+        tiles.appendFilled(tileCount, [this, &record](Tile* first, std::size_t n) {
+            for (Tile* tile = first; tile != first + n; ++tile) {
+                record = m_in.take(kOfficialTileRecord);
+                std::memcpy(tile->data(), record.data() + kOfficialHeaderBytes + BitmapInfo::kBytes,
+                            kTileBytes);
+            }
+        });
         // Each tile record carries a bitmap info; the last one is the one that stays.
         if (tileCount > 0)
             m_doc.bitmapInfo = decodeBitmapInfo(record.subspan(kOfficialHeaderBytes));
@@ -135,9 +135,10 @@ private:
 
     // False when a reference is below -1 or past the end of the bank. On a little-endian machine the
     // file's bytes are the layer's memory, so they are read straight into place.
-    bool readLayer(std::vector<TileRef>& layer, std::size_t cells) {
+    bool readLayer(SharedVector<TileRef>& shared, std::size_t cells) {
         if (!m_in.has(2 * cells))
             throw ShortInput(m_in.size());
+        std::vector<TileRef>& layer = shared.edit();
         layer.resize(cells);
         if constexpr (std::endian::native == std::endian::little) {
             m_in.read(reinterpret_cast<std::uint8_t*>(layer.data()), 2 * cells);

@@ -57,10 +57,11 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
     // Every piece is listed only once all record heads exist, so none of them moves afterwards.
     const std::uint8_t typeCode = terrainRecordTypeCode(doc.terrainType);
     out.recordHeads.resize(doc.terrains.size());
-    out.pieces.reserve(2 + 4 * doc.terrains.size());
+    out.pieces.reserve(1 + doc.tiles.size() / TileBank::kChunkTiles + 1 + 4 * doc.terrains.size());
     out.pieces.push_back(out.head);
-    out.pieces.push_back(
-        {reinterpret_cast<const std::uint8_t*>(doc.tiles.data()), doc.tiles.size() * kTileBytes});
+    doc.tiles.forEachRun([&out](std::span<const Tile> run) {
+        out.pieces.push_back({reinterpret_cast<const std::uint8_t*>(run.data()), run.size() * kTileBytes});
+    });
     for (std::size_t i = 0; i < doc.terrains.size(); ++i) {
         const Terrain& t = doc.terrains[i];
         std::array<std::uint8_t, 8>& recordHead = out.recordHeads[i];
@@ -72,7 +73,7 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
         out.pieces.push_back(recordHead);
         out.pieces.push_back(layerBytes(t.ground, out));
         out.pieces.push_back(layerBytes(t.top, out));
-        out.pieces.push_back(t.attributes);
+        out.pieces.push_back(t.attributes.get());
     }
     return Status::success();
 }

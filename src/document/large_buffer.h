@@ -14,17 +14,17 @@ void adviseHugePages(void* data, std::size_t bytes);
 
 // Makes room for count elements (not yet constructed) with the advice above, before anything touches
 // the memory.
-template <typename T> void reserveLarge(std::vector<T>& v, std::size_t count) {
+template <typename Vector> void reserveLarge(Vector& v, std::size_t count) {
     v.reserve(count);
-    adviseHugePages(v.data(), count * sizeof(T));
+    adviseHugePages(v.data(), count * sizeof(typename Vector::value_type));
 }
 
 // Makes room for count elements in all, moving what v holds into memory advised as above: growing a
 // large bank into plain fresh pages costs a page fault for every 4 KiB copied.
-template <typename T> void growLarge(std::vector<T>& v, std::size_t count) {
+template <typename Vector> void growLarge(Vector& v, std::size_t count) {
     if (count <= v.capacity())
         return;
-    std::vector<T> bigger;
+    Vector bigger;
     reserveLarge(bigger, count);
     bigger.insert(bigger.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
     v.swap(bigger);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared_vector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,13 +15,13 @@ constexpr TileRef kNoTile = -1;
 constexpr int kMaxTerrainSide = 255;
 
 // A rectangle of cells. Cell (c, r) is element r * width + c of each of the three layers, which always
-// hold exactly width * height elements.
+// hold exactly width * height elements. Copies of a terrain share each layer until one of them changes it.
 struct Terrain {
     std::uint8_t width = 0;
     std::uint8_t height = 0;
-    std::vector<TileRef> ground;
-    std::vector<TileRef> top;
-    std::vector<std::uint8_t> attributes;
+    SharedVector<TileRef> ground;
+    SharedVector<TileRef> top;
+    SharedVector<std::uint8_t> attributes;
 
     // A terrain of the given size with no tiles and no attributes.
     static Terrain blank(int width, int height) {

@@ -151,7 +151,7 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
         if (!host.turn())
             return false;
     }
-    doc.tiles.insert(doc.tiles.end(), tiles.begin(), tiles.end());
+    doc.tiles.append(tiles.data(), tiles.size());
     doc.terrains.push_back(std::move(terrain));
     return true;
 }

@@ -3,7 +3,6 @@
 #include "bitmap_import.h"
 #include "dither.h"
 #include "kp_reader.h"
-#include "large_buffer.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -41,7 +40,7 @@ void flipRows(Tile& tile) {
 }
 
 // Maps the incoming tiles' indices onto the document's palette, each colour through Dither.
-void ditherTiles(std::vector<Tile>& tiles, const Palette& from, const Palette& to, OperationHost& host) {
+void ditherTiles(TileBank& tiles, const Palette& from, const Palette& to, OperationHost& host) {
     DitherCache cache(DitherMode::Nearest);
     std::array<std::uint8_t, 256> map{};
     for (int i = 0; i < 256; ++i)
@@ -50,7 +49,7 @@ void ditherTiles(std::vector<Tile>& tiles, const Palette& from, const Palette& t
     for (int t = 0; t < n; ++t) {
         if (t % kCaptionStep == 0 || t == n - 1)
             host.setCaption(QStringLiteral("Processing blocks.%1/%2").arg(t).arg(n - 1));
-        for (std::uint8_t& pixel : tiles[std::size_t(t)])
+        for (std::uint8_t& pixel : tiles.edit(std::size_t(t)))
             pixel = map[pixel];
     }
 }
@@ -78,13 +77,13 @@ MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, s
         failure = "the file has no tiles";
         return MergeResult::Failed;
     }
-    std::vector<Tile>& tiles = incoming.tiles;
+    TileBank& tiles = incoming.tiles;
     const int n = int(tiles.size());
     const int documentTiles = doc.tileCount();
 
     if (incoming.bitmapInfo.header.height != doc.bitmapInfo.header.height)
-        for (Tile& tile : tiles)
-            flipRows(tile);
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            flipRows(tiles.edit(i));
     if (incoming.palette() != doc.palette()) {
         host.tell({QStringLiteral("The palette is different. Using dither algorithm to make it fit."),
                    QStringLiteral("Checking palettes"), NoticeIcon::Warning});
@@ -140,19 +139,18 @@ MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, s
         return MergeResult::Failed;
     }
 
-    // The new tiles move to the front of the incoming bank, whose memory is given back before the
-    // document's bank grows, so the growth can reuse it.
+    // The new tiles move to the front of the incoming bank and are appended to the document's in order.
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         if (target[std::size_t(i)] >= 0)
             continue;
         target[std::size_t(i)] = documentTiles + kept;
-        tiles[std::size_t(kept++)] = tiles[std::size_t(i)];
+        if (kept != i)
+            tiles.edit(std::size_t(kept)) = tiles[std::size_t(i)];
+        ++kept;
     }
     tiles.resize(std::size_t(kept));
-    tiles.shrink_to_fit();
-    growLarge(doc.tiles, std::size_t(total));
-    doc.tiles.insert(doc.tiles.end(), tiles.begin(), tiles.end());
+    doc.tiles.append(tiles);
     host.setCaption(QStringLiteral("Combining tile lists."));
     for (Terrain& terrain : incoming.terrains) {
         for (auto* layer : {&terrain.ground, &terrain.top})

@@ -12,10 +12,10 @@ namespace kp {
 
 namespace {
 
-std::vector<TileRef>& layerCells(Terrain& t, EditedLayer layer) {
+SharedVector<TileRef>& layerCells(Terrain& t, EditedLayer layer) {
     return layer == EditedLayer::Ground ? t.ground : t.top;
 }
-const std::vector<TileRef>& layerCells(const Terrain& t, EditedLayer layer) {
+const SharedVector<TileRef>& layerCells(const Terrain& t, EditedLayer layer) {
     return layer == EditedLayer::Ground ? t.ground : t.top;
 }
 
@@ -152,7 +152,7 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
         return {};
     const TilePainter painter(doc.palette(), doc.bitmapInfo.header);
     TileColours comparable(doc, comparableColours(doc.palette()));
-    std::vector<TileRef>& cells = layerCells(edited, layer);
+    SharedVector<TileRef>& cells = layerCells(edited, layer);
 
     // First decide every cell without changing anything, so a refusal leaves all as it was.
     std::vector<Fold> folds(cells.size());
@@ -169,7 +169,7 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
     // The old tiles that stay: those any cell still names once the edited cells are settled.
     std::vector<bool> used(doc.tiles.size(), false);
     for (const Terrain& t : doc.terrains)
-        for (const std::vector<TileRef>* refs : {&t.ground, &t.top}) {
+        for (const SharedVector<TileRef>* refs : {&t.ground, &t.top}) {
             if (&t == &edited && refs == &cells)
                 continue;
             for (const TileRef ref : *refs)
@@ -190,7 +190,6 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
             cells[cell] = kNoTile;
     compactTileBank(doc.tiles, doc.terrains);
     ColourLookup lookup(doc.palette());
-    doc.tiles.reserve(doc.tiles.size() + std::size_t(rebuilt));
     for (int row = 0; row < edited.height; ++row)
         for (int column = 0; column < edited.width; ++column) {
             const std::size_t cell = edited.cellIndex(column, row);

@@ -10,7 +10,7 @@ using kptest::patternTile;
 using kptest::terrain;
 
 TEST(Compaction, KeepsReferencedTilesInOrderAndRenumbersEveryReference) {
-    std::vector<kp::Tile> tiles;
+    kp::TileBank tiles;
     for (int i = 0; i < 5; ++i)
         tiles.push_back(patternTile(i));
     std::vector<kp::Terrain> terrains = {
@@ -41,7 +41,7 @@ TEST(Compaction, EmptiesTheBankWhenNothingIsReferenced) {
         {"only empty cells", {terrain(2, 1, {kNoTile, kNoTile}, {kNoTile, kNoTile}, {0, 1})}},
     };
     for (const Case& c : cases) {
-        std::vector<kp::Tile> tiles = {patternTile(0), patternTile(1)};
+        kp::TileBank tiles = {patternTile(0), patternTile(1)};
         std::vector<kp::Terrain> terrains = c.terrains;
         EXPECT_EQ(kp::compactTileBank(tiles, terrains), 0) << c.name;
         EXPECT_TRUE(tiles.empty()) << c.name;
@@ -49,7 +49,7 @@ TEST(Compaction, EmptiesTheBankWhenNothingIsReferenced) {
 }
 
 TEST(Compaction, KeepsEqualTilesApart) {
-    std::vector<kp::Tile> tiles = {patternTile(9), patternTile(9)};
+    kp::TileBank tiles = {patternTile(9), patternTile(9)};
     std::vector<kp::Terrain> terrains = {terrain(2, 1, {0, 1}, {kNoTile, kNoTile}, {0, 0})};
     EXPECT_EQ(kp::compactTileBank(tiles, terrains), 2);
     EXPECT_EQ(terrains[0].ground, (std::vector<kp::TileRef>{0, 1}));
@@ -57,9 +57,9 @@ TEST(Compaction, KeepsEqualTilesApart) {
 
 TEST(Compaction, HandlesTheLargestBankATileRefCanReach) {
     // 32768 tiles, all referenced from the ground of a few big terrains in reverse, plus one past them.
-    std::vector<kp::Tile> tiles(32769);
+    kp::TileBank tiles(32769, kp::Tile{});
     for (std::size_t i = 0; i < tiles.size(); ++i)
-        tiles[i][0] = std::uint8_t(i), tiles[i][1] = std::uint8_t(i >> 8);
+        tiles.edit(i)[0] = std::uint8_t(i), tiles.edit(i)[1] = std::uint8_t(i >> 8);
     kp::Terrain big = kp::Terrain::blank(255, 255);
     std::vector<kp::Terrain> terrains = {big, big};
     for (int i = 0; i < 32768; ++i)

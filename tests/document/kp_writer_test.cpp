@@ -66,8 +66,8 @@ kp::KpDocument randomDocument(std::uint32_t seed, std::int32_t height, int tileC
     for (auto& e : doc.palette())
         e = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
     doc.tiles.resize(std::size_t(tileCount));
-    for (auto& t : doc.tiles)
-        for (auto& b : t)
+    for (std::size_t i = 0; i < doc.tiles.size(); ++i)
+        for (auto& b : doc.tiles.edit(i))
             b = std::uint8_t(rng());
     std::uniform_int_distribution<int> ref(-1, tileCount - 1);
     for (auto [w, h] : sizes) {
@@ -165,7 +165,7 @@ TEST(KpWriter, DropsUnusedTilesOnTheWayThrough) {
 TEST(KpWriter, RefusesATerrainWhoseLayersDoNotMatchItsSize) {
     kp::KpDocument doc;
     doc.terrains.push_back(kp::Terrain::blank(2, 2));
-    doc.terrains[0].top.pop_back();
+    doc.terrains[0].top.edit().pop_back();
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(kp::encodeKp(doc, out).ok());
 }

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldBackRules, ::testing::ValuesIn(kFoldCases),
 TEST(FoldBack, EnterDrawsTheLayerOpaqueInEitherRowOrder) {
     for (const bool topDown : {true, false}) {
         KpDocument doc = testDocument(kRedTile, topDown);
-        doc.tiles[kRedTile] = withByte(filledTile(1), 2, 0, 2); // stored row 0
+        doc.tiles.edit(kRedTile) = withByte(filledTile(1), 2, 0, 2); // stored row 0
         doc.terrains[0].top[1] = kEmptyTile;
         PixelEditBuffer buffer;
         drawLayerIntoBuffer(buffer, doc, 0, EditedLayer::Ground);
@@ -213,7 +213,7 @@ KpDocument crowdedDocument(int kept) {
     KpDocument doc;
     doc.bitmapInfo.header = BitmapInfo::editorHeader();
     doc.palette() = testPalette();
-    doc.tiles.assign(std::size_t(kept + 1), filledTile(1));
+    doc.tiles = TileBank(std::size_t(kept + 1), filledTile(1));
     Terrain edited = Terrain::blank(1, 1);
     edited.ground[0] = TileRef(kept);
     Terrain other = Terrain::blank(200, 200);
