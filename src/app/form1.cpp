@@ -48,6 +48,7 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
     resize(kInitialWindow);
     buildControls();
     connectControls();
+    buildShortcuts();
 }
 
 Form1::~Form1() = default;
@@ -136,9 +137,11 @@ void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
     canvasRedraw();
     DrawPal();
     m_state.doc.modified = false;
+    startFreshHistory();
 }
 
 void Form1::terrainTypeChosen(int entry) {
+    const DocumentStep step(*this);
     terrainTypeUpdate(m_state.doc, entry);
 }
 
@@ -229,9 +232,12 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
+    attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
                         picEdit->HSe1()->value(), picEdit->VSe1()->value(), *this,
                         [this] { canvasRedraw(); });
+    if (event.kind == MouseEventKind::Release)
+        finishAttributeStroke();
 }
 
 void Form1::playSound() {

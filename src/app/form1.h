@@ -2,6 +2,7 @@
 
 #include "attr_frame.h"
 #include "block_edit_frame.h"
+#include "edit_history.h"
 #include "editor_state.h"
 #include "list_commands.h"
 #include "mouse_dispatch.h"
@@ -12,7 +13,9 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -127,6 +130,11 @@ public:
     void onApply();
     void onCancel();
 
+    // Undo and redo (form1_history.cpp): of strokes while pixels are being edited, else of the document.
+    void onUndo();
+    void onRedo();
+    const EditHistory& history() const { return m_history; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -148,6 +156,27 @@ private:
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void listKey(int key, Qt::KeyboardModifiers modifiers);
     void afterSelectionChange();
+
+    // The history (form1_history.cpp). A command that changes the document runs inside a step; steps
+    // begun while another is open belong to it.
+    class DocumentStep {
+    public:
+        explicit DocumentStep(Form1& form) : m_form(form) { m_form.beginDocumentStep(); }
+        ~DocumentStep() { m_form.endDocumentStep(); }
+        DocumentStep(const DocumentStep&) = delete;
+        DocumentStep& operator=(const DocumentStep&) = delete;
+
+    private:
+        Form1& m_form;
+    };
+    void buildShortcuts();
+    void beginDocumentStep();
+    void endDocumentStep();
+    void startFreshHistory();
+    // A left or right drag in attribute mode paints as one step, from the press to the release.
+    void attributeStroke(const CanvasMouseEvent& event);
+    void finishAttributeStroke();
+    void stepThroughHistory(bool back);
 
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
@@ -183,6 +212,11 @@ private:
     QImage m_attributeIcons;
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
+    EditHistory m_history;
+    int m_stepDepth = 0;
+    std::optional<DocumentContent> m_stepBefore;
+    TerrainSelection m_selectionBefore;
+    bool m_attributeStroke = false;
 };
 
 } // namespace kp

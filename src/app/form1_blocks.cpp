@@ -63,6 +63,7 @@ void Form1::onDeselect() {
 }
 
 void Form1::onDeleteCells() {
+    const DocumentStep step(*this);
     Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (terrain && mask && deleteSelectedCells(*terrain, *mask))
@@ -72,6 +73,7 @@ void Form1::onDeleteCells() {
 }
 
 void Form1::onExchangeLayers() {
+    const DocumentStep step(*this);
     Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (terrain && mask && exchangeSelectedLayers(*terrain, *mask))
@@ -80,6 +82,7 @@ void Form1::onExchangeLayers() {
 }
 
 void Form1::onNewTerrainFromSelection() {
+    const DocumentStep step(*this);
     if (!m_state.doc.terrains.empty()) {
         const Terrain* terrain = currentTerrainForEdit();
         const auto& mask = fittedSelection().mask();

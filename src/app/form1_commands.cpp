@@ -31,6 +31,7 @@ void Form1::onNew() {
                             QStringLiteral("Create an empty KP file")))
         return;
     m_state.doc.makeEmpty();
+    startFreshHistory();
     m_state.selection.reset();
     VS1->setMaximum(0);
     terrainListRedraw();
@@ -65,6 +66,7 @@ void Form1::onListCommand(ListCommand command) {
                                      QStringLiteral("Delete tile"), PromptIcon::None, PromptButtons::YesNo};
         return m_prompts->ask(question) == PromptAnswer::Yes;
     };
+    const DocumentStep step(*this);
     const ListCommandOutcome outcome = runListCommand(command, m_state.doc, m_state.selection,
                                                       {VS1->value(), VS1->pageStep()}, confirmDelete);
     for (int i = 0; i < outcome.beeps; ++i)

@@ -104,6 +104,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
         paths = m_prompts->openFiles(request);
     }
     if (!paths.isEmpty()) {
+        const DocumentStep step(*this);
         WindowHost host(*this, *m_prompts);
         importPictures(m_state.doc, paths, host);
     }
@@ -154,6 +155,7 @@ void Form1::onAppend() {
         return;
     }
     setWindowTitle(QStringLiteral("Analyzing the file"));
+    const DocumentStep step(*this);
     WindowHost host(*this, *m_prompts);
     for (const QString& chosen : paths) {
         const QString path = withoutQuotes(chosen);

@@ -86,6 +86,7 @@ void Form1::onApply() {
     if (!m_state.pixelEditing)
         return;
     PixelEditState& p = m_state.pixelEdit;
+    const DocumentStep step(*this);
     const FoldBackResult result = foldBackBuffer(m_state.doc, p.terrain, p.layer, p.buffer);
     if (!result.applied) {
         // Nothing is lost: the mode stays on with the drawing as it is.
@@ -110,7 +111,10 @@ void Form1::onCancel() {
     if (m_prompts->ask(question) != PromptAnswer::Ok)
         return;
     leavePixelEdit();
-    compactTileBank(m_state.doc.tiles, m_state.doc.terrains);
+    {
+        const DocumentStep step(*this);
+        compactTileBank(m_state.doc.tiles, m_state.doc.terrains);
+    }
     terrainListRedraw();
     canvasRedraw();
 }

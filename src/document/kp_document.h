@@ -5,6 +5,7 @@
 #include "tile.h"
 #include "tile_bank.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -54,6 +55,12 @@ struct TerrainSelection {
 
     bool hasCurrent(const KpDocument& doc) const { return current >= 0 && current < doc.terrainCount(); }
     void reset() { *this = {}; }
+    // Moves the run inside a list of count terrains: the current terrain onto the last one when it lies
+    // beyond, the extent no further than the end.
+    void keepWithin(std::int32_t count) {
+        current = count > 0 ? std::clamp(current, 0, count - 1) : 0;
+        extent = std::clamp(extent, 0, std::max(0, count - 1 - current));
+    }
 };
 
 } // namespace kp
