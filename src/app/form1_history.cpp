@@ -20,8 +20,11 @@ void Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::onRedo},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::onRedo},
     };
+    // The editor has one main window, and a window counts as active only once a window manager says so;
+    // a modal box still holds the keys back.
     for (const auto& [keys, command] : shortcuts) {
         auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, command);
     }
 }

@@ -1,0 +1,58 @@
+// Undo, redo and the file shortcuts in a real X server, with keys and the mouse alone.
+
+#include "real_window_support.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kptest;
+
+TEST(RealWindow, ADeletedTerrainComesBackWithCtrlZAndGoesAgainWithCtrlY) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const OpenedEditor editor = openFixture(x, dir, "history.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const QString& file = editor.file;
+    const std::vector<std::uint8_t> original = waitForFile(file);
+    const Window& w = editor.window;
+    const auto key = [&x](const char* keys) {
+        xdotool(x, {QStringLiteral("key"), QString::fromLatin1(keys)});
+    };
+    const auto savedByKeys = [&] {
+        QFile::remove(file);
+        key("ctrl+s");
+        return waitForFile(file);
+    };
+
+    clickAt(x, w.origin + QPoint(60, 152 * 1 + 40)); // the second terrain
+    clickAt(x, buttonAt(w, 1, 0));                   // Delete
+    ASSERT_TRUE(answer(x, QStringLiteral("Delete tile"), QString(), QStringLiteral("Return")));
+    // Without a window manager nothing gives the keyboard back to the main window once the box is gone.
+    clickAt(x, editor.canvas + QPoint(5, 5));
+    kptest::FileSpec deleted = contents;
+    deleted.terrains.erase(deleted.terrains.begin() + 1);
+    const std::vector<std::uint8_t> withoutIt = kptest::withFixturePalette(kptest::brixFile(deleted));
+    EXPECT_EQ(savedByKeys(), withoutIt);
+
+    key("ctrl+z");
+    EXPECT_EQ(savedByKeys(), original) << "the file as it was opened";
+    key("ctrl+y");
+    EXPECT_EQ(savedByKeys(), withoutIt);
+    key("ctrl+z");
+    key("ctrl+shift+z");
+    EXPECT_EQ(savedByKeys(), withoutIt);
+
+    // The other file shortcuts open the buttons' dialogs.
+    key("ctrl+shift+s");
+    EXPECT_TRUE(answer(x, QStringLiteral("Save KP file"), QString(), QStringLiteral("Escape")));
+    clickAt(x, editor.canvas + QPoint(5, 5));
+    key("ctrl+o");
+    EXPECT_TRUE(answer(x, QStringLiteral("Open KP file"), QString(), QStringLiteral("Escape")));
+}
+
+} // namespace
