@@ -104,7 +104,9 @@ void Form1::startUp(const QStringList& arguments) {
     terrainListRedraw();
     canvasRedraw();
     show();
-    // The list takes the keys from the start, so the arrow keys browse terrains at once.
+    // The window takes the keyboard at once, also where no window manager hands it over, and the list
+    // takes the keys, so the arrow keys browse terrains and the shortcuts work from the start.
+    activateWindow();
     picList->setFocus();
     const QString path = commandLinePath(arguments);
     if (!path.isEmpty())

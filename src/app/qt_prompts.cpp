@@ -40,11 +40,20 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons) {
     return QMessageBox::Ok;
 }
 
+// Runs a modal dialog, then hands the keyboard back to the owner: without a window manager, nothing
+// else would, and the editor's shortcuts would go unheard until the next click.
+template <typename Dialog> int runModal(Dialog& dialog, QWidget* owner) {
+    const int result = dialog.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
+}
+
 } // namespace
 
 PromptAnswer QtPrompts::ask(const PromptMessage& message) {
     QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), m_owner);
-    switch (box.exec()) {
+    switch (runModal(box, m_owner)) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
     case QMessageBox::No:
@@ -77,7 +86,7 @@ QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode)
     dialog.setDefaultSuffix(request.defaultSuffix);
     // The filter's description already reads as the user should see it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (dialog.exec() != QDialog::Accepted)
+    if (runModal(dialog, m_owner) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
@@ -88,7 +97,7 @@ void QtPrompts::beep() {
 
 void QtPrompts::choosePalette(Palette& palette) {
     Form2 dialog(palette, m_owner);
-    dialog.exec();
+    runModal(dialog, m_owner);
 }
 
 } // namespace kp

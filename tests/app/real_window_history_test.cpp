@@ -29,11 +29,13 @@ TEST(RealWindow, ADeletedTerrainComesBackWithCtrlZAndGoesAgainWithCtrlY) {
         return waitForFile(file);
     };
 
+    // The keys work from the start, before any click, and after each dialog.
+    key("ctrl+shift+s");
+    EXPECT_TRUE(answer(x, QStringLiteral("Save KP file"), QString(), QStringLiteral("Escape")));
+
     clickAt(x, w.origin + QPoint(60, 152 * 1 + 40)); // the second terrain
     clickAt(x, buttonAt(w, 1, 0));                   // Delete
     ASSERT_TRUE(answer(x, QStringLiteral("Delete tile"), QString(), QStringLiteral("Return")));
-    // Without a window manager nothing gives the keyboard back to the main window once the box is gone.
-    clickAt(x, editor.canvas + QPoint(5, 5));
     kptest::FileSpec deleted = contents;
     deleted.terrains.erase(deleted.terrains.begin() + 1);
     const std::vector<std::uint8_t> withoutIt = kptest::withFixturePalette(kptest::brixFile(deleted));
@@ -47,10 +49,6 @@ TEST(RealWindow, ADeletedTerrainComesBackWithCtrlZAndGoesAgainWithCtrlY) {
     key("ctrl+shift+z");
     EXPECT_EQ(savedByKeys(), withoutIt);
 
-    // The other file shortcuts open the buttons' dialogs.
-    key("ctrl+shift+s");
-    EXPECT_TRUE(answer(x, QStringLiteral("Save KP file"), QString(), QStringLiteral("Escape")));
-    clickAt(x, editor.canvas + QPoint(5, 5));
     key("ctrl+o");
     EXPECT_TRUE(answer(x, QStringLiteral("Open KP file"), QString(), QStringLiteral("Escape")));
 }
