@@ -4,7 +4,9 @@
 
 #include "canvas_view.h"
 #include "form1.h"
+#include "shell_logic.h"
 
+#include <QComboBox>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -84,6 +86,10 @@ void Form1::stepThroughHistory(bool back) {
         return;
     m_state.selection = *selection;
     m_state.selection.keepWithin(m_state.doc.terrainCount());
+    {
+        const QSignalBlocker quiet(CbTerranType);
+        CbTerranType->setCurrentIndex(terrainTypeEntry(m_state.doc.terrainType));
+    }
     terrainListLayout();
     terrainListRedraw();
     viewportUpdate();

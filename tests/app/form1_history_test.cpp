@@ -148,6 +148,17 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
     }
 }
 
+TEST_F(Form1History, TheTerrainTypeSelectorFollowsUndoAndRedo) {
+    open();
+    m_form->CbTerranType->setCurrentIndex(3);
+    undo();
+    EXPECT_EQ(m_form->CbTerranType->currentIndex(), 0);
+    EXPECT_EQ(m_form->history().stepCount(), 1u) << "showing the old entry is no new step";
+    redo();
+    EXPECT_EQ(m_form->CbTerranType->currentIndex(), 3);
+    EXPECT_EQ(state().doc.terrainType, kp::kOstrel);
+}
+
 TEST_F(Form1History, StepsUndoInOrderAndANewCommandDropsTheRedo) {
     open();
     const std::vector<std::uint8_t> original = bytes();
