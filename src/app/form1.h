@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 

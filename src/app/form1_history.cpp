@@ -48,6 +48,11 @@ void Form1::endDocumentStep() {
 void Form1::startFreshHistory() {
     finishAttributeStroke();
     m_history.clear();
+    // A step still open began on the document that is now gone.
+    if (m_stepDepth > 0) {
+        m_stepBefore = DocumentContent::of(m_state.doc);
+        m_selectionBefore = m_state.selection;
+    }
 }
 
 void Form1::attributeStroke(const CanvasMouseEvent& event) {
