@@ -16,10 +16,11 @@ using TileBank = decltype(KpDocument::tiles);
 // lowest[i] is the lowest-numbered tile equal to tile i (i itself when there is none lower). Tiles that
 // start a class of their own are chained by hash; a later tile walks its hash's chain, which holds one
 // tile per distinct picture, so the walk is short unless hashes collide. The chains' heads sit in an
-// open-addressed table: one probe is usually one cache line, and nothing is allocated per tile.
+// open-addressed table small enough to stay in the processor's cache, keyed by the hash's high half
+// (a head shared by two hashes only lengthens a chain), and nothing is allocated per tile.
 std::vector<std::int32_t> lowestEqualTiles(const TileBank& tiles, bool& anyEqual) {
     struct Head {
-        std::uint64_t hash = 0;
+        std::uint32_t key = 0;
         std::int32_t tile = -1;
     };
     const std::int32_t count = std::int32_t(tiles.size());
@@ -32,12 +33,13 @@ std::vector<std::int32_t> lowestEqualTiles(const TileBank& tiles, bool& anyEqual
         const Tile& tile = tiles[std::size_t(i)];
         lowest[std::size_t(i)] = i;
         const std::uint64_t hash = tileHash(tile);
+        const std::uint32_t key = std::uint32_t(hash >> 32);
         std::size_t slot = std::size_t(hash) & mask;
-        while (heads[slot].tile >= 0 && heads[slot].hash != hash)
+        while (heads[slot].tile >= 0 && heads[slot].key != key)
             slot = (slot + 1) & mask;
         std::int32_t* link = &heads[slot].tile;
         if (*link < 0)
-            heads[slot].hash = hash;
+            heads[slot].key = key;
         for (; *link >= 0; link = &nextSameHash[std::size_t(*link)]) {
             if (tiles[std::size_t(*link)] == tile) {
                 lowest[std::size_t(i)] = *link;
