@@ -1,15 +1,14 @@
 #pragma once
 
 // What the canvas benchmarks share: a 255 x 255 terrain over 2000 random tiles, a plain attribute
-// strip, the frame copy they are measured against, and a reporter that prints their ratios.
+// strip and the frame copy they are measured against.
 
 #include "canvas_renderer.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 
@@ -67,55 +66,6 @@ inline void copyFrames(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * frame.sizeInBytes());
-}
-
-// Prints as usual and keeps each benchmark's times for the ratios: the median when repetitions are
-// asked for, else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    std::map<std::string, Times> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
-                times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Prints what / base and whether it is within goal; false when it is not. Work that uses only the
-    // processor is compared by processor time, which keeps other programs on a shared machine out of
-    // the ratio; work that waits for the disk by wall time. Both benchmarks must share a time unit.
-    bool ratio(const char* what, const char* base, double goal, bool wall = false) const {
-        const auto a = times.find(what), b = times.find(base);
-        if (a == times.end() || b == times.end())
-            return true;
-        const double x = wall ? a->second.real : a->second.cpu, y = wall ? b->second.real : b->second.cpu;
-        if (y <= 0)
-            return true;
-        const bool met = x / y <= goal;
-        std::printf("%-22s / %-20s = %5.2f (%s time; goal: at most %.0f) %s\n", what, base, x / y,
-                    wall ? "wall" : "cpu", goal, met ? "met" : "MISSED");
-        return met;
-    }
-};
-
-// Runs the benchmarks asked for, then prints the ratios: ratios(reporter) returns whether every goal
-// was met, and the exit code says so too.
-template <typename Ratios> int runWithRatios(int argc, char** argv, Ratios ratios) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n");
-    return ratios(reporter) ? 0 : 1;
 }
 
 } // namespace kpbench

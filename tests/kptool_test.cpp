@@ -139,6 +139,64 @@ TEST_F(Kptool, DamagedInputFailsAndLeavesTheOutputAlone) {
     EXPECT_FALSE(fs::exists(fresh));
 }
 
+TEST_F(Kptool, DedupeWritesTheSharedFileAndSaysHowManyTilesWentAway) {
+    struct Case {
+        const char* name;
+        FileSpec input;
+        FileSpec expected;
+        const char* out;
+    };
+    FileSpec twoEqual, oneEqual, twoEqualShared, oneEqualShared;
+    twoEqual.tiles = {patternTile(0), patternTile(1), patternTile(0), patternTile(0)};
+    twoEqual.terrains = {terrain(2, 2, {0, 1, 2, 3}, {3, kNoTile, kNoTile, 1}, {1, 2, 3, 4})};
+    twoEqualShared.tiles = {patternTile(0), patternTile(1)};
+    twoEqualShared.terrains = {terrain(2, 2, {0, 1, 0, 0}, {0, kNoTile, kNoTile, 1}, {1, 2, 3, 4})};
+    oneEqual.tiles = {patternTile(4), patternTile(5), patternTile(5)};
+    oneEqual.terrains = {terrain(3, 1, {2, 0, 1}, {kNoTile, 2, kNoTile}, {0, 0, 0})};
+    oneEqualShared.tiles = {patternTile(4), patternTile(5)};
+    oneEqualShared.terrains = {terrain(3, 1, {1, 0, 1}, {kNoTile, 1, kNoTile}, {0, 0, 0})};
+    // The tile no cell uses is dropped on reading, before sharing, so it is not counted.
+    const Case cases[] = {
+        {"two equal tiles", twoEqual, twoEqualShared, "2 tiles removed\n"},
+        {"one equal tile", oneEqual, oneEqualShared, "1 tile removed\n"},
+        {"no equal tiles", sample(), sampleAsSaved(0, 0), "0 tiles removed\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path in = put("in.kp", kptest::brixFile(c.input)), out = m_dir / "out.kp";
+        const ToolRun r = run("dedupe " + in.string() + " " + out.string());
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        const auto bytes = kptest::brixFile(c.expected);
+        EXPECT_EQ(slurp(out), std::string(bytes.begin(), bytes.end())) << c.name;
+    }
+}
+
+TEST_F(Kptool, DedupeFailuresSayWhyAndLeaveTheOutputAlone) {
+    auto bytes = kptest::brixFile(sample());
+    const fs::path good = put("a.kp", bytes);
+    bytes.resize(bytes.size() - 1);
+    const fs::path cut = put("cut.kp", bytes), old = put("old.kp", {'o', 'l', 'd'});
+    const struct {
+        fs::path in;
+        fs::path out;
+        fs::path named;
+    } cases[] = {
+        {cut, old, cut},
+        {m_dir / "none.kp", old, m_dir / "none.kp"},
+        {good, m_dir / "missing" / "out.kp", m_dir / "missing" / "out.kp"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run("dedupe " + c.in.string() + " " + c.out.string());
+        EXPECT_EQ(r.status, 1) << c.in << " " << c.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.named.string()), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(slurp(old), "old");
+        EXPECT_FALSE(fs::exists(m_dir / "missing"));
+    }
+}
+
 TEST_F(Kptool, FailsToWriteIntoAMissingFolder) {
     const fs::path in = put("a.kp", kptest::brixFile(sample()));
     const fs::path out = m_dir / "missing" / "out.kp";
@@ -148,7 +206,8 @@ TEST_F(Kptool, FailsToWriteIntoAMissingFolder) {
 }
 
 TEST_F(Kptool, UsageErrorsExitTwo) {
-    for (const char* args : {"", "info", "convert onlyone.kp", "frobnicate a.kp", "info a.kp b.kp"}) {
+    for (const char* args :
+         {"", "info", "convert onlyone.kp", "dedupe onlyone.kp", "frobnicate a.kp", "info a.kp b.kp"}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage: kptool"), std::string::npos) << args;
@@ -156,6 +215,7 @@ TEST_F(Kptool, UsageErrorsExitTwo) {
     const ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("kptool convert IN OUT"), std::string::npos);
+    EXPECT_NE(help.out.find("kptool dedupe IN OUT"), std::string::npos);
 }
 
 TEST_F(Kptool, ExportWritesTheLayerOfAWholeTerrainAsTheEditorDoes) {
@@ -186,7 +246,7 @@ TEST_F(Kptool, ExportFailuresSayWhyAndLeaveTheOutputAlone) {
     bytes.resize(bytes.size() - 1);
     const fs::path cut = put("cut.kp", bytes), out = put("out.bmp", {'o', 'l', 'd'});
     for (const std::string& args : {good.string() + " 2", good.string() + " x1", cut.string() + " 0",
-                                   (m_dir / "none.kp").string() + " 0"}) {
+                                    (m_dir / "none.kp").string() + " 0"}) {
         const ToolRun r = run("export -o " + out.string() + " " + args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -118,6 +118,8 @@ public:
     void onExchangeLayers();
     void onNewTerrainFromSelection();
     void onExportLayer(bool top);
+    // Shares equal tiles across the whole document and says how many tiles that removed.
+    void onShareTiles();
     void onAttributeChosen(int value);
 
     // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.

@@ -8,6 +8,7 @@
 #include "cell_commands.h"
 #include "file_commands.h"
 #include "form1.h"
+#include "tile_sharing.h"
 #include "viewport.h"
 
 #include <QPushButton>
@@ -42,6 +43,7 @@ void Form1::connectBlocks() {
     connect(frmBlockEdit, &BlockEditFrame::newTerrainClicked, this, &Form1::onNewTerrainFromSelection);
     connect(frmBlockEdit, &BlockEditFrame::groundExportClicked, this, [this] { onExportLayer(false); });
     connect(frmBlockEdit, &BlockEditFrame::topExportClicked, this, [this] { onExportLayer(true); });
+    connect(frmBlockEdit, &BlockEditFrame::shareTilesClicked, this, &Form1::onShareTiles);
     connect(frmAttr, &AttrFrame::attributeChosen, this, &Form1::onAttributeChosen);
 }
 
@@ -127,6 +129,27 @@ void Form1::onExportLayer(bool top) {
     if (!written.ok())
         m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
                         kExportTitle, PromptIcon::Error);
+}
+
+void Form1::onShareTiles() {
+    // An unapplied drawing folds back into this bank, so it has to be applied first.
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    std::int32_t removed = 0;
+    {
+        const DocumentStep step(*this);
+        removed = shareEqualTiles(m_state.doc);
+    }
+    if (removed > 0)
+        m_state.doc.modified = true;
+    fittedSelection();
+    terrainListRedraw();
+    canvasRedraw();
+    // Compaction also drops tiles that no cell names any more, so the count is of all tiles removed.
+    const QString text = removed == 0   ? QStringLiteral("No equal tiles found.")
+                         : removed == 1 ? QStringLiteral("1 tile was removed.")
+                                        : QStringLiteral("%1 tiles were removed.").arg(removed);
+    m_prompts->tell(text, QStringLiteral("Share equal tiles"), PromptIcon::Information);
 }
 
 void Form1::onAttributeChosen(int value) {

@@ -4,6 +4,7 @@
 #include "kp_reader.h"
 #include "kp_writer.h"
 #include "kptool_export.h"
+#include "tile_sharing.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kptool info FILE\n"
     "       kptool convert IN OUT\n"
+    "       kptool dedupe IN OUT\n"
     "       kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n"
     "       kptool import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
     "                     [--dither nearest|ordered] PICTURE...\n"
@@ -25,6 +27,9 @@ constexpr const char* kUsage =
     "           dropped) and the size of every terrain of a KP file\n"
     "  convert  read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
     "           exactly as opening IN in the editor and saving it would\n"
+    "  dedupe   read IN, share equal tiles (every cell names the lowest-numbered\n"
+    "           tile equal to its own), drop the tiles left unused, write OUT in the\n"
+    "           Brix 2.0 layout and print how many tiles were removed\n"
     "  export   write one layer (ground unless told) of terrain TERRAIN (counted\n"
     "           from 0) as the 8-bit BMP the editor saves with every cell selected\n"
     "  import   build one terrain from each picture, in order, as the editor's import\n"
@@ -74,6 +79,22 @@ int convert(const std::string& in, const std::string& out) {
     return 0;
 }
 
+int dedupe(const std::string& in, const std::string& out) {
+    kp::KpDocument doc;
+    kp::Status s = kp::readKpFile(in, doc);
+    if (!s.ok())
+        return fileError(in, s);
+    // The same file the editor would save after opening IN and sharing its tiles.
+    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
+    const std::int32_t removed = kp::shareEqualTiles(doc);
+    // As with convert, IN is still there should OUT not reach the disk.
+    s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
+    if (!s.ok())
+        return fileError(out, s);
+    std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");
+    return 0;
+}
+
 // Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
 // beside this program that is loaded only for them.
 int runPictureCommand(const char* command, int argc, char** argv) {
@@ -106,6 +127,8 @@ int main(int argc, char** argv) {
         return info(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
         return convert(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "dedupe") == 0)
+        return dedupe(argv[2], argv[3]);
     if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
         return kptoolExport(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0)

@@ -69,6 +69,7 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     CkClipBorder->setText(QStringLiteral("Cut off border"));
     CkClipBorder->setCheckable(true);
     CkClipBorder->setChecked(true);
+    cmdShareTiles = pictureButton("cmdShareTiles", "Share equal tiles", QRect(300, 20, kButton, kButton));
 
     connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
     connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
@@ -76,6 +77,7 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     connect(cmdToBlockset, &QPushButton::clicked, this, &BlockEditFrame::newTerrainClicked);
     connect(cmdToBMP, &QPushButton::clicked, this, &BlockEditFrame::groundExportClicked);
     connect(cmdTopToBMP, &QPushButton::clicked, this, &BlockEditFrame::topExportClicked);
+    connect(cmdShareTiles, &QPushButton::clicked, this, &BlockEditFrame::shareTilesClicked);
 }
 
 bool BlockEditFrame::clipBorder() const {

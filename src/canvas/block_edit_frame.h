@@ -12,8 +12,8 @@ class QPushButton;
 namespace kp {
 
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
-// Deselect, the two cell commands, new terrain from selection, the two BMP exports and "Cut off
-// border". It only reports what the user asked for; the owner fills the selector.
+// Deselect, the two cell commands, new terrain from selection, the two BMP exports, "Cut off border"
+// and sharing equal tiles. It only reports what the user asked for; the owner fills the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 
@@ -37,6 +37,7 @@ public:
     QPushButton* cmdToBMP = nullptr;
     QPushButton* cmdTopToBMP = nullptr;
     QPushButton* CkClipBorder = nullptr;
+    QPushButton* cmdShareTiles = nullptr;
 
 signals:
     void toolChosen(kp::SelectionTool tool);
@@ -46,6 +47,7 @@ signals:
     void newTerrainClicked();
     void groundExportClicked();
     void topExportClicked();
+    void shareTilesClicked();
 
 private:
     QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);

@@ -85,6 +85,7 @@ TEST_F(Form1BlocksTest, TheFramesHoldTheirControlsInPlace) {
         {"cmdToBMP", "把选中部分地面层保存为BMP位图", {252, 20, 25, 25}},
         {"cmdTopToBMP", "把选中部分上空层保存为BMP位图", {276, 20, 25, 25}},
         {"CkClipBorder", "操作的时候去掉边框", {228, 44, 110, 25}},
+        {"cmdShareTiles", "Share equal tiles", {300, 20, 25, 25}},
     };
     for (const Control& c : controls) {
         auto* b = f.findChild<QPushButton*>(QString::fromLatin1(c.name));
@@ -99,6 +100,7 @@ TEST_F(Form1BlocksTest, TheFramesHoldTheirControlsInPlace) {
     EXPECT_TRUE(f.CkClipBorder->isCheckable());
     EXPECT_TRUE(f.CkClipBorder->isChecked());
     EXPECT_TRUE(f.OpSelRect->isChecked());
+    EXPECT_EQ(f.cmdShareTiles, f.findChild<QPushButton*>(QStringLiteral("cmdShareTiles")));
 
     kp::AttrFrame& a = *m_form->frmAttr;
     EXPECT_EQ(a.title(), "Attributes");
@@ -291,6 +293,78 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     ASSERT_EQ(m_prompts->shown.size(), 2);
     EXPECT_EQ(m_prompts->shown[1].message.text, "Failed to save here. Please select another destination.");
     EXPECT_EQ(m_prompts->shown[1].message.title, "Save selected blocks to BMP");
+}
+
+TEST_F(Form1BlocksTest, ShareTilesSaysHowManyEqualTilesWentAway) {
+    // The fixture's tiles are all different; in the copy, ground tile 3 equals 1 and top tile 5 equals 4.
+    kptest::FileSpec equal = kptest::fixtureSpec();
+    equal.tiles[3] = equal.tiles[1];
+    equal.tiles[5] = equal.tiles[4];
+    const struct {
+        const char* name;
+        kptest::FileSpec contents;
+        std::size_t tilesAfter;
+        const char* text;
+    } cases[] = {
+        {"no equal tiles", kptest::fixtureSpec(), 6, "No equal tiles found."},
+        {"two equal tiles", equal, 4, "2 tiles were removed."},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_contents = c.contents;
+        const std::string path =
+            kptest::writeFixture(m_dir, "share.kp", kptest::withFixturePalette(kptest::brixFile(c.contents)));
+        m_form->OpenKPAction(QString::fromStdString(path));
+        m_form->OpEditBlock->click();
+        drag(centre(2, 1), centre(1, 0));
+        const kp::Terrain before = terrain(0);
+        m_prompts->shown.clear();
+
+        m_form->frmBlockEdit->cmdShareTiles->click();
+
+        ASSERT_EQ(m_prompts->shown.size(), 1);
+        EXPECT_EQ(m_prompts->shown[0].kind, "ask");
+        EXPECT_EQ(m_prompts->shown[0].message.text, c.text);
+        EXPECT_EQ(m_prompts->shown[0].message.title, "Share equal tiles");
+        EXPECT_EQ(m_prompts->shown[0].message.icon, kp::PromptIcon::Information);
+        const kp::KpDocument& doc = m_form->state().doc;
+        EXPECT_EQ(doc.tiles.size(), c.tilesAfter);
+        EXPECT_EQ(doc.modified, c.tilesAfter != c.contents.tiles.size());
+        EXPECT_EQ(selection(), ".##./.##./....") << "the selection stays";
+        for (auto layer : {&kp::Terrain::ground, &kp::Terrain::top})
+            for (std::size_t n = 0; n < before.cellCount(); ++n) {
+                const kp::TileRef was = (before.*layer)[n], is = (terrain(0).*layer)[n];
+                ASSERT_EQ(was == kp::kNoTile, is == kp::kNoTile) << n;
+                if (was != kp::kNoTile) {
+                    EXPECT_EQ(doc.tiles[std::size_t(is)], c.contents.tiles[std::size_t(was)]) << n;
+                }
+            }
+        // Without the selection's tint, the canvas shows the same picture through the renumbered cells.
+        m_form->frmBlockEdit->cmdUnsel->click();
+        m_contents.tiles.assign(doc.tiles.begin(), doc.tiles.end());
+        expectCanvasShows(terrain(0), 0, 0);
+    }
+}
+
+TEST_F(Form1BlocksTest, ShareTilesWaitsForPixelEditingToBeApplied) {
+    kptest::FileSpec equal = kptest::fixtureSpec();
+    equal.tiles[3] = equal.tiles[1];
+    const std::string path =
+        kptest::writeFixture(m_dir, "share.kp", kptest::withFixturePalette(kptest::brixFile(equal)));
+    start({QStringLiteral("kpstudio"), QString::fromStdString(path)});
+    m_form->state().pixelEditing = true;
+    const auto tiles = m_form->state().doc.tiles;
+    const auto terrains = m_form->state().doc.terrains;
+
+    m_form->frmBlockEdit->cmdShareTiles->click();
+
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.text, "You mush apply your drawing operations first.");
+    EXPECT_EQ(m_prompts->shown[0].message.title, "Apply changes");
+    EXPECT_EQ(m_form->state().doc.tiles, tiles);
+    EXPECT_EQ(m_form->state().doc.terrains, terrains);
+    EXPECT_FALSE(m_form->state().doc.modified);
 }
 
 TEST_F(Form1BlocksTest, AttributesArePickedOnTheStripAndPaintedOnTheCanvas) {

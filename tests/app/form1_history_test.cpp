@@ -71,19 +71,19 @@ struct UndoableCase {
 // Every kind of step: the command once through the window, then undo, redo, undo and the other redo key
 // each give exactly the bytes before or after it, and the command was one step.
 TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
-    const auto selectTerrain = [this](int k) { return [this, k]() { this->state().selection = {k, 0}; }; };
+    const auto selectTerrain = [this](int k) { return [this, k]() { state().selection = {k, 0}; }; };
     const auto listCommand = [this](QPushButton* kp::Form1::*button) {
         return [this, button]() {
-            this->m_prompts->answers = {PromptAnswer::Yes};
-            this->click(m_form.get()->*button);
+            m_prompts->answers = {PromptAnswer::Yes};
+            click(m_form.get()->*button);
         };
     };
     const auto selectCells = [this]() {
-        this->click(this->m_form->OpEditBlock);
-        this->drag({centre(2, 1), centre(1, 0)});
+        click(m_form->OpEditBlock);
+        drag({centre(2, 1), centre(1, 0)});
     };
     const auto blockCommand = [this](QPushButton* kp::BlockEditFrame::*button) {
-        return [this, button]() { this->click(this->m_form->frmBlockEdit->*button); };
+        return [this, button]() { click(m_form->frmBlockEdit->*button); };
     };
     const QString picture = kptest::writeFile(
         m_dir, "picture.bmp",
@@ -101,24 +101,33 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
         {"new terrain from selection", selectCells, blockCommand(&kp::BlockEditFrame::cmdToBlockset)},
         {"attribute painting",
          [this]() {
-             this->click(this->m_form->OpEditAttr);
-             this->state().attribute = 7;
+             click(m_form->OpEditAttr);
+             state().attribute = 7;
          },
          [this]() {
-             this->drag({centre(0, 0), centre(1, 0), centre(2, 1), centre(3, 2)});
+             drag({centre(0, 0), centre(1, 0), centre(2, 1), centre(3, 2)});
          }},
         {"Apply",
          [this]() {
-             this->click(this->m_form->frmEditTerran->ChEdit);
-             this->click(this->m_form->frmEditTerran->OpPen);
-             this->drag({QPoint(5, 6), QPoint(40, 6), QPoint(40, 70)});
+             click(m_form->frmEditTerran->ChEdit);
+             click(m_form->frmEditTerran->OpPen);
+             drag({QPoint(5, 6), QPoint(40, 6), QPoint(40, 70)});
          },
-         [this]() { this->click(this->m_form->frmEditTerran->cmdApply); }},
-        {"picture import", [this, picture]() { this->m_prompts->openAnswers = {{picture}}; },
-         [this]() { this->click(this->m_form->cmdAddItem); }},
-        {"merge", [this]() { this->m_prompts->openAnswers = {{QString::fromStdString(this->m_path)}}; },
-         [this]() { this->click(this->m_form->cmdAppend); }},
-        {"terrain type", {}, [this]() { this->m_form->CbTerranType->setCurrentIndex(2); }},
+         [this]() { click(m_form->frmEditTerran->cmdApply); }},
+        {"picture import", [this, picture]() { m_prompts->openAnswers = {{picture}}; },
+         [this]() { click(m_form->cmdAddItem); }},
+        {"merge", [this]() { m_prompts->openAnswers = {{QString::fromStdString(m_path)}}; },
+         [this]() { click(m_form->cmdAppend); }},
+        {"terrain type", {}, [this]() { m_form->CbTerranType->setCurrentIndex(2); }},
+        {"share equal tiles",
+         [this]() {
+             kptest::FileSpec equal = kptest::fixtureSpec();
+             equal.tiles[3] = equal.tiles[1];
+             const std::string path =
+                 kptest::writeFixture(m_dir, "equal.kp", kptest::withFixturePalette(kptest::brixFile(equal)));
+             m_form->OpenKPAction(QString::fromStdString(path));
+         },
+         [this]() { click(m_form->frmBlockEdit->cmdShareTiles); }},
     };
 
     for (const UndoableCase& c : cases) {
