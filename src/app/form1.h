@@ -126,6 +126,11 @@ public:
     void onEditClicked(bool checked);
     void onApply();
     void onCancel();
+    // Undo and redo of the strokes drawn since pixel editing was entered; each returns whether a
+    // stroke was undone or redone (none while a flood fill runs or the mode is off) and redraws. A
+    // stroke being drawn is ended first and counts as done.
+    bool undoStroke();
+    bool redoStroke();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
