@@ -9,10 +9,10 @@ namespace kp {
 
 namespace {
 
-// Results below this are copied into memory of their own size, and the first slab is kept for the
-// next stroke; larger ones keep their slab, shrunk in place. Fresh memory costs a page fault per 4 KiB
-// on first touch, often more than the copy itself, so the slab's pages, already touched, are kept.
-constexpr std::size_t kCopyOutBytes = std::size_t(64) << 10;
+// A slab holding less than this is copied into memory of its own size, and the first slab is kept
+// for the next stroke, its pages already touched; a fuller one goes to the step, shrunk in place, so
+// a large result is not held twice.
+constexpr std::size_t kCopyOutBytes = std::size_t(4) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kSlabBytes =
     std::size_t(StrokeRecorder::kSlabBlocks) * StrokeRecorder::kBlockPixels * 4;
@@ -31,6 +31,16 @@ PixelStore allocateSlab() {
     if (slab)
         adviseHugePages(slab.get(), kSlabBytes);
     return slab;
+}
+
+// Asks for a block's rows of the picture ahead of use: they lie a picture row apart, too many
+// streams for the processor to guess.
+void prefetchBlock(const QImage& picture, QRect block) {
+    for (int row = 0; row < block.height(); ++row) {
+        const QRgb* at = constRow(picture, block.top() + row) + block.left();
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + block.width() - 1);
+    }
 }
 
 // Where a block's kept pixels (row by row, block.width() wide) differ from the picture, relative to
@@ -160,6 +170,8 @@ StrokeStep StrokeRecorder::finish() {
         std::size_t used = 0;
         for (std::size_t i = slab * kSlabBlocks; i < std::min(count, (slab + 1) * kSlabBlocks); ++i) {
             const QRect block = blockRect(m_savedBlocks[i]);
+            if (i + 1 < count)
+                prefetchBlock(*m_picture, blockRect(m_savedBlocks[i + 1]));
             const QRgb* old = slot(i);
             const QRect part = changedPart(old, *m_picture, block);
             if (part.isNull())
