@@ -16,7 +16,7 @@ namespace kp {
 // while the mode is on, and the tools' settings, which last across editing periods.
 struct PixelEditState {
     PixelEditBuffer buffer;
-    StrokeHistory history; // after buffer, which it watches: it goes first
+    StrokeHistory history; // declared after the buffer it watches, so it is destroyed first
     int terrain = 0;       // the edited terrain, fixed while the mode is on
     EditedLayer layer = EditedLayer::Ground;
     QPoint penPosition; // buffer pixels; every press on the canvas sets it
