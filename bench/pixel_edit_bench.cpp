@@ -2,14 +2,23 @@
 // is measured against in the same run; the ratios are printed at the end. Goals: Enter within 3x a
 // plain fill of the picture, Apply with nothing changed within 3x one pass comparing the picture with
 // a copy of itself, a flood fill of the whole picture within 5x a plain fill, and a pencil move's
-// redraw of a 1920 x 1080 canvas within 4x a copy of one frame.
+// redraw of a 1920 x 1080 canvas within 4x a copy of one frame. Strokes' undo history: undo plus redo
+// of a brush stroke within 2x the stroke itself; a brush stroke and a flood fill of the whole picture,
+// each recorded for undo, within 2x drawing them unrecorded and copying the pixels their step keeps
+// into fresh memory (the least any undo record must do: on a virtual machine first touching new
+// memory can cost more than the drawing); and the memory a step holds at most the stroke's rectangle
+// (checked after the run, printed with the ratios).
 
 #include "canvas_scene.h"
 #include "flood_fill.h"
 #include "fold_back.h"
+#include "stroke_history.h"
 #include "tile_painter.h"
 
+#include "large_buffer.h"
+
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +105,152 @@ void BM_FloodFillWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillWhole)->Unit(benchmark::kMillisecond);
 
+// Copies bytes of the picture into memory never touched before, with the huge-page advice the
+// recorder's memory gets, and gives it back.
+void copyIntoFreshMemory(const QImage& picture, std::size_t bytes) {
+    void* fresh = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (fresh == MAP_FAILED)
+        return;
+    kp::adviseHugePages(fresh, bytes);
+    std::memcpy(fresh, picture.constBits(), bytes);
+    benchmark::DoNotOptimize(fresh);
+    benchmark::ClobberMemory();
+    ::munmap(fresh, bytes);
+}
+
+void BM_FloodFillWholeFreshCopy(benchmark::State& state) {
+    QImage& image = buffer().image();
+    image.fill(kp::kEmptyColor);
+    QRgb colour = 0xFF000001;
+    for (auto _ : state) {
+        const kp::FillOutcome outcome =
+            kp::fillPix(image, {4000, 4000}, colour++, [](const QRect&) { return true; });
+        benchmark::DoNotOptimize(outcome);
+        copyIntoFreshMemory(image, image.sizeInBytes());
+    }
+}
+BENCHMARK(BM_FloodFillWholeFreshCopy)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillWholeRecorded(benchmark::State& state) {
+    kp::PixelEditBuffer& b = buffer();
+    b.image().fill(kp::kEmptyColor);
+    kp::StrokeHistory history;
+    QRgb colour = 0xFF000001;
+    for (auto _ : state) {
+        history.beginStroke(b);
+        const kp::FillOutcome outcome =
+            b.floodFill({4000, 4000}, colour++, [](const QRect&) { return true; });
+        benchmark::DoNotOptimize(outcome);
+        history.endStroke();
+        // The step is the whole picture; dropping it here keeps two of them from being held at once.
+        history.clear();
+    }
+}
+BENCHMARK(BM_FloodFillWholeRecorded)->Unit(benchmark::kMillisecond);
+
+// A brush stroke of pen width 20 zigzagging about 5000 pixels across the picture, as the canvas draws
+// it: one segment per mouse move.
+void brushStroke(kp::PixelEditBuffer& b, QRgb colour) {
+    QPoint at(1000, 2000);
+    for (int k = 0; k < 100; ++k) {
+        const QPoint to = at + QPoint(40, k % 10 < 5 ? 30 : -30);
+        b.drawLine(at, to, 20, colour);
+        at = to;
+    }
+}
+
+void BM_BrushStrokeUnrecorded(benchmark::State& state) {
+    kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+    QRgb colour = 0xFF000001;
+    for (auto _ : state) {
+        brushStroke(buffer(), colour++);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BrushStrokeUnrecorded)->Unit(benchmark::kMicrosecond);
+
+// What a recorded brush stroke's step holds, learnt from one stroke.
+std::size_t brushStepBytes() {
+    static const std::size_t bytes = [] {
+        kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+        kp::StrokeHistory history;
+        history.beginStroke(buffer());
+        brushStroke(buffer(), 0xFF000001);
+        history.endStroke();
+        return history.memoryBytes();
+    }();
+    return bytes;
+}
+
+void BM_BrushStrokeFreshCopy(benchmark::State& state) {
+    const std::size_t bytes = brushStepBytes();
+    kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+    QRgb colour = 0xFF000001;
+    for (auto _ : state) {
+        brushStroke(buffer(), colour++);
+        copyIntoFreshMemory(buffer().image(), bytes);
+    }
+}
+BENCHMARK(BM_BrushStrokeFreshCopy)->Unit(benchmark::kMicrosecond);
+
+// What the last recorded brush stroke's step held, and its rectangle, for the check after the run.
+struct StrokeMemory {
+    std::size_t held = 0;
+    std::size_t patchOverhead = 0;
+    std::size_t rectangle = 0;
+};
+StrokeMemory& strokeMemory() {
+    static StrokeMemory m;
+    return m;
+}
+
+void BM_BrushStroke(benchmark::State& state) {
+    kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+    kp::StrokeHistory history;
+    QRgb colour = 0xFF000001;
+    for (auto _ : state) {
+        history.beginStroke(buffer());
+        brushStroke(buffer(), colour++);
+        history.endStroke();
+    }
+    if (const kp::StrokeStep* step = history.lastStep()) {
+        const QRect r = step->bounds();
+        strokeMemory() = {step->bytes(), step->patchCount() * sizeof(kp::StrokePatch),
+                          4 * std::size_t(r.width()) * std::size_t(r.height())};
+        state.counters["step_KiB"] = double(step->bytes()) / 1024;
+        state.counters["rect_KiB"] = double(strokeMemory().rectangle) / 1024;
+    }
+}
+BENCHMARK(BM_BrushStroke)->Unit(benchmark::kMicrosecond);
+
+void BM_BrushStrokeUndoRedo(benchmark::State& state) {
+    kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+    kp::StrokeHistory history;
+    history.beginStroke(buffer());
+    brushStroke(buffer(), 0xFF123456);
+    history.endStroke();
+    for (auto _ : state) {
+        const bool done = history.undo(buffer()) && history.redo(buffer());
+        benchmark::DoNotOptimize(done);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BrushStrokeUndoRedo)->Unit(benchmark::kMicrosecond);
+
+// The memory held for the brush stroke, beside its rectangle and the whole picture.
+bool strokeMemoryWithinItsRectangle() {
+    const StrokeMemory& m = strokeMemory();
+    if (m.rectangle == 0)
+        return true;
+    const double picture = 8160.0 * 8160.0 * 4;
+    const bool met = m.held <= m.rectangle + m.patchOverhead;
+    std::printf("brush stroke step: %.0f KiB held, its rectangle %.0f KiB (%.2f), the picture %.0f KiB "
+                "(%.4f); goal: at most the rectangle %s\n",
+                double(m.held) / 1024, double(m.rectangle) / 1024, double(m.held) / double(m.rectangle),
+                picture / 1024, double(m.held) / picture, met ? "met" : "MISSED");
+    return met;
+}
+
 using kpbench::kFrameHeight;
 using kpbench::kFrameWidth;
 
@@ -129,6 +284,10 @@ int main(int argc, char** argv) {
         met &= r.ratio("BM_ApplyUnchanged", "BM_CompareWithCopy", 3);
         met &= r.ratio("BM_FloodFillWhole", "BM_PlainFill", 5);
         met &= r.ratio("BM_PencilMoveRedraw", "BM_FrameCopy", 4);
+        met &= r.ratio("BM_BrushStrokeUndoRedo", "BM_BrushStroke", 2);
+        met &= r.ratio("BM_BrushStroke", "BM_BrushStrokeFreshCopy", 2);
+        met &= r.ratio("BM_FloodFillWholeRecorded", "BM_FloodFillWholeFreshCopy", 2);
+        met &= strokeMemoryWithinItsRectangle();
         return met;
     });
 }

@@ -130,6 +130,11 @@ public:
     void onEditClicked(bool checked);
     void onApply();
     void onCancel();
+    // Undo and redo of the strokes drawn since pixel editing was entered; each returns whether a
+    // stroke was undone or redone (none while a flood fill runs or the mode is off) and redraws. A
+    // stroke being drawn is ended first and counts as done.
+    bool undoStroke();
+    bool redoStroke();
 
     // Undo and redo (form1_history.cpp): of strokes while pixels are being edited, else of the document.
     void onUndo();

@@ -79,8 +79,10 @@ void Form1::onRedo() {
 }
 
 void Form1::stepThroughHistory(bool back) {
-    if (m_state.pixelEditing)
+    if (m_state.pixelEditing) {
+        back ? undoStroke() : redoStroke();
         return;
+    }
     finishAttributeStroke();
     // A command still running (an import turning the event loop) holds on to the document as it is.
     if (m_stepDepth > 0)

@@ -1,12 +1,11 @@
 // The main window's pixel editing: entering, Apply and Cancel, the drawing tools on the canvas, the
-// flood fill, the palette grid and the pen width.
+// flood fill, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas_view.h"
 #include "colour.h"
 #include "colour_swatch.h"
 #include "compaction.h"
 #include "edit_terran_frame.h"
-#include "flood_fill.h"
 #include "form1.h"
 #include "palette_grid.h"
 #include "pen_width_sample.h"
@@ -69,6 +68,7 @@ void Form1::onEditClicked(bool checked) {
     m_state.selection.current = std::clamp(m_state.selection.current, 0, m_state.doc.terrainCount() - 1);
     p.terrain = m_state.selection.current;
     p.layer = m_state.editMode == EditMode::Ground ? EditedLayer::Ground : EditedLayer::Top;
+    p.history.clear();
     if (!drawLayerIntoBuffer(p.buffer, m_state.doc, p.terrain, p.layer)) {
         // No memory for the picture: the mode stays off.
         m_prompts->beep();
@@ -127,6 +127,7 @@ void Form1::leavePixelEdit() {
     PixelEditState& p = m_state.pixelEdit;
     // A fill waiting in the event loop stops before it touches the picture again.
     ++p.period;
+    p.history.clear();
     p.buffer.release();
 }
 
@@ -210,6 +211,7 @@ void Form1::setDrawingPosition(QPointF pos) {
 void Form1::pixelEditPress(const CanvasMouseEvent& event) {
     if (!m_state.pixelEditing)
         return;
+    m_state.pixelEdit.history.beginStroke(m_state.pixelEdit.buffer);
     ToolContext context = toolContext();
     drawingTool(m_state.pixelEdit.tool).press(context, {event.buttons, wholePixels(event.pos)});
     finishTool(context, false);
@@ -219,6 +221,11 @@ void Form1::pixelEditDrag(const CanvasMouseEvent& event) {
     if (!m_state.pixelEditing)
         return;
     m_state.doc.modified = true;
+    PixelEditState& p = m_state.pixelEdit;
+    // A drag whose press came before the mode was on, or that went on after an undo, still draws as
+    // a stroke of its own.
+    if (!p.history.strokeOpen())
+        p.history.beginStroke(p.buffer);
     ToolContext context = toolContext();
     drawingTool(m_state.pixelEdit.tool).move(context, {event.buttons, wholePixels(event.pos)});
     finishTool(context, true);
@@ -230,7 +237,26 @@ bool Form1::pixelEditRelease(const CanvasMouseEvent& event) {
     ToolContext context = toolContext();
     drawingTool(m_state.pixelEdit.tool).release(context, {event.buttons, wholePixels(event.pos)});
     finishTool(context, false);
+    if (!m_state.pixelEdit.filling)
+        m_state.pixelEdit.history.endStroke();
     return context.redraw;
+}
+
+bool Form1::undoStroke() {
+    PixelEditState& p = m_state.pixelEdit;
+    // A fill under way keeps painting into the picture: it is not taken back half done.
+    if (!m_state.pixelEditing || p.filling || !p.history.undo(p.buffer))
+        return false;
+    canvasRedraw();
+    return true;
+}
+
+bool Form1::redoStroke() {
+    PixelEditState& p = m_state.pixelEdit;
+    if (!m_state.pixelEditing || p.filling || !p.history.redo(p.buffer))
+        return false;
+    canvasRedraw();
+    return true;
 }
 
 void Form1::hoverPreview(const CanvasMouseEvent& event) {
@@ -249,6 +275,9 @@ void Form1::FillPix(int x, int y, QRgb colour) {
     if (!m_state.pixelEditing || !p.buffer.contains(start) || p.buffer.pixel(start) == colour)
         return;
     picEdit->setEnabled(false);
+    // The whole fill is one stroke, however the mouse is released while it runs.
+    p.history.beginStroke(p.buffer);
+    p.filling = true;
     const int period = p.period;
     const auto stillEditing = [this, &p, period] { return p.period == period && isVisible(); };
     const auto yield = [this, &stillEditing](const QRect& changed) {
@@ -256,7 +285,11 @@ void Form1::FillPix(int x, int y, QRgb colour) {
         QCoreApplication::processEvents();
         return stillEditing();
     };
-    fillPix(p.buffer.image(), start, colour, yield, p.fillYieldInterval);
+    p.buffer.floodFill(start, colour, yield, p.fillYieldInterval);
+    p.filling = false;
+    // Leaving the mode while it ran has already dropped the history.
+    if (p.period == period)
+        p.history.endStroke();
     picEdit->setEnabled(true);
     canvasRedraw();
     penWidthRefresh(frmEditTerran->HSPenWidth->value());

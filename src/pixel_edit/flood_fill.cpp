@@ -34,11 +34,27 @@ int paintRight(QRgb* line, int from, int limit, QRgb target, QRgb colour) {
     return x;
 }
 
+// The first pixel from..limit - 1 of a line that does not have the target colour (limit when all do).
+int matchRight(const QRgb* line, int from, int limit, QRgb target) {
+    constexpr int kBlock = 16;
+    int x = from;
+    for (; x + kBlock <= limit; x += kBlock) {
+        QRgb differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= line[x + k] ^ target;
+        if (differs)
+            break;
+    }
+    for (; x < limit && line[x] == target; ++x) {
+    }
+    return x;
+}
+
 class Filler {
 public:
-    Filler(QImage& image, QRgb target, QRgb colour)
+    Filler(QImage& image, QRgb target, QRgb colour, raster::WriteObserver* observer)
         : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
-          m_height(image.height()), m_target(target), m_colour(colour) {}
+          m_height(image.height()), m_target(target), m_colour(colour), m_observer(observer) {}
 
     // Fills the run through start and explores from it; false when the yield ended the fill.
     bool run(QPoint start, const FillYield& yield, std::chrono::milliseconds interval) {
@@ -76,7 +92,16 @@ private:
 
     // Paints the run of the target colour that starts at left; returns its last pixel.
     int paintRun(int y, int left) {
-        const int right = paintRight(row(y), left, m_width, m_target, m_colour) - 1;
+        QRgb* line = row(y);
+        int right;
+        if (m_observer) {
+            // The observer must see the run before it is painted, so find its end first.
+            right = matchRight(line, left, m_width, m_target) - 1;
+            m_observer->beforeWrite(y, left, right);
+            std::fill(line + left, line + right + 1, m_colour);
+        } else {
+            right = paintRight(line, left, m_width, m_target, m_colour) - 1;
+        }
         m_changed |= QRect(QPoint(left, y), QPoint(right, y));
         return right;
     }
@@ -114,6 +139,7 @@ private:
     int m_height;
     QRgb m_target;
     QRgb m_colour;
+    raster::WriteObserver* m_observer;
     std::vector<Run> m_pending;
     QRect m_changed;
 };
@@ -121,13 +147,13 @@ private:
 } // namespace
 
 FillOutcome fillPix(QImage& image, QPoint start, QRgb colour, const FillYield& yield,
-                    std::chrono::milliseconds interval) {
+                    std::chrono::milliseconds interval, raster::WriteObserver* observer) {
     if (image.format() != QImage::Format_RGB32 || !image.rect().contains(start))
         return {};
     const QRgb target = reinterpret_cast<const QRgb*>(image.constScanLine(start.y()))[start.x()];
     if (target == colour)
         return {};
-    Filler filler(image, target, colour);
+    Filler filler(image, target, colour, observer);
     return {true, filler.run(start, yield, interval)};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -21,8 +23,10 @@ struct FillOutcome {
 };
 
 // Fills the 4-connected area of exactly the colour at start with colour, across the whole picture
-// (Format_RGB32), one horizontal run at a time.
+// (Format_RGB32), one horizontal run at a time. The observer, if any, is told of each run before it
+// is painted.
 FillOutcome fillPix(QImage& image, QPoint start, QRgb colour, const FillYield& yield = {},
-                    std::chrono::milliseconds interval = std::chrono::milliseconds(15));
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(15),
+                    raster::WriteObserver* observer = nullptr);
 
 } // namespace kp

@@ -14,21 +14,26 @@ void PixelEditBuffer::reset(int width, int height, bool fill) {
 
 void PixelEditBuffer::setPixel(QPoint p, QRgb colour) {
     if (contains(p))
-        reinterpret_cast<QRgb*>(m_image.scanLine(p.y()))[p.x()] = colour;
+        raster::fillRun(m_image, p.y(), p.x(), p.x(), colour, m_observer);
 }
 
 void PixelEditBuffer::drawLine(QPoint a, QPoint b, int thickness, QRgb colour) {
-    raster::drawLine(m_image, a, b, thickness, colour);
+    raster::drawLine(m_image, a, b, thickness, colour, m_observer);
 }
 
 void PixelEditBuffer::drawBox(QPoint topLeft, QPoint bottomRight, int thickness, QRgb border,
                               std::optional<QRgb> fill) {
-    raster::drawBox(m_image, topLeft, bottomRight, thickness, border, fill);
+    raster::drawBox(m_image, topLeft, bottomRight, thickness, border, fill, m_observer);
 }
 
 void PixelEditBuffer::drawEllipse(QPointF centre, double rx, double ry, int thickness, QRgb border,
                                   std::optional<QRgb> fill) {
-    raster::drawEllipse(m_image, centre, rx, ry, thickness, border, fill);
+    raster::drawEllipse(m_image, centre, rx, ry, thickness, border, fill, m_observer);
+}
+
+FillOutcome PixelEditBuffer::floodFill(QPoint start, QRgb colour, const FillYield& yield,
+                                       std::chrono::milliseconds interval) {
+    return fillPix(m_image, start, colour, yield, interval, m_observer);
 }
 
 } // namespace kp

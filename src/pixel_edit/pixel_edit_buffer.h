@@ -1,5 +1,8 @@
 #pragma once
 
+#include "flood_fill.h"
+#include "raster.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
@@ -36,12 +39,20 @@ public:
     void drawBox(QPoint topLeft, QPoint bottomRight, int thickness, QRgb border, std::optional<QRgb> fill);
     void drawEllipse(QPointF centre, double rx, double ry, int thickness, QRgb border,
                      std::optional<QRgb> fill);
+    // The flood fill; see flood_fill.h.
+    FillOutcome floodFill(QPoint start, QRgb colour, const FillYield& yield = {},
+                          std::chrono::milliseconds interval = std::chrono::milliseconds(15));
+
+    // Every write of the drawing methods above is told to the observer first, so a stroke can be
+    // undone; writes through image() are not (they are whole-picture work outside strokes).
+    void setWriteObserver(raster::WriteObserver* observer) { m_observer = observer; }
 
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }
 
 private:
     QImage m_image;
+    raster::WriteObserver* m_observer = nullptr;
 };
 
 } // namespace kp

@@ -4,6 +4,7 @@
 #include "drawing_tool.h"
 #include "fold_back.h"
 #include "pixel_edit_buffer.h"
+#include "stroke_history.h"
 
 #include <QPoint>
 
@@ -11,11 +12,12 @@
 
 namespace kp {
 
-// What pixel editing keeps between events: the picture and where it came from while the mode is on,
-// and the tools' settings, which last across editing periods.
+// What pixel editing keeps between events: the picture, where it came from and its strokes' history
+// while the mode is on, and the tools' settings, which last across editing periods.
 struct PixelEditState {
     PixelEditBuffer buffer;
-    int terrain = 0; // the edited terrain, fixed while the mode is on
+    StrokeHistory history; // declared after the buffer it watches, so it is destroyed first
+    int terrain = 0;       // the edited terrain, fixed while the mode is on
     EditedLayer layer = EditedLayer::Ground;
     QPoint penPosition; // buffer pixels; every press on the canvas sets it
     QPoint shapeAnchor; // canvas pixels
@@ -24,6 +26,8 @@ struct PixelEditState {
     ColourSelection colours;
     // Counts the editing periods that ended, so a flood fill waiting in the event loop knows to stop.
     int period = 0;
+    // A flood fill is under way (letting the event loop run): it ends its stroke itself.
+    bool filling = false;
     // How often a flood fill shows its progress and lets the event loop run.
     std::chrono::milliseconds fillYieldInterval{15};
 };

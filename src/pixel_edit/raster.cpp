@@ -26,9 +26,9 @@ struct Range {
     int lastPixel() const { return int(std::floor(hi + kEdge)); }
 };
 
-void fillRange(QImage& image, int y, const Range& r, QRgb colour) {
+void fillRange(QImage& image, int y, const Range& r, QRgb colour, WriteObserver* observer) {
     if (!r.empty())
-        fillRun(image, y, r.firstPixel(), r.lastPixel(), colour);
+        fillRun(image, y, r.firstPixel(), r.lastPixel(), colour, observer);
 }
 
 // Where row y crosses the disc of radius r about c.
@@ -75,7 +75,7 @@ void joinBand(Range& range, QPointF a, QPointF b, double r, double y) {
 }
 
 // A one-pixel line, stepping one pixel at a time along its longer axis.
-void drawThinLine(QImage& image, QPoint a, QPoint b, QRgb colour) {
+void drawThinLine(QImage& image, QPoint a, QPoint b, QRgb colour, WriteObserver* observer) {
     const int dx = std::abs(b.x() - a.x());
     const int dy = -std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
@@ -84,7 +84,7 @@ void drawThinLine(QImage& image, QPoint a, QPoint b, QRgb colour) {
     int x = a.x();
     int y = a.y();
     for (;;) {
-        fillRun(image, y, x, x, colour);
+        fillRun(image, y, x, x, colour, observer);
         if (x == b.x() && y == b.y())
             return;
         const int twice = 2 * error;
@@ -122,20 +122,22 @@ Range ellipseRow(QPointF c, double rx, double ry, double y) {
 
 } // namespace
 
-void fillRun(QImage& image, int y, int x0, int x1, QRgb colour) {
+void fillRun(QImage& image, int y, int x0, int x1, QRgb colour, WriteObserver* observer) {
     if (y < 0 || y >= image.height())
         return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, image.width() - 1);
     if (x0 > x1)
         return;
+    if (observer)
+        observer->beforeWrite(y, x0, x1);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     std::fill(line + x0, line + x1 + 1, colour);
 }
 
-void drawLine(QImage& image, QPoint a, QPoint b, int thickness, QRgb colour) {
+void drawLine(QImage& image, QPoint a, QPoint b, int thickness, QRgb colour, WriteObserver* observer) {
     if (thickness <= 1) {
-        drawThinLine(image, a, b, colour);
+        drawThinLine(image, a, b, colour, observer);
         return;
     }
     const double r = thickness / 2.0;
@@ -146,16 +148,16 @@ void drawLine(QImage& image, QPoint a, QPoint b, int thickness, QRgb colour) {
         joinDisc(range, a, r, y);
         joinDisc(range, b, r, y);
         joinBand(range, a, b, r, y);
-        fillRange(image, y, range, colour);
+        fillRange(image, y, range, colour, observer);
     }
 }
 
 void drawBox(QImage& image, QPoint topLeft, QPoint bottomRight, int thickness, QRgb border,
-             std::optional<QRgb> fill) {
+             std::optional<QRgb> fill, WriteObserver* observer) {
     const int x0 = topLeft.x(), y0 = topLeft.y(), x1 = bottomRight.x(), y1 = bottomRight.y();
     if (fill)
         for (int y = std::max(0, y0); y <= std::min(y1, image.height() - 1); ++y)
-            fillRun(image, y, x0, x1, *fill);
+            fillRun(image, y, x0, x1, *fill, observer);
     // The outline reaches thickness / 2 pixels outside the edge and (thickness - 1) / 2 inside it.
     const int t = std::max(1, thickness);
     const int out = t / 2;
@@ -164,16 +166,16 @@ void drawBox(QImage& image, QPoint topLeft, QPoint bottomRight, int thickness, Q
     const int holeTop = y0 + in + 1, holeBottom = y1 - in - 1;
     for (int y = std::max(0, y0 - out); y <= std::min(y1 + out, image.height() - 1); ++y) {
         if (y >= holeTop && y <= holeBottom && holeLeft <= holeRight) {
-            fillRun(image, y, x0 - out, holeLeft - 1, border);
-            fillRun(image, y, holeRight + 1, x1 + out, border);
+            fillRun(image, y, x0 - out, holeLeft - 1, border, observer);
+            fillRun(image, y, holeRight + 1, x1 + out, border, observer);
         } else {
-            fillRun(image, y, x0 - out, x1 + out, border);
+            fillRun(image, y, x0 - out, x1 + out, border, observer);
         }
     }
 }
 
 void drawEllipse(QImage& image, QPointF centre, double rx, double ry, int thickness, QRgb border,
-                 std::optional<QRgb> fill) {
+                 std::optional<QRgb> fill, WriteObserver* observer) {
     const double half = std::max(1, thickness) / 2.0;
     const double outerX = rx + half, outerY = ry + half;
     const double innerX = rx - half, innerY = ry - half;
@@ -181,7 +183,7 @@ void drawEllipse(QImage& image, QPointF centre, double rx, double ry, int thickn
     const int bottom = std::min(image.height() - 1, lastRow(centre.y() + outerY));
     for (int y = top; y <= bottom; ++y) {
         if (fill)
-            fillRange(image, y, ellipseRow(centre, rx, ry, y), *fill);
+            fillRange(image, y, ellipseRow(centre, rx, ry, y), *fill, observer);
         const Range outer = ellipseRow(centre, outerX, outerY, y);
         if (outer.empty())
             continue;
@@ -190,10 +192,10 @@ void drawEllipse(QImage& image, QPointF centre, double rx, double ry, int thickn
         const int holeFirst = inner.empty() ? 1 : int(std::floor(inner.lo)) + 1;
         const int holeLast = inner.empty() ? 0 : int(std::ceil(inner.hi)) - 1;
         if (holeFirst > holeLast) {
-            fillRange(image, y, outer, border);
+            fillRange(image, y, outer, border, observer);
         } else {
-            fillRun(image, y, outer.firstPixel(), holeFirst - 1, border);
-            fillRun(image, y, holeLast + 1, outer.lastPixel(), border);
+            fillRun(image, y, outer.firstPixel(), holeFirst - 1, border, observer);
+            fillRun(image, y, holeLast + 1, outer.lastPixel(), border, observer);
         }
     }
 }

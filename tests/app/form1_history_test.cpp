@@ -168,6 +168,45 @@ TEST_F(Form1History, TheTerrainTypeSelectorFollowsUndoAndRedo) {
     EXPECT_EQ(state().doc.terrainType, kp::kOstrel);
 }
 
+// While pixels are edited the keys take back strokes in the picture, not steps of the document; Apply is
+// then one document step of its own.
+TEST_F(Form1History, WhilePixelEditingTheKeysUndoStrokesAndApplyIsOneStep) {
+    open();
+    const std::vector<std::uint8_t> original = bytes();
+    state().selection = {1, 0};
+    click(m_form->cmdCopy); // a document step before the mode
+    const std::vector<std::uint8_t> copied = bytes();
+    state().selection = {0, 0};
+    click(m_form->frmEditTerran->ChEdit);
+    click(m_form->frmEditTerran->OpPen);
+    const QImage entered = state().pixelEdit.buffer.image().copy();
+    drag({QPoint(5, 6), QPoint(60, 6)});
+    const QImage oneStroke = state().pixelEdit.buffer.image().copy();
+    drag({QPoint(5, 40), QPoint(5, 90)});
+    ASSERT_NE(state().pixelEdit.buffer.image(), oneStroke);
+
+    undo();
+    EXPECT_EQ(state().pixelEdit.buffer.image(), oneStroke);
+    undo();
+    EXPECT_EQ(state().pixelEdit.buffer.image(), entered);
+    undo();
+    EXPECT_EQ(bytes(), copied) << "the document is not touched while the mode is on";
+    redoShifted();
+    EXPECT_EQ(state().pixelEdit.buffer.image(), oneStroke);
+
+    click(m_form->frmEditTerran->cmdApply);
+    const std::vector<std::uint8_t> applied = bytes();
+    ASSERT_NE(applied, copied);
+    EXPECT_EQ(m_form->history().stepCount(), 2u);
+    undo();
+    EXPECT_EQ(bytes(), copied) << "Apply undone as one step";
+    undo();
+    EXPECT_EQ(bytes(), original);
+    redo();
+    redo();
+    EXPECT_EQ(bytes(), applied);
+}
+
 TEST_F(Form1History, StepsUndoInOrderAndANewCommandDropsTheRedo) {
     open();
     const std::vector<std::uint8_t> original = bytes();

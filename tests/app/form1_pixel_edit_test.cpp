@@ -1,5 +1,5 @@
 // Pixel editing in the main window: the "Edit terran" frame, entering, Apply and Cancel, the tools on
-// the canvas, the palette grid and the pen width.
+// the canvas, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas_renderer.h"
 #include "colour_swatch.h"
@@ -40,6 +40,13 @@ protected:
     void clickCanvas(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         mouse(m_form->picEdit, QEvent::MouseButtonPress, button, button, at);
         mouse(m_form->picEdit, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+    }
+    // A drag with the left button from a through the points of path, released at the last one.
+    void drag(QPoint from, const std::vector<QPoint>& path) {
+        mouse(m_form->picEdit, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        for (const QPoint at : path)
+            mouse(m_form->picEdit, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+        mouse(m_form->picEdit, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, path.back());
     }
     void pickDrawColour(int entry) {
         const QPoint at = kp::paletteGridCell(entry) + QPoint(1, 1);
@@ -340,6 +347,91 @@ TEST_F(Form1PixelEdit, ApplyOrCancelDuringAFillEndItSafely) {
     enter();
     EXPECT_EQ(bufferPixel({5, 5}), kp::kEmptyColor);
     EXPECT_EQ(bufferPixel({127, 95}), kp::kEmptyColor);
+}
+
+TEST_F(Form1PixelEdit, StrokesAreUndoneAndRedoneAndApplyGivesTheSameDocument) {
+    open();
+    const auto tiles = state().doc.tiles;
+    const auto terrains = state().doc.terrains;
+    kp::KpDocument plain; // the document after the same strokes with no undo or redo
+    for (const bool undoRedo : {false, true}) {
+        SCOPED_TRACE(undoRedo ? "with undo and redo" : "plain");
+        state().doc.tiles = tiles;
+        state().doc.terrains = terrains;
+        enter();
+        EXPECT_FALSE(m_form->undoStroke()) << "a fresh period has nothing to undo";
+        const QImage original = state().pixelEdit.buffer.image().copy();
+        pickDrawColour(7);
+        click(frame().OpBrush);
+        frame().HSPenWidth->setValue(5);
+        drag({10, 10}, {{30, 20}, {90, 70}});
+        const QImage brushed = state().pixelEdit.buffer.image().copy();
+        pickDrawColour(9);
+        click(frame().OpRect);
+        drag({20, 50}, {{60, 80}});
+        const QImage drawn = state().pixelEdit.buffer.image().copy();
+        ASSERT_NE(brushed, original);
+        ASSERT_NE(drawn, brushed);
+
+        if (undoRedo) {
+            EXPECT_TRUE(m_form->undoStroke());
+            EXPECT_EQ(state().pixelEdit.buffer.image(), brushed);
+            EXPECT_TRUE(m_form->undoStroke());
+            EXPECT_EQ(state().pixelEdit.buffer.image(), original);
+            EXPECT_EQ(m_form->picEdit->image().pixel(30, 20), original.pixel(30, 20))
+                << "the canvas is redrawn";
+            EXPECT_FALSE(m_form->undoStroke());
+            EXPECT_TRUE(m_form->redoStroke());
+            EXPECT_TRUE(m_form->redoStroke());
+            EXPECT_FALSE(m_form->redoStroke());
+            EXPECT_EQ(state().pixelEdit.buffer.image(), drawn);
+            EXPECT_EQ(m_form->picEdit->image().pixel(30, 20), kptest::fixtureColour(7));
+        }
+        click(frame().cmdApply);
+        ASSERT_FALSE(state().pixelEditing);
+        EXPECT_FALSE(m_form->undoStroke()) << "leaving the mode drops the history";
+        if (!undoRedo) {
+            plain = state().doc;
+            continue;
+        }
+        EXPECT_EQ(state().doc.tiles, plain.tiles);
+        EXPECT_EQ(state().doc.terrains, plain.terrains);
+    }
+    // Entering again starts with an empty history.
+    enter();
+    EXPECT_FALSE(m_form->undoStroke());
+    EXPECT_FALSE(m_form->redoStroke());
+}
+
+TEST_F(Form1PixelEdit, AFloodFillIsOneStepHoweverOftenItGivesWay) {
+    open();
+    click(m_form->OpEditTop);
+    state().pixelEdit.fillYieldInterval = std::chrono::milliseconds(0); // yield as often as it can
+    enter();
+    pickDrawColour(7);
+    click(frame().OpPen);
+    clickCanvas({100, 40});
+    const QImage before = state().pixelEdit.buffer.image().copy();
+    pickDrawColour(9);
+    click(frame().OpFiller);
+    // At the fill's first turn of the event loop: the button comes up, and undo is asked for.
+    bool undoneWhileFilling = true;
+    QTimer::singleShot(0, m_form.get(), [this, &undoneWhileFilling] {
+        mouse(m_form->picEdit, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {5, 5});
+        undoneWhileFilling = m_form->undoStroke();
+    });
+    mouse(m_form->picEdit, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
+    EXPECT_FALSE(undoneWhileFilling);
+    const QImage filled = state().pixelEdit.buffer.image().copy();
+    ASSERT_EQ(bufferPixel({127, 95}), kptest::fixtureColour(9)) << "the fill reached the far corner";
+
+    EXPECT_TRUE(m_form->undoStroke());
+    EXPECT_EQ(state().pixelEdit.buffer.image(), before);
+    EXPECT_TRUE(m_form->undoStroke()) << "the pencil dot before the fill";
+    EXPECT_FALSE(m_form->undoStroke());
+    EXPECT_TRUE(m_form->redoStroke());
+    EXPECT_TRUE(m_form->redoStroke());
+    EXPECT_EQ(state().pixelEdit.buffer.image(), filled);
 }
 
 TEST_F(Form1PixelEdit, ApplyThatWouldOverflowTheTileBankWarnsAndKeepsTheDrawing) {
