@@ -1,7 +1,5 @@
 #include "tile_bank.h"
 
-#include "large_buffer.h"
-
 #include <algorithm>
 
 namespace kp {
@@ -18,10 +16,9 @@ TileBank::Chunk& TileBank::chunkWithRoom(std::size_t wanted) {
         m_chunks.push_back(std::make_shared<Chunk>());
     Chunk& chunk = ownChunk(m_chunks.size() - 1);
     const std::size_t target = std::min(kChunkTiles, chunk.size() + wanted);
-    if (target == kChunkTiles)
-        growLarge(chunk, target);
-    else if (target > chunk.capacity())
-        chunk.reserve(std::min(kChunkTiles, std::max(target, 2 * chunk.capacity())));
+    if (target > chunk.capacity())
+        chunk.reserve(target == kChunkTiles ? target
+                                            : std::min(kChunkTiles, std::max(target, 2 * chunk.capacity())));
     return chunk;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "large_buffer.h"
 #include "tile.h"
 
 #include <algorithm>
@@ -12,17 +13,19 @@
 
 namespace kp {
 
-// Allocates blocks of 2 MiB and more on 2 MiB boundaries, so that a full chunk of a tile bank can be
-// backed by one huge page.
+// Allocates blocks of 2 MiB and more on 2 MiB boundaries and asks for huge pages there, so a full chunk
+// of a tile bank, read from a file or copied for a change, costs one page fault rather than 512.
 template <typename T> struct ChunkAllocator {
     using value_type = T;
     ChunkAllocator() = default;
     template <typename U> ChunkAllocator(const ChunkAllocator<U>&) {}
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes >= kAlignedFrom)
-            return static_cast<T*>(::operator new(bytes, std::align_val_t(kAlignedFrom)));
-        return static_cast<T*>(::operator new(bytes));
+        if (bytes < kAlignedFrom)
+            return static_cast<T*>(::operator new(bytes));
+        void* p = ::operator new(bytes, std::align_val_t(kAlignedFrom));
+        adviseHugePages(p, bytes);
+        return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) {
         if (n * sizeof(T) >= kAlignedFrom)
