@@ -15,26 +15,8 @@ struct Run {
     int dy;
 };
 
-// Paints pixels from..limit - 1 of a line while they have the target colour; returns the first pixel not
-// painted. Sixteen pixels are checked at a time where they all match, which the compiler vectorises.
-int paintRight(QRgb* line, int from, int limit, QRgb target, QRgb colour) {
-    constexpr int kBlock = 16;
-    int x = from;
-    for (; x + kBlock <= limit; x += kBlock) {
-        QRgb differs = 0;
-        for (int k = 0; k < kBlock; ++k)
-            differs |= line[x + k] ^ target;
-        if (differs)
-            break;
-        for (int k = 0; k < kBlock; ++k)
-            line[x + k] = colour;
-    }
-    for (; x < limit && line[x] == target; ++x)
-        line[x] = colour;
-    return x;
-}
-
 // The first pixel from..limit - 1 of a line that does not have the target colour (limit when all do).
+// Sixteen pixels are checked at a time where they all match, which the compiler vectorises.
 int matchRight(const QRgb* line, int from, int limit, QRgb target) {
     constexpr int kBlock = 16;
     int x = from;
@@ -48,6 +30,14 @@ int matchRight(const QRgb* line, int from, int limit, QRgb target) {
     for (; x < limit && line[x] == target; ++x) {
     }
     return x;
+}
+
+// Paints pixels from..limit - 1 of a line while they have the target colour; returns the first pixel not
+// painted.
+int paintRight(QRgb* line, int from, int limit, QRgb target, QRgb colour) {
+    const int end = matchRight(line, from, limit, target);
+    std::fill(line + from, line + end, colour);
+    return end;
 }
 
 class Filler {
