@@ -65,13 +65,15 @@ int info(const std::string& path) {
     return 0;
 }
 
-int convert(const std::string& in, const std::string& out) {
+// Reads IN as the editor opens it, lets change work on it, and writes OUT as the editor saves it.
+template <typename Change> int rewrite(const std::string& in, const std::string& out, Change change) {
     kp::KpDocument doc;
     kp::Status s = kp::readKpFile(in, doc);
     if (!s.ok())
         return fileError(in, s);
     // Opening a file in the editor settles the terrain type on one of its four entries.
     doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
+    change(doc);
     // IN stays where it is, so the output need not be forced to disk before it replaces OUT.
     s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
     if (!s.ok())
@@ -79,20 +81,17 @@ int convert(const std::string& in, const std::string& out) {
     return 0;
 }
 
+int convert(const std::string& in, const std::string& out) {
+    return rewrite(in, out, [](kp::KpDocument&) {});
+}
+
 int dedupe(const std::string& in, const std::string& out) {
-    kp::KpDocument doc;
-    kp::Status s = kp::readKpFile(in, doc);
-    if (!s.ok())
-        return fileError(in, s);
-    // The same file the editor would save after opening IN and sharing its tiles.
-    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
-    const std::int32_t removed = kp::shareEqualTiles(doc);
-    // As with convert, IN is still there should OUT not reach the disk.
-    s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
-    if (!s.ok())
-        return fileError(out, s);
-    std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");
-    return 0;
+    std::int32_t removed = 0;
+    const int status =
+        rewrite(in, out, [&removed](kp::KpDocument& doc) { removed = kp::shareEqualTiles(doc); });
+    if (status == 0)
+        std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");
+    return status;
 }
 
 // Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module

@@ -295,7 +295,7 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     EXPECT_EQ(m_prompts->shown[1].message.title, "Save selected blocks to BMP");
 }
 
-TEST_F(Form1BlocksTest, ShareTilesSaysHowManyEqualTilesWentAway) {
+TEST_F(Form1BlocksTest, ShareTilesSaysHowManyTilesWentAway) {
     // The fixture's tiles are all different; in the copy, ground tile 3 equals 1 and top tile 5 equals 4.
     kptest::FileSpec equal = kptest::fixtureSpec();
     equal.tiles[3] = equal.tiles[1];

@@ -24,7 +24,7 @@ std::vector<kp::Tile> tilesOf(const std::vector<int>& seeds) {
     return tiles;
 }
 
-FileSpec spec(const std::vector<int>& seeds, std::vector<kp::Terrain> terrains) {
+FileSpec tileset(const std::vector<int>& seeds, std::vector<kp::Terrain> terrains) {
     FileSpec s;
     s.tiles = tilesOf(seeds);
     s.terrains = std::move(terrains);
@@ -59,23 +59,23 @@ TEST(TileSharing, EveryCellNamesTheLowestEqualTileAndTheBankKeepsOneOfEach) {
         std::int32_t removed;
     };
     const Case cases[] = {
-        {"no equal tiles", spec({0, 1, 2}, {terrain(2, 1, {0, 1}, {2, kNoTile}, {3, 4})}),
-         spec({0, 1, 2}, {terrain(2, 1, {0, 1}, {2, kNoTile}, {3, 4})}), 0},
+        {"no equal tiles", tileset({0, 1, 2}, {terrain(2, 1, {0, 1}, {2, kNoTile}, {3, 4})}),
+         tileset({0, 1, 2}, {terrain(2, 1, {0, 1}, {2, kNoTile}, {3, 4})}), 0},
         {"equal tiles in the ground layer",
-         spec({0, 1, 0}, {terrain(3, 1, {2, 1, 0}, {kNoTile, kNoTile, kNoTile}, {0, 1, 2})}),
-         spec({0, 1}, {terrain(3, 1, {0, 1, 0}, {kNoTile, kNoTile, kNoTile}, {0, 1, 2})}), 1},
+         tileset({0, 1, 0}, {terrain(3, 1, {2, 1, 0}, {kNoTile, kNoTile, kNoTile}, {0, 1, 2})}),
+         tileset({0, 1}, {terrain(3, 1, {0, 1, 0}, {kNoTile, kNoTile, kNoTile}, {0, 1, 2})}), 1},
         // Tile 2 goes; tile 3 moves down to fill its place.
-        {"equal tiles only in the top layer", spec({3, 1, 3, 2}, {terrain(2, 1, {1, 3}, {2, 0}, {7, 8})}),
-         spec({3, 1, 2}, {terrain(2, 1, {1, 2}, {0, 0}, {7, 8})}), 1},
+        {"equal tiles only in the top layer", tileset({3, 1, 3, 2}, {terrain(2, 1, {1, 3}, {2, 0}, {7, 8})}),
+         tileset({3, 1, 2}, {terrain(2, 1, {1, 2}, {0, 0}, {7, 8})}), 1},
         {"three equal tiles map to the lowest",
-         spec({5, 4, 5, 5, 4},
-              {terrain(2, 2, {3, 2, 4, 1}, {0, 4, kNoTile, 3}, {1, 2, 3, 4}), terrain(1, 1, {3}, {2}, {9})}),
-         spec({5, 4},
-              {terrain(2, 2, {0, 0, 1, 1}, {0, 1, kNoTile, 0}, {1, 2, 3, 4}), terrain(1, 1, {0}, {0}, {9})}),
+         tileset({5, 4, 5, 5, 4}, {terrain(2, 2, {3, 2, 4, 1}, {0, 4, kNoTile, 3}, {1, 2, 3, 4}),
+                                   terrain(1, 1, {3}, {2}, {9})}),
+         tileset({5, 4}, {terrain(2, 2, {0, 0, 1, 1}, {0, 1, kNoTile, 0}, {1, 2, 3, 4}),
+                          terrain(1, 1, {0}, {0}, {9})}),
          3},
         {"empty cells stay empty",
-         spec({6, 6}, {terrain(3, 1, {kNoTile, 1, 0}, {kNoTile, kNoTile, 1}, {0, 0, 0})}),
-         spec({6}, {terrain(3, 1, {kNoTile, 0, 0}, {kNoTile, kNoTile, 0}, {0, 0, 0})}), 1},
+         tileset({6, 6}, {terrain(3, 1, {kNoTile, 1, 0}, {kNoTile, kNoTile, 1}, {0, 0, 0})}),
+         tileset({6}, {terrain(3, 1, {kNoTile, 0, 0}, {kNoTile, kNoTile, 0}, {0, 0, 0})}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
