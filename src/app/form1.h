@@ -8,6 +8,7 @@
 #include "mouse_dispatch.h"
 #include "prompts.h"
 #include "sound_player.h"
+#include "tile_painting.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -29,6 +30,7 @@ class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
 class TerrainListView;
+class TilesWindow;
 struct ToolContext;
 struct CanvasMouseEvent;
 
@@ -122,6 +124,15 @@ public:
     void onShareTiles();
     void onAttributeChosen(int value);
 
+    // The Tiles window `frmTiles` (form1_tiles.cpp): F3 and cmdTiles open and close it; its commands
+    // fill the selected cells with the chosen tile, select the cells that use it, and (double click on a
+    // tile) select them in the first terrain that uses it.
+    TilesWindow* frmTiles = nullptr;
+    void toggleTilesWindow();
+    void onFillCells();
+    void onSelectUses(bool add);
+    void onTileActivated(int tile);
+
     // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
     void DrawPal();
     // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
@@ -179,7 +190,8 @@ private:
     void beginDocumentStep();
     void endDocumentStep();
     void startFreshHistory();
-    // A left or right drag in attribute mode paints as one step, from the press to the release.
+    // A drag that paints (attributes, or cells with the Tiles window's tile) is one step, from the press
+    // to the release.
     void attributeStroke(const CanvasMouseEvent& event);
     void finishAttributeStroke();
     void stepThroughHistory(bool back);
@@ -192,6 +204,16 @@ private:
     void blockDrag(const CanvasMouseEvent& event) override;
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
+
+    // The Tiles window (form1_tiles.cpp). While "Paint with it" is ticked, block mode's press, drag and
+    // release paint cells instead of selecting.
+    void connectTiles();
+    void tilesFollowDocument();
+    void chooseBlockMode();
+    bool tilePainting() const;
+    void tilePaintPress(QPoint cell);
+    void tilePaintDrag(int buttons, QPoint cell);
+    void tilePaintRelease();
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
@@ -223,6 +245,7 @@ private:
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
+    TilePaintStroke m_tileStroke;
 };
 
 } // namespace kp

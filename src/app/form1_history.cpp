@@ -43,6 +43,7 @@ void Form1::endDocumentStep() {
         return;
     m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
     m_stepBefore.reset();
+    tilesFollowDocument();
 }
 
 void Form1::startFreshHistory() {
@@ -53,10 +54,12 @@ void Form1::startFreshHistory() {
         m_stepBefore = DocumentContent::of(m_state.doc);
         m_selectionBefore = m_state.selection;
     }
+    tilesFollowDocument();
 }
 
 void Form1::attributeStroke(const CanvasMouseEvent& event) {
-    const bool painting = m_state.editMode == EditMode::Attribute && !m_state.pixelEditing;
+    const bool painting =
+        (m_state.editMode == EditMode::Attribute && !m_state.pixelEditing) || tilePainting();
     if (painting && event.buttons != 0 && event.kind != MouseEventKind::Release && !m_attributeStroke) {
         m_attributeStroke = true;
         beginDocumentStep();
@@ -102,6 +105,7 @@ void Form1::stepThroughHistory(bool back) {
     viewportUpdate();
     canvasRedraw();
     DrawPal();
+    tilesFollowDocument();
 }
 
 } // namespace kp
