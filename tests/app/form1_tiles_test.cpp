@@ -184,11 +184,15 @@ TEST_F(Form1Tiles, SelectingUsesChoosesBlockModeAndShiftAddsThenDeletingThemIsSa
     EXPECT_EQ(selection(), ".##./..#./..#.");
     EXPECT_EQ(m_form->history().stepCount(), 0u); // selecting changes no document
 
+    const std::vector<std::uint8_t> original = bytes();
     click(m_form->frmBlockEdit->cmdDelBlock);
     kptest::FileSpec want = m_contents;
     for (std::size_t n : {1u, 2u, 6u, 10u})
         want.terrains[0].ground[n] = want.terrains[0].top[n] = kp::kNoTile;
     EXPECT_EQ(saved(), expected(want));
+    expectWindowFollows();
+    m_form->onUndo();
+    EXPECT_EQ(bytes(), original);
     expectWindowFollows();
 }
 
