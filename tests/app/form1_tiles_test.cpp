@@ -112,6 +112,11 @@ TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
     EXPECT_EQ(tiles().size(), QSize(520, 440));
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == tiles().spTile; }));
     EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    // While an import or merge runs the main window is disabled, and the Tiles window with it.
+    m_form->setEnabled(false);
+    EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
+    m_form->setEnabled(true);
+    EXPECT_TRUE(tiles().cmdFillCells->isEnabled());
     keys(Qt::Key_F3);
     EXPECT_FALSE(tiles().isVisible());
 
