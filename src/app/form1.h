@@ -210,6 +210,8 @@ private:
     void connectTiles();
     void tilesFollowDocument();
     void chooseBlockMode();
+    // Scrolls the canvas, where needed, so that the cell is in view.
+    void showCell(QPoint cell);
     bool tilePainting() const;
     void tilePaintPress(QPoint cell);
     void tilePaintDrag(int buttons, QPoint cell);

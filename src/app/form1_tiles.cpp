@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "tile_painting.h"
 #include "tiles_window.h"
+#include "viewport.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -113,6 +114,21 @@ void Form1::onTileActivated(int tile) {
     terrainListRedraw();
     viewportUpdate();
     onSelectUses(false);
+    if (const auto& mask = m_state.blocks.mask())
+        if (const std::optional<CellRect> uses = mask->boundingRect())
+            showCell(QPoint(uses->left, uses->top));
+}
+
+void Form1::showCell(QPoint cell) {
+    // The cell at the corner beside the scroll bars is the first one not wholly in view.
+    QScrollBar* h = picEdit->HSe1();
+    QScrollBar* v = picEdit->VSe1();
+    const QPointF corner(picEdit->width() - kScrollBarSize, picEdit->height() - kScrollBarSize);
+    const QPoint last = pointerCell(corner, h->value(), v->value()) - QPoint(1, 1);
+    if (cell.x() < h->value() || cell.x() > last.x())
+        h->setValue(cell.x());
+    if (cell.y() < v->value() || cell.y() > last.y())
+        v->setValue(cell.y());
 }
 
 bool Form1::tilePainting() const {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -298,6 +299,17 @@ TEST_F(Form1Tiles, ADoubleClickSelectsTheTilesCellsInTheFirstTerrainUsingIt) {
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].kind, "beep");
     EXPECT_EQ(selection(), ".#../..../....");
+
+    // Tile 4 only at the far end of the 20-cell-wide terrain 2: the canvas scrolls to show it.
+    terrain(0).top[1] = kp::kNoTile;
+    terrain(2).top[19] = 4;
+    tiles().followDocument();
+    QTest::mouseDClick(&grid, Qt::LeftButton, {}, grid.slotOf(4).center());
+    EXPECT_EQ(state().selection.current, 2);
+    EXPECT_EQ(selection(), "...................#/....................");
+    QScrollBar* h = m_form->picEdit->HSe1();
+    EXPECT_EQ(h->value(), h->maximum());
+    EXPECT_GT(h->maximum(), 0);
 }
 
 TEST_F(Form1Tiles, WhilePixelsAreEditedTheCommandsAskForApplyFirst) {
