@@ -72,6 +72,42 @@ int TileGridLayout::firstRowShowing(int tile, int firstRow) const {
     return firstRow;
 }
 
+int TileGridLayout::tileAfterKey(int tile, int key, int tileCount) const {
+    if (tileCount <= 0)
+        return tile;
+    const int page = columns * std::max(1, visibleRows);
+    int next = tile;
+    switch (key) {
+    case Qt::Key_Left:
+        next = tile - 1;
+        break;
+    case Qt::Key_Right:
+        next = tile + 1;
+        break;
+    case Qt::Key_Up:
+        next = tile >= columns ? tile - columns : tile;
+        break;
+    case Qt::Key_Down:
+        next = tile + columns < tileCount ? tile + columns : tile;
+        break;
+    case Qt::Key_PageUp:
+        next = tile - page;
+        break;
+    case Qt::Key_PageDown:
+        next = tile + page;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = tileCount - 1;
+        break;
+    default:
+        return tile;
+    }
+    return std::clamp(next, 0, tileCount - 1);
+}
+
 QString tileToolTip(const TileUses& uses, int tile) {
     if (tile < 0 || tile >= uses.tileCount())
         return {};

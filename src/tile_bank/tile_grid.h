@@ -28,6 +28,9 @@ struct TileGridLayout {
     int tileAt(QPoint pos, int firstRow, int tileCount) const;
     // The top row that shows tile, moving as little as possible from firstRow.
     int firstRowShowing(int tile, int firstRow) const;
+    // The tile an arrow key, Page Up or Down, Home or End moves to from tile, kept within the bank; tile
+    // itself for any other key.
+    int tileAfterKey(int tile, int key, int tileCount) const;
 };
 
 // "Tile N: G ground, T top uses", or "Tile N: unused", with ", same as tile K" where it repeats K.

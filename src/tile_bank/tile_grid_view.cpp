@@ -3,6 +3,7 @@
 #include "tile_grid.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +19,7 @@ constexpr int kBarWidth = 17;
 TileGridView::TileGridView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picTiles"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     m_bar = new QScrollBar(Qt::Vertical, this);
     m_bar->setObjectName(QStringLiteral("VSTiles"));
     m_bar->setRange(0, 0);
@@ -111,6 +113,20 @@ void TileGridView::mouseDoubleClickEvent(QMouseEvent* event) {
     const int tile = tileAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && tile >= 0)
         emit tileDoubleClicked(tile);
+}
+
+void TileGridView::keyPressEvent(QKeyEvent* event) {
+    const int count = tileCount();
+    if (count == 0 || m_chosen < 0)
+        return QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit tileDoubleClicked(m_chosen);
+        return;
+    }
+    const int next = TileGridLayout::of(slotArea(), count).tileAfterKey(m_chosen, event->key(), count);
+    if (next == m_chosen)
+        return QWidget::keyPressEvent(event);
+    emit tileClicked(next);
 }
 
 void TileGridView::wheelEvent(QWheelEvent* event) {

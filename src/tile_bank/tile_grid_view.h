@@ -10,7 +10,8 @@ class QScrollBar;
 namespace kp {
 
 // The Tiles window's grid `picTiles`: every tile of the bank in a slot, scrolled by rows with its own
-// bar at the right edge. It composes only the visible slots, in its paint event, and reports clicks.
+// bar at the right edge. It composes only the visible slots, in its paint event, and reports clicks and
+// keys: the arrows, Page Up and Down, Home and End move the choice, Enter acts as a double click.
 class TileGridView : public QWidget {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

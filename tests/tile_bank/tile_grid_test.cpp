@@ -58,6 +58,26 @@ TEST(TileGrid, ShowingATileScrollsAsLittleAsNeeded) {
     EXPECT_EQ(l.firstRowShowing(1299, 0), 91);
 }
 
+TEST(TileGrid, KeysMoveTheChoiceWithinTheBank) {
+    const TileGridLayout l = TileGridLayout::of({487, 344}, 100); // 13 columns, 9 rows in view
+    struct Case {
+        int from;
+        int key;
+        int to;
+    };
+    const Case cases[] = {
+        {20, Qt::Key_Left, 19},     {0, Qt::Key_Left, 0},      {20, Qt::Key_Right, 21},
+        {99, Qt::Key_Right, 99},    {20, Qt::Key_Up, 7},       {5, Qt::Key_Up, 5},
+        {20, Qt::Key_Down, 33},     {90, Qt::Key_Down, 90},    {86, Qt::Key_Down, 99},
+        {20, Qt::Key_PageDown, 99}, {5, Qt::Key_PageDown, 99}, {99, Qt::Key_PageUp, 0},
+        {50, Qt::Key_Home, 0},      {50, Qt::Key_End, 99},     {50, Qt::Key_A, 50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(l.tileAfterKey(c.from, c.key, 100), c.to) << c.from << " key " << c.key;
+    EXPECT_EQ(TileGridLayout::of({487, 344}, 300).tileAfterKey(20, Qt::Key_PageDown, 300), 137);
+    EXPECT_EQ(TileGridLayout::of({487, 344}, 300).tileAfterKey(137, Qt::Key_PageUp, 300), 20);
+}
+
 kp::TileUses uses(std::vector<std::int32_t> ground, std::vector<std::int32_t> top,
                   std::vector<std::int32_t> same) {
     kp::TileUses u;

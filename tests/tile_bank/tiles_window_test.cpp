@@ -148,10 +148,23 @@ TEST(TilesWindow, GridClicksChooseAndADoubleClickActivates) {
     EXPECT_EQ(w.chosenTile(), 5);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.at(0).at(0).toInt(), 5);
+    // Keys on the grid move the choice; Enter acts as a double click.
+    w.picTiles->setFocus();
+    QTest::keyClick(w.picTiles, Qt::Key_Right);
+    EXPECT_EQ(w.chosenTile(), 6);
+    QTest::keyClick(w.picTiles, Qt::Key_Down);
+    EXPECT_EQ(w.chosenTile(), 6 + w.picTiles->slotArea().width() / 36);
+    QTest::keyClick(w.picTiles, Qt::Key_Home);
+    QTest::keyClick(w.picTiles, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated.at(1).at(0).toInt(), 0);
+    QTest::keyClick(w.picTiles, Qt::Key_End);
+    EXPECT_EQ(w.chosenTile(), 39);
+    EXPECT_EQ(w.spTile->value(), 39);
     // Right of the last column and below the last tile nothing is chosen.
     QTest::mouseClick(w.picTiles, Qt::LeftButton, {}, QPoint(w.picTiles->width() - 20, 5));
     QTest::mouseClick(w.picTiles, Qt::LeftButton, {}, QPoint(5, w.picTiles->height() - 5));
-    EXPECT_EQ(w.chosenTile(), 5);
+    EXPECT_EQ(w.chosenTile(), 39);
 }
 
 TEST(TilesWindow, SelectUsesSaysWhetherShiftWasHeld) {
