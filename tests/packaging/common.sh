@@ -27,7 +27,7 @@ installed_files() {
         share/applications/$app_id.desktop share/mime/packages/$app_id.xml share/metainfo/$app_id.metainfo.xml \
         share/icons/hicolor/scalable/apps/$app_id.svg share/icons/hicolor/48x48/apps/$app_id.png \
         share/icons/hicolor/256x256/apps/$app_id.png share/man/man1/kpstudio.1.gz share/man/man1/kptool.1.gz \
-        share/bash-completion/completions/kptool share/doc/kpstudio/copyright share/doc/kpstudio/changelog.Debian.gz
+        share/bash-completion/completions/kptool share/doc/kpstudio/copyright share/doc/kpstudio/changelog.gz
 }
 
 check_files() { # check_files ROOT

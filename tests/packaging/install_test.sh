@@ -48,7 +48,7 @@ started_editor() {
 check "kpstudio starts from the prefix" started_editor
 
 check "man pages name every kptool command and exit code" bash -c \
-    'page=$(zcat "$0"); for w in info convert dedupe export import merge "EXIT STATUS" --into --palette --dither --layer; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
+    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe export import merge "EXIT STATUS" --into --palette --dither --layer; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
     "$prefix/share/man/man1/kptool.1.gz"
 check "man page kpstudio(1)" bash -c 'zcat "$0" | grep -q "^\.TH KPSTUDIO 1"' "$prefix/share/man/man1/kpstudio.1.gz"
 
@@ -61,6 +61,6 @@ check "completion of --palette" test "$(complete_words kptool import --palette '
 check "completion of options" test "$(complete_words kptool export -)" = "-o --layer"
 
 check_desktop_files "$prefix/share"
-update-mime-database "$prefix/share/mime" >/dev/null
+update-mime-database "$prefix/share/mime" >/dev/null 2>&1
 check_mime "$prefix/share"
 finish
