@@ -51,8 +51,12 @@ Status encodeRecoveryCopy(const KpDocument& doc, std::int64_t takenAtMs, std::ve
     std::vector<std::uint8_t> kp;
     if (Status s = encodeKp(doc, kp); !s.ok())
         return s;
-    // The path's own bytes, as the system names the file.
-    const std::string& path = doc.filePath.native();
+    // The path's own bytes, as the system names the file; made absolute, since the editor that reads
+    // the copy back may start in another folder.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        doc.filePath.empty() ? std::filesystem::path() : std::filesystem::absolute(doc.filePath, ec);
+    const std::string& path = ec ? doc.filePath.native() : absolute.native();
     out.clear();
     out.reserve(sizeof kMagic + 8 + 4 + path.size() + 8 + kp.size());
     out.insert(out.end(), std::begin(kMagic), std::end(kMagic));

@@ -10,8 +10,8 @@
 
 namespace kp {
 
-// One recovery copy on disk: a short header naming the document's own path (empty for a tileset never
-// saved) and when the copy was taken, followed by exactly the bytes Save would write.
+// One recovery copy on disk: a short header naming the document's own path (absolute; empty for a
+// tileset never saved) and when the copy was taken, followed by exactly the bytes Save would write.
 //
 //   "KPRECOV1"  u64 milliseconds since 1970 (UTC)  u32 path length  path (the system's bytes)  u64 KP length
 //   KP bytes

@@ -43,6 +43,17 @@ TEST(RecoveryCopy, GivesBackTheSavedBytesThePathAndTheTime) {
     }
 }
 
+// The editor that reads the copy back may start in another folder.
+TEST(RecoveryCopy, KeepsARelativePathAsAnAbsoluteOne) {
+    std::vector<std::uint8_t> copy;
+    ASSERT_TRUE(kp::encodeRecoveryCopy(sampleDocument("here/tiles.kp"), 1, copy).ok());
+    kp::RecoveryHeader header;
+    kp::KpDocument back;
+    ASSERT_TRUE(kp::decodeRecoveryCopy(copy, header, back).ok());
+    EXPECT_EQ(back.filePath, std::filesystem::current_path() / "here/tiles.kp");
+    EXPECT_EQ(header.documentPath, back.filePath.native());
+}
+
 TEST(RecoveryCopy, RefusesEveryDamagedCopyAndSaysWhy) {
     std::vector<std::uint8_t> good;
     ASSERT_TRUE(kp::encodeRecoveryCopy(sampleDocument("/a.kp"), 42, good).ok());
