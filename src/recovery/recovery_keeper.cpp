@@ -13,6 +13,8 @@ RecoveryKeeper::RecoveryKeeper(QString folder, Snapshot snapshot, int delayMs)
     : m_store(std::move(folder)), m_snapshot(std::move(snapshot)) {
     m_store.open();
     m_timer.setSingleShot(true);
+    // A coarse timer may fire 5% late, and the copy is promised within the delay.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(delayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::takeCopy);
     m_worker = std::thread([this] { work(); });

@@ -42,6 +42,9 @@ public:
     void writeNow();
     // Runs after every write asked for so far (used to drop an old copy once the new one is there).
     void afterWrites(std::function<void()> job);
+    // Whether a copy is due, and in how many milliseconds.
+    bool copyDue() const { return m_timer.isActive(); }
+    int msUntilCopy() const { return m_timer.remainingTime(); }
     // Waits until the worker has done everything asked of it.
     void waitForWorker();
 
