@@ -41,7 +41,21 @@ bool RecoveryStore::open() {
     if (!lock->tryLock(0))
         return false;
     m_lock = std::move(lock);
+    sweepStaleLocks();
     return true;
+}
+
+// An editor that ended with nothing unsaved but without a normal exit leaves its lock alone behind.
+void RecoveryStore::sweepStaleLocks() const {
+    const QDir folder(m_folder);
+    for (const QFileInfo& lockFile : folder.entryInfoList({QLatin1Char('*') + kLockSuffix}, QDir::Files)) {
+        const QString id = lockFile.completeBaseName();
+        if (id == m_id || folder.exists(id + kCopySuffix))
+            continue;
+        auto lock = lockFor(lockFile.absoluteFilePath());
+        if (lock->tryLock(0))
+            lock->unlock(); // removes the file
+    }
 }
 
 QString RecoveryStore::ownCopyPath() const {

@@ -47,6 +47,8 @@ public:
     QString putAside(AbandonedCopy& copy) const;
 
 private:
+    void sweepStaleLocks() const;
+
     QString m_folder;
     QString m_id;
     std::unique_ptr<QLockFile> m_lock;

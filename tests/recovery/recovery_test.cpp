@@ -261,6 +261,20 @@ TEST_F(Recovery, RunningEditorsKeepTheirOwnCopies) {
     EXPECT_EQ(copies(), QStringList{theirs});
 }
 
+// An editor killed with nothing unsaved leaves only its lock, which the next start sweeps away.
+TEST_F(Recovery, LocksLeftWithoutACopyAreSweptAway) {
+    probe("named", "die");
+    const QString copy = m_folder + u'/' + copies().constFirst();
+    ASSERT_TRUE(QFile::remove(copy));
+    kptest::ScriptedPrompts* prompts = nullptr;
+    auto form = editor(prompts);
+    form->startUp({QStringLiteral("kpstudio")});
+    EXPECT_TRUE(prompts->shown.isEmpty());
+    EXPECT_EQ(QDir(m_folder).entryList({QStringLiteral("*.lock")}, QDir::Files),
+              QStringList{QFileInfo(form->recovery()->store().ownCopyPath()).completeBaseName() +
+                          QStringLiteral(".lock")});
+}
+
 // A copy that cannot be read is refused with a message naming the fault and kept aside, never offered.
 TEST_F(Recovery, DamagedCopyIsRefusedAndKeptAside) {
     probe("named", "die");
