@@ -18,5 +18,5 @@ check "package metadata" test "$(dpkg-deb -f "$deb" Package Version Architecture
     "Package: kpstudio Version: $version Architecture: amd64 "
 check "programs are stripped" bash -c '! file "$0"/usr/bin/* | grep -q "not stripped"' "$work/root"
 check_desktop_files "$work/root/usr/share"
-check "lintian finds no errors" lintian --fail-on error --no-tag-display-limit "$deb"
+check "lintian finds no errors" lintian --fail-on error --tag-display-limit 0 "$deb"
 finish
