@@ -29,6 +29,7 @@ namespace kp {
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
+class RecoveryKeeper;
 class TerrainListView;
 class TilesWindow;
 struct ToolContext;
@@ -49,6 +50,10 @@ public:
     void startUp(const QStringList& arguments);
     // Reads a KP file into the editor and sets up every view for it.
     void OpenKPAction(const QString& path);
+    // Keeps recovery copies of unsaved work in folder, and offers other editors' left-behind copies at
+    // start-up (form1_recovery.cpp). Call before startUp; without it nothing is kept.
+    void keepRecoveryCopies(const QString& folder);
+    RecoveryKeeper* recovery() { return m_recovery.get(); }
 
     EditorState& state() { return m_state; }
     const EditorState& state() const { return m_state; }
@@ -168,6 +173,7 @@ private:
     void buildImportControls();
     void connectImport();
     void readKpFile(const QString& path, const PromptMessage& failure);
+    void documentReplaced();
     void splitterMoved(QMouseEvent* event);
     void canvasMouse(const CanvasMouseEvent& event);
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -195,6 +201,10 @@ private:
     void attributeStroke(const CanvasMouseEvent& event);
     void finishAttributeStroke();
     void stepThroughHistory(bool back);
+
+    // Recovery copies (form1_recovery.cpp): offered at start-up, told of every change.
+    bool offerRecovery();
+    void recoveryCheck();
 
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
@@ -247,6 +257,7 @@ private:
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     TilePaintStroke m_tileStroke;
 };
 

@@ -43,6 +43,7 @@ void Form1::endDocumentStep() {
         return;
     m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
     m_stepBefore.reset();
+    recoveryCheck();
     tilesFollowDocument();
 }
 
@@ -105,6 +106,7 @@ void Form1::stepThroughHistory(bool back) {
     viewportUpdate();
     canvasRedraw();
     DrawPal();
+    recoveryCheck();
     tilesFollowDocument();
 }
 

@@ -100,7 +100,10 @@ void Form1::runImport(const QStringList& droppedPaths) {
             QStringLiteral("Add a bitmap file."),
             QStringLiteral(
                 "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)"),
-            QString(), QString(), true};
+            QString(),
+            QString(),
+            true,
+            FileKind::Picture};
         paths = m_prompts->openFiles(request);
     }
     if (!paths.isEmpty()) {
@@ -120,6 +123,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
     canvasRedraw();
     DrawPal();
     setWindowTitle(caption);
+    recoveryCheck();
 }
 
 void Form1::showWorkingCanvas(const QImage& picture, QSize canvas) {
