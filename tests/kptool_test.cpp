@@ -4,6 +4,10 @@
 #include "document/kp_bytes.h"
 #include "kp_reader.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +97,48 @@ TEST_F(Kptool, InfoPrintsOneFactALine) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "variant: official\nterrain-type: " + std::to_string(0xA2A1A003u) +
                          "\ntiles: 2\nterrains: 2\nterrain 0: 2x1\nterrain 1: 1x3\n");
+}
+
+// The JSON parsed back agrees with the file: tiles 2 and 4 repeat tiles 0 and 1, every tile is used.
+TEST_F(Kptool, InfoAsJsonGivesTheUsesOfEveryTile) {
+    FileSpec s;
+    s.word = 256;
+    s.tiles = {patternTile(0), patternTile(1), patternTile(0), patternTile(2), patternTile(1)};
+    s.terrains = {terrain(2, 1, {0, 2}, {4, kNoTile}, {0, 0}),
+                  terrain(1, 3, {1, 1, 3}, {2, kNoTile, 0}, {1, 2, 3})};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* layout;
+        double word;
+    };
+    const Case cases[] = {{"brix.kp", kptest::brixFile(s), "brix", 256},
+                          {"official.kp", kptest::officialFile(s, 3), "official", double(0xA2A1A003u)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run("info --json " + put(c.name, c.bytes).string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        QJsonParseError error{};
+        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        const QJsonObject o = json.object();
+        EXPECT_EQ(o.size(), 7);
+        EXPECT_EQ(o["layout"].toString(), c.layout);
+        EXPECT_EQ(o["terrain_type"].toDouble(), c.word);
+        EXPECT_EQ(o["tiles"].toInt(), 5);
+        EXPECT_EQ(o["terrains"].toArray(), QJsonArray({QJsonObject{{"width", 2}, {"height", 1}},
+                                                       QJsonObject{{"width", 1}, {"height", 3}}}));
+        EXPECT_EQ(o["uses"].toArray(), QJsonArray({QJsonArray{1, 1}, QJsonArray{2, 0}, QJsonArray{1, 1},
+                                                   QJsonArray{1, 0}, QJsonArray{0, 1}}));
+        EXPECT_EQ(o["unused"].toArray(), QJsonArray());
+        EXPECT_EQ(o["same_as"].toObject(), (QJsonObject{{"2", 0}, {"4", 1}}));
+    }
+
+    // Plain info stays as it was; a damaged file or a wrong option is refused.
+    EXPECT_EQ(run("info " + (m_dir / "brix.kp").string()).out.find("variant: brix\n"), 0u);
+    put("short.kp", {'K', 'T', 'P', '0'});
+    EXPECT_EQ(run("info --json " + (m_dir / "short.kp").string()).status, 1);
+    EXPECT_EQ(run("info --yaml " + (m_dir / "brix.kp").string()).status, 2);
 }
 
 TEST_F(Kptool, ConvertWritesWhatTheEditorWouldSave) {

@@ -90,6 +90,7 @@ void Form1::connectControls() {
     connectCommands();
     connectBlocks();
     connectPixelEdit();
+    connectTiles();
 }
 
 void Form1::startUp(const QStringList& arguments) {

@@ -8,6 +8,7 @@
 #include "mouse_dispatch.h"
 #include "prompts.h"
 #include "sound_player.h"
+#include "tile_painting.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -30,6 +31,7 @@ class EditTerranFrame;
 class PictureCanvas;
 class RecoveryKeeper;
 class TerrainListView;
+class TilesWindow;
 struct ToolContext;
 struct CanvasMouseEvent;
 
@@ -127,6 +129,15 @@ public:
     void onShareTiles();
     void onAttributeChosen(int value);
 
+    // The Tiles window `frmTiles` (form1_tiles.cpp): F3 and cmdTiles open and close it; its commands
+    // fill the selected cells with the chosen tile, select the cells that use it, and (double click on a
+    // tile) select them in the first terrain that uses it.
+    TilesWindow* frmTiles = nullptr;
+    void toggleTilesWindow();
+    void onFillCells();
+    void onSelectUses(bool add);
+    void onTileActivated(int tile);
+
     // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
     void DrawPal();
     // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
@@ -185,7 +196,8 @@ private:
     void beginDocumentStep();
     void endDocumentStep();
     void startFreshHistory();
-    // A left or right drag in attribute mode paints as one step, from the press to the release.
+    // A drag that paints (attributes, or cells with the Tiles window's tile) is one step, from the press
+    // to the release.
     void attributeStroke(const CanvasMouseEvent& event);
     void finishAttributeStroke();
     void stepThroughHistory(bool back);
@@ -202,6 +214,18 @@ private:
     void blockDrag(const CanvasMouseEvent& event) override;
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
+
+    // The Tiles window (form1_tiles.cpp). While "Paint with it" is ticked, block mode's press, drag and
+    // release paint cells instead of selecting.
+    void connectTiles();
+    void tilesFollowDocument();
+    void chooseBlockMode();
+    // Scrolls the canvas, where needed, so that the cell is in view.
+    void showCell(QPoint cell);
+    bool tilePainting() const;
+    void tilePaintPress(QPoint cell);
+    void tilePaintDrag(int buttons, QPoint cell);
+    void tilePaintRelease();
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
@@ -234,6 +258,7 @@ private:
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    TilePaintStroke m_tileStroke;
 };
 
 } // namespace kp

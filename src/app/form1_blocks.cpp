@@ -160,17 +160,23 @@ void Form1::onAttributeChosen(int value) {
 
 void Form1::blockPress(const CanvasMouseEvent& event) {
     const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    if (tilePainting())
+        return tilePaintPress(cell);
     fittedSelection().press(event.buttons, cell.x(), cell.y());
 }
 
 void Form1::blockDrag(const CanvasMouseEvent& event) {
     const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    if (m_tileStroke.active())
+        return tilePaintDrag(event.buttons, cell);
     if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
         canvasRedraw();
 }
 
 void Form1::blockRelease(const CanvasMouseEvent& event) {
     const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    if (m_tileStroke.active())
+        return tilePaintRelease();
     fittedSelection().release(event.buttons, cell.x(), cell.y());
 }
 

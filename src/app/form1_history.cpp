@@ -44,6 +44,7 @@ void Form1::endDocumentStep() {
     m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
     m_stepBefore.reset();
     recoveryCheck();
+    tilesFollowDocument();
 }
 
 void Form1::startFreshHistory() {
@@ -54,10 +55,12 @@ void Form1::startFreshHistory() {
         m_stepBefore = DocumentContent::of(m_state.doc);
         m_selectionBefore = m_state.selection;
     }
+    tilesFollowDocument();
 }
 
 void Form1::attributeStroke(const CanvasMouseEvent& event) {
-    const bool painting = m_state.editMode == EditMode::Attribute && !m_state.pixelEditing;
+    const bool painting =
+        (m_state.editMode == EditMode::Attribute && !m_state.pixelEditing) || tilePainting();
     if (painting && event.buttons != 0 && event.kind != MouseEventKind::Release && !m_attributeStroke) {
         m_attributeStroke = true;
         beginDocumentStep();
@@ -104,6 +107,7 @@ void Form1::stepThroughHistory(bool back) {
     canvasRedraw();
     DrawPal();
     recoveryCheck();
+    tilesFollowDocument();
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
-// kptool info FILE: what a KP file holds, in plain lines.
+// kptool info [--json] FILE: what a KP file holds, in plain lines or as JSON.
 
 #include "kptool_commands.h"
+#include "kptool_info_json.h"
 
 #include "kp_document.h"
 #include "kp_reader.h"
@@ -10,14 +11,19 @@
 namespace kptool {
 
 int info(int argc, char** argv) {
-    if (argc != 1)
+    const bool json = argc == 2 && std::string(argv[0]) == "--json";
+    if (argc != 1 && !json)
         return usageError("info");
-    const std::string path = argv[0];
+    const std::string path = argv[argc - 1];
     kp::KpDocument doc;
     kp::KpVariant variant{};
     const kp::Status s = kp::readKpFile(path, doc, &variant);
     if (!s.ok())
         return fileError(path, s);
+    if (json) {
+        printInfoJson(std::cout, doc, variant);
+        return 0;
+    }
     std::cout << "variant: " << (variant == kp::KpVariant::Brix ? "brix" : "official") << '\n'
               << "terrain-type: " << std::uint32_t(doc.terrainType) << '\n'
               << "tiles: " << doc.tileCount() << '\n'

@@ -12,9 +12,11 @@ namespace kptool {
 namespace {
 
 const Command kCommands[] = {
-    {"info", "info FILE",
+    {"info", "info [--json] FILE",
      "print the layout, terrain type, tile count (after unused tiles are\n"
-     "dropped) and the size of every terrain of a KP file",
+     "dropped) and the size of every terrain of a KP file; with --json\n"
+     "as one JSON object that also gives each tile's ground and top\n"
+     "uses, the unused tiles and the lowest tile each repeat equals",
      info},
     {"convert", "convert IN OUT",
      "read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"

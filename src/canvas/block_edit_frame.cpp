@@ -70,6 +70,7 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     CkClipBorder->setCheckable(true);
     CkClipBorder->setChecked(true);
     cmdShareTiles = pictureButton("cmdShareTiles", "Share equal tiles", QRect(300, 20, kButton, kButton));
+    cmdTiles = pictureButton("cmdTiles", "Tiles", QRect(372, 20, kButton, kButton));
 
     connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
     connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
@@ -78,6 +79,7 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     connect(cmdToBMP, &QPushButton::clicked, this, &BlockEditFrame::groundExportClicked);
     connect(cmdTopToBMP, &QPushButton::clicked, this, &BlockEditFrame::topExportClicked);
     connect(cmdShareTiles, &QPushButton::clicked, this, &BlockEditFrame::shareTilesClicked);
+    connect(cmdTiles, &QPushButton::clicked, this, &BlockEditFrame::tilesClicked);
 }
 
 bool BlockEditFrame::clipBorder() const {

@@ -13,7 +13,8 @@ namespace kp {
 
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
 // Deselect, the two cell commands, new terrain from selection, the two BMP exports, "Cut off border"
-// and sharing equal tiles. It only reports what the user asked for; the owner fills the selector.
+// sharing equal tiles and the Tiles window's button. It only reports what the user asked for; the owner fills
+// the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 
@@ -38,6 +39,7 @@ public:
     QPushButton* cmdTopToBMP = nullptr;
     QPushButton* CkClipBorder = nullptr;
     QPushButton* cmdShareTiles = nullptr;
+    QPushButton* cmdTiles = nullptr;
 
 signals:
     void toolChosen(kp::SelectionTool tool);
@@ -48,6 +50,7 @@ signals:
     void groundExportClicked();
     void topExportClicked();
     void shareTilesClicked();
+    void tilesClicked();
 
 private:
     QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);

@@ -38,6 +38,8 @@ struct SelectionBand {
 class BlockSelection {
 public:
     const std::optional<SelectionMask>& mask() const { return m_mask; }
+    // The mask for a command that marks cells itself; null when there is none.
+    SelectionMask* maskToChange() { return m_mask ? &*m_mask : nullptr; }
     const SelectionBand& band() const { return m_band; }
     SelectionTool tool() const { return m_tool; }
     void setTool(SelectionTool tool) { m_tool = tool; }

@@ -53,6 +53,11 @@ std::vector<std::int32_t> lowestEqualTiles(const TileBank& tiles, bool& anyEqual
 
 } // namespace
 
+std::vector<std::int32_t> lowestEqualTiles(const TileBank& tiles) {
+    bool anyEqual = false;
+    return lowestEqualTiles(tiles, anyEqual);
+}
+
 std::int32_t shareEqualTiles(KpDocument& doc) {
     const std::int32_t before = std::int32_t(doc.tiles.size());
     bool anyEqual = false;

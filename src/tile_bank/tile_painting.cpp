@@ -1,0 +1,111 @@
+#include "tile_painting.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace kp {
+
+namespace {
+
+constexpr int kLeftAlone = 1; // the canvas's button state of the left button alone
+
+SharedVector<TileRef>& layerOf(Terrain& terrain, TileLayer layer) {
+    return layer == TileLayer::Ground ? terrain.ground : terrain.top;
+}
+
+const SharedVector<TileRef>& layerOf(const Terrain& terrain, TileLayer layer) {
+    return layer == TileLayer::Ground ? terrain.ground : terrain.top;
+}
+
+} // namespace
+
+bool fillSelectedCells(Terrain& terrain, const SelectionMask& mask, TileLayer layer, TileRef tile) {
+    if (!mask.fits(terrain))
+        return false;
+    const auto flags = mask.flags();
+    bool visited = false;
+    for (std::size_t n = 0; n < flags.size(); ++n) {
+        if (!flags[n])
+            continue;
+        visited = true;
+        // Written only where it differs, so a layer shared with the history is copied only for a change.
+        if (std::as_const(layerOf(terrain, layer))[n] != tile)
+            layerOf(terrain, layer)[n] = tile;
+    }
+    return visited;
+}
+
+int selectTileUses(const Terrain& terrain, TileLayer layer, TileRef tile, SelectionMask& mask, bool add) {
+    if (!mask.fits(terrain))
+        return 0;
+    if (!add)
+        mask.clear();
+    const auto& cells = layerOf(terrain, layer);
+    int found = 0;
+    for (int row = 0; row < terrain.height; ++row)
+        for (int column = 0; column < terrain.width; ++column)
+            if (cells[terrain.cellIndex(column, row)] == tile) {
+                mask.set(column, row, true);
+                ++found;
+            }
+    return found;
+}
+
+int firstTerrainUsing(const KpDocument& doc, TileLayer layer, TileRef tile) {
+    for (std::size_t t = 0; t < doc.terrains.size(); ++t)
+        for (const TileRef ref : layerOf(doc.terrains[t], layer))
+            if (ref == tile)
+                return int(t);
+    return -1;
+}
+
+void TilePaintStroke::press(int column, int row, TileLayer layer, TileRef tile) {
+    m_active = true;
+    m_layer = layer;
+    m_tile = tile;
+    m_column = column;
+    m_row = row;
+}
+
+bool TilePaintStroke::drag(Terrain& terrain, int column, int row, int buttons) {
+    if (!m_active)
+        return false;
+    const TileRef value = buttons == kLeftAlone ? m_tile : kNoTile;
+    bool changed = false;
+    if (buttons != kLeftAlone || m_tile >= 0) {
+        // The cells of the straight way from the last cell to this one, each step to a neighbour.
+        int c = m_column, r = m_row;
+        const int dc = std::abs(column - c), dr = -std::abs(row - r);
+        const int sc = c < column ? 1 : -1, sr = r < row ? 1 : -1;
+        int error = dc + dr;
+        for (;;) {
+            changed |= paintCell(terrain, c, r, value);
+            if (c == column && r == row)
+                break;
+            const int twice = 2 * error;
+            if (twice >= dr) {
+                error += dr;
+                c += sc;
+            }
+            if (twice <= dc) {
+                error += dc;
+                r += sr;
+            }
+        }
+    }
+    m_column = column;
+    m_row = row;
+    return changed;
+}
+
+bool TilePaintStroke::paintCell(Terrain& terrain, int column, int row, TileRef value) const {
+    if (column < 0 || row < 0 || column >= terrain.width || row >= terrain.height)
+        return false;
+    const std::size_t n = terrain.cellIndex(column, row);
+    if (std::as_const(layerOf(terrain, m_layer))[n] == value)
+        return false;
+    layerOf(terrain, m_layer)[n] = value;
+    return true;
+}
+
+} // namespace kp

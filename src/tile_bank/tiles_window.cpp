@@ -1,0 +1,164 @@
+#include "tiles_window.h"
+
+#include "tile_grid.h"
+#include "tile_grid_view.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+
+namespace kp {
+
+namespace {
+constexpr int kGridTop = 68;
+constexpr int kMargin = 8;
+constexpr int kSummaryHeight = 20;
+} // namespace
+
+TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("frmTiles"));
+    setWindowTitle(QStringLiteral("Tiles"));
+
+    spTile = new QSpinBox(this);
+    spTile->setObjectName(QStringLiteral("spTile"));
+    spTile->setPrefix(QStringLiteral("Tile "));
+    spTile->setRange(0, 0);
+    // A typed number counts once Enter is pressed (or the box is left), not digit by digit.
+    spTile->setKeyboardTracking(false);
+    spTile->setGeometry(8, 8, 90, 24);
+
+    OpTileGround = new QRadioButton(QStringLiteral("Ground"), this);
+    OpTileGround->setObjectName(QStringLiteral("OpTileGround"));
+    OpTileGround->setGeometry(106, 8, 70, 24);
+    OpTileTop = new QRadioButton(QStringLiteral("Top"), this);
+    OpTileTop->setObjectName(QStringLiteral("OpTileTop"));
+    OpTileTop->setGeometry(180, 8, 60, 24);
+    auto* layers = new QButtonGroup(this);
+    layers->addButton(OpTileGround);
+    layers->addButton(OpTileTop);
+    OpTileGround->setChecked(true);
+
+    cmdFillCells = new QPushButton(QStringLiteral("Fill selected cells"), this);
+    cmdFillCells->setObjectName(QStringLiteral("cmdFillCells"));
+    cmdFillCells->setGeometry(8, 36, 130, 24);
+    cmdSelectUses = new QPushButton(QStringLiteral("Select cells using it"), this);
+    cmdSelectUses->setObjectName(QStringLiteral("cmdSelectUses"));
+    cmdSelectUses->setGeometry(146, 36, 150, 24);
+    cmdSelectUses->installEventFilter(this);
+    ckPaintTile = new QCheckBox(QStringLiteral("Paint with it"), this);
+    ckPaintTile->setObjectName(QStringLiteral("ckPaintTile"));
+    ckPaintTile->setGeometry(304, 36, 110, 24);
+
+    picTiles = new TileGridView(this);
+    lblTileSummary = new QLabel(this);
+    lblTileSummary->setObjectName(QStringLiteral("lblTileSummary"));
+
+    connect(spTile, &QSpinBox::valueChanged, this, &TilesWindow::chooseTile);
+    connect(picTiles, &TileGridView::tileClicked, this, &TilesWindow::chooseTile);
+    connect(picTiles, &TileGridView::tileDoubleClicked, this, [this](int tile) {
+        chooseTile(tile);
+        emit tileActivated(tile);
+    });
+    connect(cmdFillCells, &QPushButton::clicked, this, &TilesWindow::fillClicked);
+    connect(cmdSelectUses, &QPushButton::clicked, this, [this] { emit selectUsesClicked(m_shiftOnSelect); });
+
+    resize(kInitialClientSize);
+    layOut();
+}
+
+void TilesWindow::setDocument(const KpDocument* doc) {
+    m_doc = doc;
+    picTiles->setSource(doc, &m_cache.uses());
+    followDocument();
+}
+
+void TilesWindow::followDocument() {
+    if (!m_doc)
+        return;
+    const TileUses& uses = m_cache.update(*m_doc);
+    const int count = uses.tileCount();
+    {
+        // Only the range follows here; the chosen tile is kept unless it is gone.
+        const QSignalBlocker quiet(spTile);
+        spTile->setRange(0, std::max(0, count - 1));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{spTile, cmdFillCells, cmdSelectUses})
+        w->setEnabled(count > 0);
+    lblTileSummary->setText(tileSummary(uses));
+    picTiles->setChosen(count > 0 ? spTile->value() : -1);
+    picTiles->refresh();
+}
+
+TileRef TilesWindow::chosenTile() const {
+    return uses().tileCount() > 0 ? TileRef(spTile->value()) : kNoTile;
+}
+
+void TilesWindow::chooseTile(int tile) {
+    if (tile < 0 || tile >= uses().tileCount())
+        return;
+    {
+        const QSignalBlocker quiet(spTile);
+        spTile->setValue(tile);
+    }
+    picTiles->setChosen(tile);
+    picTiles->showTile(tile);
+}
+
+TileLayer TilesWindow::layer() const {
+    return OpTileTop->isChecked() ? TileLayer::Top : TileLayer::Ground;
+}
+
+bool TilesWindow::painting() const {
+    return ckPaintTile->isChecked();
+}
+
+void TilesWindow::open(const QWidget& mainWindow) {
+    if (!m_placed) {
+        m_placed = true;
+        resize(kInitialClientSize);
+        // The frame is not known before the window is shown; the main window's is the best guess.
+        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
+        const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+        move(besideMainWindow(mainWindow.frameGeometry(), kInitialClientSize + frame, available));
+    }
+    show();
+    raise();
+    activateWindow();
+    spTile->setFocus(Qt::ActiveWindowFocusReason);
+    spTile->selectAll();
+}
+
+bool TilesWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The button says only that it was clicked; whether Shift was held comes from the event that did it.
+    if (watched == cmdSelectUses) {
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress)
+            m_shiftOnSelect = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+        else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            m_shiftOnSelect = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TilesWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TilesWindow::layOut() {
+    const int w = width(), h = height();
+    const int summaryTop = h - kMargin - kSummaryHeight;
+    picTiles->setGeometry(kMargin, kGridTop, std::max(0, w - 2 * kMargin),
+                          std::max(0, summaryTop - 4 - kGridTop));
+    lblTileSummary->setGeometry(kMargin, summaryTop, std::max(0, w - 2 * kMargin), kSummaryHeight);
+}
+
+} // namespace kp

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tile_uses.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace kp {
+
+class TileGridView;
+
+// The "Tiles" tool window `frmTiles`: the chosen tile, the layer its commands use, the commands on
+// cells, and the grid of every tile with the summary of the bank's uses. It keeps the uses current when
+// told the document changed, and reports what the user asked for; its owner changes the document.
+class TilesWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize kInitialClientSize{520, 440};
+
+    explicit TilesWindow(QWidget* parent = nullptr);
+
+    // The document shown, for the life of the window.
+    void setDocument(const KpDocument* doc);
+    // Brings the uses, the chosen tile's range and the grid up to date with the document; the chosen
+    // tile stays while it still exists.
+    void followDocument();
+    const TileUses& uses() const { return m_cache.uses(); }
+
+    // The chosen tile, or kNoTile while the bank is empty.
+    TileRef chosenTile() const;
+    void chooseTile(int tile);
+    TileLayer layer() const;
+    bool painting() const;
+
+    // Shows the window with the keyboard in the tile number; the first time at its initial size, beside
+    // the main window.
+    void open(const QWidget& mainWindow);
+
+    QSpinBox* spTile = nullptr;
+    QRadioButton* OpTileGround = nullptr;
+    QRadioButton* OpTileTop = nullptr;
+    QPushButton* cmdFillCells = nullptr;
+    QPushButton* cmdSelectUses = nullptr;
+    QCheckBox* ckPaintTile = nullptr;
+    TileGridView* picTiles = nullptr;
+    QLabel* lblTileSummary = nullptr;
+
+signals:
+    void fillClicked();
+    // add: Shift was held, so the uses join the selection.
+    void selectUsesClicked(bool add);
+    // A double click on a tile's slot, after choosing it.
+    void tileActivated(int tile);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+
+    const KpDocument* m_doc = nullptr;
+    TileUseCache m_cache;
+    bool m_placed = false;
+    bool m_shiftOnSelect = false;
+};
+
+} // namespace kp

@@ -1,0 +1,98 @@
+// The Tiles window in a real X server with keys and mouse alone: F3 opens it, a typed number chooses a
+// tile, and filling, painting, clearing and deleting the tile's uses each end in a file whose bytes are
+// checked.
+
+#include "real_window_support.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kptest;
+
+void typeKeys(const XSession& x, const QString& text) {
+    xdotool(x, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+void key(const XSession& x, const QString& name) {
+    xdotool(x, {QStringLiteral("key"), name});
+}
+
+// A drag with the right button, through a point between.
+void rightDragAt(const XSession& x, QPoint from, QPoint to) {
+    const QPoint middle = (from + to) / 2;
+    xdotool(x, {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("mousemove"),
+                QString::number(middle.x()), QString::number(middle.y()), QStringLiteral("mousemove"),
+                QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                QStringLiteral("3")});
+}
+
+QPoint cellCentre(QPoint canvas, int column, int row) {
+    return canvas + QPoint(32 * column + 16, 32 * row + 16);
+}
+
+TEST(RealWindow, TilesWindowFillsPaintsClearsAndDeletesUses) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    kptest::FileSpec contents = kptest::fixtureSpec();
+    const OpenedEditor editor = openFixture(x, dir, "tiles.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    const QPoint deleteCells = w.origin + QPoint(225 + 128 + 196 + 12, 20 + 12);
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12)); // block mode
+    key(x, QStringLiteral("F3"));
+    const Window tiles = findWindow(x, QStringLiteral("--name"), QStringLiteral("^Tiles$"), QSize(520, 440));
+    ASSERT_TRUE(tiles.found) << "F3 did not open the Tiles window";
+    QThread::msleep(300); // let the window take the keyboard
+    const auto at = [&tiles](int left, int top, int width, int height) {
+        return tiles.origin + QPoint(left + width / 2, top + height / 2);
+    };
+
+    // Tile 5 typed into the focused number box fills the ground of cells (1, 0) to (2, 1).
+    typeKeys(x, QStringLiteral("5"));
+    key(x, QStringLiteral("Return"));
+    dragAt(x, cellCentre(canvas, 1, 0), cellCentre(canvas, 2, 1));
+    clickAt(x, at(8, 36, 130, 24)); // Fill selected cells
+    for (std::size_t n : {1u, 2u, 5u, 6u})
+        contents.terrains[0].ground[n] = 5;
+
+    // Tile 4 in the top layer: painted along row 2, then the right button clears cells (1, 0) and (2, 0).
+    clickAt(x, at(8, 8, 90, 24));
+    key(x, QStringLiteral("ctrl+a"));
+    typeKeys(x, QStringLiteral("4"));
+    key(x, QStringLiteral("Return"));
+    clickAt(x, at(180, 8, 60, 24));   // Top
+    clickAt(x, at(304, 36, 110, 24)); // Paint with it
+    dragAt(x, cellCentre(canvas, 0, 2), cellCentre(canvas, 3, 2));
+    rightDragAt(x, cellCentre(canvas, 1, 0), cellCentre(canvas, 2, 0));
+    for (std::size_t n : {8u, 9u, 10u, 11u})
+        contents.terrains[0].top[n] = 4;
+    contents.terrains[0].top[1] = contents.terrains[0].top[2] = kp::kNoTile;
+    EXPECT_EQ(savedBytes(x, save, editor.file), kptest::withFixturePalette(kptest::brixFile(contents)));
+
+    // The cells whose top is tile 4, selected and deleted.
+    clickAt(x, at(304, 36, 110, 24)); // painting off
+    clickAt(x, at(146, 36, 150, 24)); // Select cells using it
+    clickAt(x, deleteCells);
+    for (std::size_t n : {8u, 9u, 10u, 11u})
+        contents.terrains[0].ground[n] = contents.terrains[0].top[n] = kp::kNoTile;
+    EXPECT_EQ(savedBytes(x, save, editor.file), kptest::withFixturePalette(kptest::brixFile(contents)));
+
+    // kptool agrees: tile 4 is used nowhere now, so reading drops it and tile 5, in four ground cells and
+    // two top cells, becomes tile 4.
+    const QString json =
+        x.run(QStringLiteral(KPTOOL_PATH), {QStringLiteral("info"), QStringLiteral("--json"), editor.file});
+    EXPECT_TRUE(json.contains(QStringLiteral("\"tiles\":5,")) &&
+                json.contains(QStringLiteral(
+                    "\"uses\":[[17,0],[14,0],[15,0],[4,0],[4,2]],\"unused\":[],\"same_as\":{}}")))
+        << json.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The Tiles window on its own: its controls in place, the chosen tile across document changes, and what
+// it reports.
+
+#include "tile_grid_view.h"
+#include "tiles_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+kp::Tile filled(int value) {
+    kp::Tile t;
+    t.fill(std::uint8_t(value));
+    return t;
+}
+
+// n tiles, every third one repeating the tile before it; one terrain uses tiles 0 and 3 only.
+kp::KpDocument document(int n) {
+    kp::KpDocument doc;
+    doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+    for (int k = 0; k < n; ++k)
+        doc.tiles.push_back(filled(k % 3 == 2 ? k - 1 : k));
+    kp::Terrain t = kp::Terrain::blank(2, 1);
+    t.ground[0] = 0;
+    t.top[1] = 3;
+    doc.terrains.push_back(t);
+    return doc;
+}
+
+TEST(TilesWindow, ControlsStandInTheirPlaces) {
+    kp::TilesWindow w;
+    EXPECT_EQ(w.objectName(), "frmTiles");
+    EXPECT_EQ(w.windowTitle(), "Tiles");
+    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(w.size(), QSize(520, 440));
+    struct Control {
+        QWidget* widget;
+        const char* name;
+        QString text;
+        QRect place;
+    };
+    const Control controls[] = {
+        {w.spTile, "spTile", w.spTile->prefix(), {8, 8, 90, 24}},
+        {w.OpTileGround, "OpTileGround", w.OpTileGround->text(), {106, 8, 70, 24}},
+        {w.OpTileTop, "OpTileTop", w.OpTileTop->text(), {180, 8, 60, 24}},
+        {w.cmdFillCells, "cmdFillCells", w.cmdFillCells->text(), {8, 36, 130, 24}},
+        {w.cmdSelectUses, "cmdSelectUses", w.cmdSelectUses->text(), {146, 36, 150, 24}},
+        {w.ckPaintTile, "ckPaintTile", w.ckPaintTile->text(), {304, 36, 110, 24}},
+        {w.picTiles, "picTiles", {}, {8, 68, 504, 340}},
+        {w.lblTileSummary, "lblTileSummary", {}, {8, 412, 504, 20}},
+    };
+    const char* texts[] = {"Tile ",        "Ground", "Top", "Fill selected cells", "Select cells using it",
+                           "Paint with it"};
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const Control& c = controls[i];
+        EXPECT_EQ(c.widget->objectName(), c.name);
+        EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
+        if (i < std::size(texts))
+            EXPECT_EQ(c.text, texts[i]) << c.name;
+    }
+    EXPECT_TRUE(w.OpTileGround->isChecked());
+    EXPECT_EQ(w.layer(), kp::TileLayer::Ground);
+    EXPECT_FALSE(w.painting());
+    // The grid keeps to the area between the commands and the summary as the window grows.
+    w.show();
+    w.resize(700, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(w.picTiles->geometry(), QRect(8, 68, 684, 500));
+    EXPECT_EQ(w.lblTileSummary->geometry(), QRect(8, 572, 684, 20));
+    EXPECT_EQ(w.spTile->geometry(), QRect(8, 8, 90, 24));
+}
+
+TEST(TilesWindow, FollowsTheDocumentAndKeepsTheChosenTileWhileItExists) {
+    kp::KpDocument doc = document(30);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    EXPECT_EQ(w.lblTileSummary->text(), "30 tiles, 28 unused, 10 equal to a lower one");
+    EXPECT_EQ(w.spTile->maximum(), 29);
+    EXPECT_EQ(w.chosenTile(), 0);
+    w.chooseTile(20);
+    EXPECT_EQ(w.spTile->value(), 20);
+
+    doc.terrains[0].ground[1] = 20;
+    w.followDocument();
+    EXPECT_EQ(w.chosenTile(), 20);
+    EXPECT_EQ(w.lblTileSummary->text(), "30 tiles, 27 unused, 10 equal to a lower one");
+    EXPECT_EQ(w.uses(), kp::countTileUses(doc));
+
+    doc.tiles.resize(12);
+    w.followDocument();
+    EXPECT_EQ(w.chosenTile(), 11);
+    EXPECT_EQ(w.spTile->maximum(), 11);
+    EXPECT_EQ(w.lblTileSummary->text(), "12 tiles, 10 unused, 4 equal to a lower one");
+
+    doc.makeEmpty();
+    w.followDocument();
+    EXPECT_EQ(w.chosenTile(), kp::kNoTile);
+    EXPECT_FALSE(w.cmdFillCells->isEnabled());
+    EXPECT_FALSE(w.cmdSelectUses->isEnabled());
+    EXPECT_EQ(w.lblTileSummary->text(), "0 tiles, 0 unused, 0 equal to a lower one");
+    w.chooseTile(0);
+    EXPECT_EQ(w.chosenTile(), kp::kNoTile);
+}
+
+TEST(TilesWindow, ATypedNumberAndEnterChoosesTheTile) {
+    kp::KpDocument doc = document(500);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.spTile->setFocus();
+    w.spTile->selectAll();
+    QTest::keyClicks(w.spTile, QStringLiteral("417"));
+    EXPECT_EQ(w.chosenTile(), 0); // not before Enter
+    QTest::keyClick(w.spTile, Qt::Key_Return);
+    EXPECT_EQ(w.chosenTile(), 417);
+    // The grid scrolled to show it, framed.
+    const QRect slot = w.picTiles->slotOf(417);
+    EXPECT_GE(slot.top(), 0);
+    EXPECT_LE(slot.bottom(), w.picTiles->height() - 1);
+    w.picTiles->repaint();
+    EXPECT_EQ(w.picTiles->image().pixel(slot.topLeft()), 0xFFFF0000u);
+}
+
+TEST(TilesWindow, GridClicksChooseAndADoubleClickActivates) {
+    kp::KpDocument doc = document(40);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy activated(&w, &kp::TilesWindow::tileActivated);
+    const QPoint tile17 = w.picTiles->slotOf(17).center();
+    QTest::mouseClick(w.picTiles, Qt::LeftButton, {}, tile17);
+    EXPECT_EQ(w.chosenTile(), 17);
+    EXPECT_EQ(activated.count(), 0);
+    QTest::mouseDClick(w.picTiles, Qt::LeftButton, {}, w.picTiles->slotOf(5).center());
+    EXPECT_EQ(w.chosenTile(), 5);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 5);
+    // Keys on the grid move the choice; Enter acts as a double click.
+    w.picTiles->setFocus();
+    QTest::keyClick(w.picTiles, Qt::Key_Right);
+    EXPECT_EQ(w.chosenTile(), 6);
+    QTest::keyClick(w.picTiles, Qt::Key_Down);
+    EXPECT_EQ(w.chosenTile(), 6 + w.picTiles->slotArea().width() / 36);
+    QTest::keyClick(w.picTiles, Qt::Key_Home);
+    QTest::keyClick(w.picTiles, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated.at(1).at(0).toInt(), 0);
+    QTest::keyClick(w.picTiles, Qt::Key_End);
+    EXPECT_EQ(w.chosenTile(), 39);
+    EXPECT_EQ(w.spTile->value(), 39);
+    // Right of the last column and below the last tile nothing is chosen.
+    QTest::mouseClick(w.picTiles, Qt::LeftButton, {}, QPoint(w.picTiles->width() - 20, 5));
+    QTest::mouseClick(w.picTiles, Qt::LeftButton, {}, QPoint(5, w.picTiles->height() - 5));
+    EXPECT_EQ(w.chosenTile(), 39);
+}
+
+TEST(TilesWindow, SelectUsesSaysWhetherShiftWasHeld) {
+    kp::KpDocument doc = document(4);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy select(&w, &kp::TilesWindow::selectUsesClicked);
+    QSignalSpy fill(&w, &kp::TilesWindow::fillClicked);
+    QTest::mouseClick(w.cmdSelectUses, Qt::LeftButton);
+    QTest::mouseClick(w.cmdSelectUses, Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(w.cmdSelectUses, Qt::LeftButton);
+    QTest::mouseClick(w.cmdFillCells, Qt::LeftButton);
+    ASSERT_EQ(select.count(), 3);
+    EXPECT_FALSE(select.at(0).at(0).toBool());
+    EXPECT_TRUE(select.at(1).at(0).toBool());
+    EXPECT_FALSE(select.at(2).at(0).toBool());
+    EXPECT_EQ(fill.count(), 1);
+    w.OpTileTop->click();
+    w.ckPaintTile->click();
+    EXPECT_EQ(w.layer(), kp::TileLayer::Top);
+    EXPECT_TRUE(w.painting());
+}
+
+} // namespace
