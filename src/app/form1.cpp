@@ -89,6 +89,7 @@ void Form1::connectControls() {
     connectCommands();
     connectBlocks();
     connectPixelEdit();
+    connectZoom();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -186,13 +187,14 @@ void Form1::terrainListRedraw() {
 }
 
 void Form1::viewportUpdate() {
-    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state)));
+    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state), m_state.zoom));
 }
 
 void Form1::canvasRedraw() {
     CanvasScene scene{
         m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
         m_state.layers, m_attributeIcons};
+    scene.zoom = m_state.zoom;
     if (m_state.pixelEditing)
         scene.pixelBuffer = &m_state.pixelEdit.buffer.image();
     else if (m_state.editMode == EditMode::Block)
@@ -222,6 +224,9 @@ void Form1::listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers
 }
 
 void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
+    // The window's keys are not the list's: Ctrl on its way to Ctrl+S must not touch the selection.
+    if (isModifierKey(key) || m_shortcuts.takes(key, modifiers))
+        return;
     const ListKeyOutcome outcome = selectByKey(m_state.selection, m_state.list.visibleItemCount,
                                                m_state.doc.terrainCount(), key, modifiers);
     if (outcome.redraw) {
@@ -236,8 +241,7 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
     attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
-                        picEdit->HSe1()->value(), picEdit->VSe1()->value(), *this,
-                        [this] { canvasRedraw(); });
+                        canvasMapping(), *this, [this] { canvasRedraw(); });
     if (event.kind == MouseEventKind::Release)
         finishAttributeStroke();
 }

@@ -2,17 +2,21 @@
 
 #include "attr_frame.h"
 #include "block_edit_frame.h"
+#include "canvas_mapping.h"
 #include "edit_history.h"
 #include "editor_state.h"
 #include "list_commands.h"
 #include "mouse_dispatch.h"
 #include "prompts.h"
 #include "sound_player.h"
+#include "window_shortcuts.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +63,8 @@ public:
     void viewportUpdate();
     void canvasRedraw();
     void editModeUpdate();
+    // The scroll values and zoom that map canvas positions to the terrain, for every tool.
+    CanvasMapping canvasMapping() const;
     void terrainTypeChosen(int entry);
     void playSound();
 
@@ -140,6 +146,13 @@ public:
     void onUndo();
     void onRedo();
     const EditHistory& history() const { return m_history; }
+    const WindowShortcuts& windowShortcuts() const { return m_shortcuts; }
+
+    // Zoom (form1_zoom.cpp): one of kZoomLevels, keeping the terrain point under anchor (canvas pixels)
+    // where it was as closely as whole scroll steps allow; without an anchor, the canvas's centre.
+    void setZoom(int zoom, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn() { setZoom(zoomedIn(m_state.zoom)); }
+    void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -176,6 +189,8 @@ private:
         Form1& m_form;
     };
     void buildShortcuts();
+    // Every window shortcut goes through here, so the views know which keys are the window's.
+    void addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command);
     void beginDocumentStep();
     void endDocumentStep();
     void startFreshHistory();
@@ -193,6 +208,11 @@ private:
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
 
+    // Zoom (form1_zoom.cpp).
+    void buildZoomShortcuts();
+    void connectZoom();
+    void zoomWheel(int steps, QPointF pos);
+
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
     void leavePixelEdit();
@@ -203,6 +223,8 @@ private:
     void penWidthRefresh(int width);
     void showFillProgress(const QRect& changed);
     QRgb drawColour() const;
+    // A canvas position as the drawing tools take it, through the canvas mapping.
+    QPoint toolPoint(QPointF canvas) const;
     ToolContext toolContext();
     void finishTool(ToolContext& context, bool redraw);
     void setDrawingPosition(QPointF pos) override;
@@ -219,6 +241,7 @@ private:
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
     EditHistory m_history;
+    WindowShortcuts m_shortcuts;
     int m_stepDepth = 0;
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;

@@ -158,18 +158,18 @@ void Form1::onAttributeChosen(int value) {
 }
 
 void Form1::blockPress(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     fittedSelection().press(event.buttons, cell.x(), cell.y());
 }
 
 void Form1::blockDrag(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
         canvasRedraw();
 }
 
 void Form1::blockRelease(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     fittedSelection().release(event.buttons, cell.x(), cell.y());
 }
 
@@ -180,7 +180,7 @@ void Form1::attributePaint(const CanvasMouseEvent& event) {
     // Turning the layer on redraws by itself.
     if (!ckShowAttr->isChecked())
         ckShowAttr->setChecked(true);
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     paintAttribute(*terrain, cell, event.buttons, m_state.attribute);
     canvasRedraw();
     m_state.doc.modified = true;
