@@ -32,6 +32,7 @@ namespace kp {
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
+class StatusBar;
 class TerrainListView;
 struct ToolContext;
 struct CanvasMouseEvent;
@@ -116,6 +117,7 @@ public:
     QWidget* picCtr = nullptr;         // frmAttr's
     QComboBox* CbTerranType = nullptr; // frmBlockEdit's
     QLabel* lblType = nullptr;         // frmBlockEdit's
+    StatusBar* staMain = nullptr;      // along the bottom, below the list and the editing area
 
     // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
     // the rule that keeps the selection inside the current terrain.
@@ -212,6 +214,8 @@ private:
     void buildZoomShortcuts();
     void connectZoom();
     void zoomWheel(int steps, QPointF pos);
+    // Says what is under the pointer; never redraws the canvas.
+    void statusUpdate();
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
@@ -246,6 +250,7 @@ private:
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
+    std::optional<QPointF> m_pointer; // over the canvas, for the status bar
 };
 
 } // namespace kp

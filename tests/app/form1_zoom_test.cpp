@@ -4,8 +4,11 @@
 #include "canvas_mapping.h"
 #include "form1_fixture.h"
 #include "palette_grid.h"
+#include "status_bar.h"
 #include "terrain_list_view.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -324,6 +327,59 @@ TEST_F(Form1ZoomTools, SelectionDragsAndAttributePaintingLandOnTheSameCells) {
         for (int zoom : {2, 4, 8})
             EXPECT_EQ(runCase(c, zoom, {zoom - 1, zoom / 2}), one) << c.name << " at " << zoom << "x";
     }
+}
+
+TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
+    open();
+    kp::StatusBar& bar = *m_form->staMain;
+    QStringList levels;
+    for (int i = 0; i < bar.cbZoom->count(); ++i)
+        levels << bar.cbZoom->itemText(i);
+    EXPECT_EQ(levels, QStringList({"100%", "200%", "400%", "800%", "1600%"}));
+    EXPECT_EQ(bar.cbZoom->currentText(), "100%");
+    EXPECT_EQ(bar.geometry(), QRect(0, m_form->height() - 22, m_form->width(), 22));
+
+    const struct {
+        int zoom;
+        QPoint at;
+        const char* text;
+    } cases[] = {
+        // Cell (1, 1) of the first terrain has no ground tile; cell (2, 0) holds attribute 3; cell
+        // (1, 0) has top tile 4.
+        {1, {40, 50}, "Cell 1, 1  Pixel 40, 50  Ground none  Top none  Attribute 0"},
+        {1, {70, 3}, "Cell 2, 0  Pixel 70, 3  Ground 2  Top none  Attribute 3"},
+        {4, {170, 10}, "Cell 1, 0  Pixel 42, 2  Ground 1  Top 4  Attribute 0"},
+        {4, {600, 10}, ""}, // past the terrain's right edge
+        {2, {255, 191}, "Cell 3, 2  Pixel 127, 95  Ground 3  Top none  Attribute 0"},
+    };
+    for (const auto& c : cases) {
+        m_form->setZoom(c.zoom);
+        mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, c.at);
+        EXPECT_EQ(bar.lblStatus->text(), QString::fromLatin1(c.text)) << c.zoom << "x at " << c.at.x();
+        EXPECT_EQ(bar.cbZoom->currentText(), QStringLiteral("%1%").arg(c.zoom * 100));
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_form->picEdit, &leave);
+    EXPECT_EQ(bar.lblStatus->text(), "");
+
+    // Block mode adds the selection and, during a drag, the band.
+    m_form->setZoom(1);
+    m_form->OpEditBlock->click();
+    mouse(*m_form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
+    mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {70, 40});
+    EXPECT_EQ(bar.lblStatus->text(),
+              "Cell 2, 1  Pixel 70, 40  Ground 2  Top 5  Attribute 0    0 cells selected  Band 3 x 2");
+    mouse(*m_form, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {70, 40});
+    EXPECT_EQ(bar.lblStatus->text(),
+              "Cell 2, 1  Pixel 70, 40  Ground 2  Top 5  Attribute 0    6 cells selected");
+
+    // Choosing a level in the drop-down zooms, and never redraws the canvas by itself otherwise.
+    bar.cbZoom->setCurrentIndex(3);
+    emit bar.cbZoom->activated(3);
+    EXPECT_EQ(state().zoom, 8);
+    const qint64 before = m_form->picEdit->image().cacheKey();
+    mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {5, 5});
+    EXPECT_EQ(m_form->picEdit->image().cacheKey(), before);
 }
 
 } // namespace
