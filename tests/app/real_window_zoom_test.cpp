@@ -14,7 +14,7 @@ using namespace kptest;
 // Pixels of the visible canvas that do not show terrain t at the zoom, each terrain pixel a
 // zoom x zoom square from the canvas's corner.
 int zoomedMismatches(const QImage& screen, QPoint canvas, const FileSpec& contents, const kp::Terrain& t,
-                     int zoom) {
+                     int zoom, QString* where = nullptr) {
     int wrong = 0;
     for (int y = 0; y < kCanvasSize.height(); ++y)
         for (int x = 0; x < kCanvasSize.width(); ++x) {
@@ -22,7 +22,14 @@ int zoomedMismatches(const QImage& screen, QPoint canvas, const FileSpec& conten
             const QRgb want = p.x() < 32 * t.width && p.y() < 32 * t.height
                                   ? expectedCellPixel(contents, t, p.x(), p.y(), qRgb(88, 0, 0))
                                   : qRgb(88, 0, 0);
-            wrong += screen.pixel(canvas + QPoint(x, y)) != want;
+            const bool differs = screen.pixel(canvas + QPoint(x, y)) != want;
+            if (differs && where && wrong < 4)
+                *where += QStringLiteral(" (%1, %2): %3 not %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(screen.pixel(canvas + QPoint(x, y)), 0, 16)
+                              .arg(want, 0, 16);
+            wrong += differs;
         }
     return wrong;
 }
@@ -33,10 +40,16 @@ int waitForZoomed(const XSession& x, QPoint canvas, const FileSpec& contents, co
     QElapsedTimer clock;
     clock.start();
     int wrong = 0;
+    QImage screen;
     do {
-        const QImage screen = x.screenshot();
+        screen = x.screenshot();
         wrong = screen.isNull() ? -1 : zoomedMismatches(screen, canvas, contents, t, zoom);
     } while (wrong != 0 && clock.elapsed() < 10000);
+    if (wrong > 0) {
+        QString where;
+        zoomedMismatches(screen, canvas, contents, t, zoom, &where);
+        ADD_FAILURE() << "first mismatches at " << zoom << "x:" << where.toStdString();
+    }
     return wrong;
 }
 
@@ -60,7 +73,14 @@ TEST(RealWindow, ZoomingWithKeysAndWheelThenEditingIsSaved) {
                 QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"),
                 QStringLiteral("4"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
     EXPECT_EQ(waitForZoomed(x, canvas, contents, contents.terrains[0], 2), 0) << "Ctrl+wheel shows 2x";
+    // The keys zoom about the canvas's centre, which at 4x scrolls this terrain one step down; a plain
+    // wheel step up scrolls back to the top.
+    const auto wheelUp = [&] {
+        xdotool(x, {QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
+                    QStringLiteral("click"), QStringLiteral("4")});
+    };
     key("ctrl+equal");
+    wheelUp();
     EXPECT_EQ(waitForZoomed(x, canvas, contents, contents.terrains[0], 4), 0) << "Ctrl+= shows 4x";
 
     // A pencil click at 4x changes the pixel under the pointer: terrain pixel (5, 6).
@@ -82,6 +102,7 @@ TEST(RealWindow, ZoomingWithKeysAndWheelThenEditingIsSaved) {
     key("ctrl+0");
     EXPECT_EQ(waitForZoomed(x, canvas, expected, expected.terrains[0], 1), 0) << "Ctrl+0 shows 1x";
     key("ctrl+equal");
+    wheelUp();
     EXPECT_EQ(waitForZoomed(x, canvas, expected, expected.terrains[0], 2), 0);
     clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12)); // block mode
     dragAt(x, canvas + 2 * QPoint(32 + 10, 10), canvas + 2 * QPoint(64 + 20, 32 + 20));
