@@ -14,6 +14,7 @@ struct EditorState {
     TerrainSelection selection;
     ListGeometry list;
     LayerToggles layers;
+    int zoom = 1; // one of kZoomLevels; it stays across terrains and documents
     EditMode editMode = EditMode::Ground;
     // Pixel editing: the flag the ApplyFirstGuard reads, and the picture, tools and colours.
     bool pixelEditing = false; // on while a layer's pixels are being edited

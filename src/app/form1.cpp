@@ -10,6 +10,7 @@
 #include "qt_prompts.h"
 #include "recovery_keeper.h"
 #include "shell_logic.h"
+#include "status_bar.h"
 #include "terrain_list_view.h"
 #include "viewport.h"
 #include "window_layout.h"
@@ -91,6 +92,7 @@ void Form1::connectControls() {
     connectBlocks();
     connectPixelEdit();
     connectTiles();
+    connectZoom();
 }
 
 void Form1::startUp(const QStringList& arguments) {
@@ -160,7 +162,9 @@ void Form1::terrainTypeChosen(int entry) {
 }
 
 void Form1::windowLayout() {
-    const QSize client = size();
+    // The status bar takes the bottom strip; the areas above it share what is left.
+    const QSize client(width(), std::max(0, height() - StatusBar::kHeight));
+    staMain->setGeometry(0, client.height(), width(), StatusBar::kHeight);
     const MainWindowLayout l = layoutMainWindow(client, m_state.splitterLeft);
     if (l.splitterHeight)
         picGang->setGeometry(m_state.splitterLeft, 0, kSplitterWidth, *l.splitterHeight);
@@ -198,19 +202,21 @@ void Form1::terrainListRedraw() {
 }
 
 void Form1::viewportUpdate() {
-    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state)));
+    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state), m_state.zoom));
 }
 
 void Form1::canvasRedraw() {
     CanvasScene scene{
         m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
         m_state.layers, m_attributeIcons};
+    scene.zoom = m_state.zoom;
     if (m_state.pixelEditing)
         scene.pixelBuffer = &m_state.pixelEdit.buffer.image();
     else if (m_state.editMode == EditMode::Block)
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
     picEdit->update();
+    statusUpdate();
 }
 
 void Form1::editModeUpdate() {
@@ -234,6 +240,9 @@ void Form1::listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers
 }
 
 void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
+    // The window's keys are not the list's: Ctrl on its way to Ctrl+S must not touch the selection.
+    if (isModifierKey(key) || m_shortcuts.takes(key, modifiers))
+        return;
     const ListKeyOutcome outcome = selectByKey(m_state.selection, m_state.list.visibleItemCount,
                                                m_state.doc.terrainCount(), key, modifiers);
     if (outcome.redraw) {
@@ -246,12 +255,13 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
+    m_pointer = event.pos;
     attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
-                        picEdit->HSe1()->value(), picEdit->VSe1()->value(), *this,
-                        [this] { canvasRedraw(); });
+                        canvasMapping(), *this, [this] { canvasRedraw(); });
     if (event.kind == MouseEventKind::Release)
         finishAttributeStroke();
+    statusUpdate();
 }
 
 void Form1::playSound() {

@@ -2,6 +2,7 @@
 
 #include "attr_frame.h"
 #include "block_edit_frame.h"
+#include "canvas_mapping.h"
 #include "edit_history.h"
 #include "editor_state.h"
 #include "list_commands.h"
@@ -9,11 +10,14 @@
 #include "prompts.h"
 #include "sound_player.h"
 #include "tile_painting.h"
+#include "window_shortcuts.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +34,7 @@ class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
 class RecoveryKeeper;
+class StatusBar;
 class TerrainListView;
 class TilesWindow;
 struct ToolContext;
@@ -66,6 +71,8 @@ public:
     void viewportUpdate();
     void canvasRedraw();
     void editModeUpdate();
+    // The scroll values and zoom that map canvas positions to the terrain, for every tool.
+    CanvasMapping canvasMapping() const;
     void terrainTypeChosen(int entry);
     void playSound();
 
@@ -117,6 +124,7 @@ public:
     QWidget* picCtr = nullptr;         // frmAttr's
     QComboBox* CbTerranType = nullptr; // frmBlockEdit's
     QLabel* lblType = nullptr;         // frmBlockEdit's
+    StatusBar* staMain = nullptr;      // along the bottom, below the list and the editing area
 
     // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
     // the rule that keeps the selection inside the current terrain.
@@ -156,6 +164,13 @@ public:
     void onUndo();
     void onRedo();
     const EditHistory& history() const { return m_history; }
+    const WindowShortcuts& windowShortcuts() const { return m_shortcuts; }
+
+    // Zoom (form1_zoom.cpp): one of kZoomLevels, keeping the terrain point under anchor (canvas pixels)
+    // where it was as closely as whole scroll steps allow; without an anchor, the canvas's centre.
+    void setZoom(int zoom, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn() { setZoom(zoomedIn(m_state.zoom)); }
+    void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -193,6 +208,8 @@ private:
         Form1& m_form;
     };
     void buildShortcuts();
+    // Every window shortcut goes through here, so the views know which keys are the window's.
+    void addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command);
     void beginDocumentStep();
     void endDocumentStep();
     void startFreshHistory();
@@ -226,6 +243,12 @@ private:
     void tilePaintPress(QPoint cell);
     void tilePaintDrag(int buttons, QPoint cell);
     void tilePaintRelease();
+    // Zoom (form1_zoom.cpp).
+    void buildZoomShortcuts();
+    void connectZoom();
+    void zoomWheel(int steps, QPointF pos);
+    // Says what is under the pointer; never redraws the canvas.
+    void statusUpdate();
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
@@ -237,6 +260,8 @@ private:
     void penWidthRefresh(int width);
     void showFillProgress(const QRect& changed);
     QRgb drawColour() const;
+    // A canvas position as the drawing tools take it, through the canvas mapping.
+    QPoint toolPoint(QPointF canvas) const;
     ToolContext toolContext();
     void finishTool(ToolContext& context, bool redraw);
     void setDrawingPosition(QPointF pos) override;
@@ -253,12 +278,14 @@ private:
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
     EditHistory m_history;
+    WindowShortcuts m_shortcuts;
     int m_stepDepth = 0;
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     TilePaintStroke m_tileStroke;
+    std::optional<QPointF> m_pointer; // over the canvas, for the status bar
 };
 
 } // namespace kp

@@ -159,14 +159,14 @@ void Form1::onAttributeChosen(int value) {
 }
 
 void Form1::blockPress(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     if (tilePainting())
         return tilePaintPress(cell);
     fittedSelection().press(event.buttons, cell.x(), cell.y());
 }
 
 void Form1::blockDrag(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     if (m_tileStroke.active())
         return tilePaintDrag(event.buttons, cell);
     if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
@@ -174,7 +174,7 @@ void Form1::blockDrag(const CanvasMouseEvent& event) {
 }
 
 void Form1::blockRelease(const CanvasMouseEvent& event) {
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     if (m_tileStroke.active())
         return tilePaintRelease();
     fittedSelection().release(event.buttons, cell.x(), cell.y());
@@ -187,7 +187,7 @@ void Form1::attributePaint(const CanvasMouseEvent& event) {
     // Turning the layer on redraws by itself.
     if (!ckShowAttr->isChecked())
         ckShowAttr->setChecked(true);
-    const QPoint cell = pointerCell(event.pos, picEdit->HSe1()->value(), picEdit->VSe1()->value());
+    const QPoint cell = canvasMapping().cellAt(event.pos);
     paintAttribute(*terrain, cell, event.buttons, m_state.attribute);
     canvasRedraw();
     m_state.doc.modified = true;

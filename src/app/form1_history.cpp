@@ -22,13 +22,18 @@ void Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::onRedo},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::onRedo},
     };
+    for (const auto& [keys, command] : shortcuts)
+        addWindowShortcut(keys, [this, command = command] { (this->*command)(); });
+    buildZoomShortcuts();
+}
+
+void Form1::addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command) {
     // The editor has one main window, and a window counts as active only once a window manager says so;
     // a modal box still holds the keys back.
-    for (const auto& [keys, command] : shortcuts) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, command);
-    }
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, command);
+    m_shortcuts.add(keys);
 }
 
 void Form1::beginDocumentStep() {

@@ -176,7 +176,7 @@ QRgb Form1::drawColour() const {
 
 ToolContext Form1::toolContext() {
     PixelEditState& p = m_state.pixelEdit;
-    const QPoint offset(kCellSide * picEdit->HSe1()->value(), kCellSide * picEdit->VSe1()->value());
+    const QPoint offset = canvasMapping().pictureOrigin();
     return {p.buffer,
             picEdit->figures(),
             p.penPosition,
@@ -204,6 +204,10 @@ void Form1::finishTool(ToolContext& context, bool redraw) {
         picEdit->update();
 }
 
+QPoint Form1::toolPoint(QPointF canvas) const {
+    return canvasMapping().toolPoint(wholePixels(canvas));
+}
+
 void Form1::setDrawingPosition(QPointF pos) {
     m_state.pixelEdit.penPosition = wholePixels(pos);
 }
@@ -213,7 +217,7 @@ void Form1::pixelEditPress(const CanvasMouseEvent& event) {
         return;
     m_state.pixelEdit.history.beginStroke(m_state.pixelEdit.buffer);
     ToolContext context = toolContext();
-    drawingTool(m_state.pixelEdit.tool).press(context, {event.buttons, wholePixels(event.pos)});
+    drawingTool(m_state.pixelEdit.tool).press(context, {event.buttons, toolPoint(event.pos)});
     finishTool(context, false);
 }
 
@@ -227,7 +231,7 @@ void Form1::pixelEditDrag(const CanvasMouseEvent& event) {
     if (!p.history.strokeOpen())
         p.history.beginStroke(p.buffer);
     ToolContext context = toolContext();
-    drawingTool(m_state.pixelEdit.tool).move(context, {event.buttons, wholePixels(event.pos)});
+    drawingTool(m_state.pixelEdit.tool).move(context, {event.buttons, toolPoint(event.pos)});
     finishTool(context, true);
 }
 
@@ -235,7 +239,7 @@ bool Form1::pixelEditRelease(const CanvasMouseEvent& event) {
     if (!m_state.pixelEditing)
         return false;
     ToolContext context = toolContext();
-    drawingTool(m_state.pixelEdit.tool).release(context, {event.buttons, wholePixels(event.pos)});
+    drawingTool(m_state.pixelEdit.tool).release(context, {event.buttons, toolPoint(event.pos)});
     finishTool(context, false);
     if (!m_state.pixelEdit.filling)
         m_state.pixelEdit.history.endStroke();
@@ -262,11 +266,12 @@ bool Form1::redoStroke() {
 void Form1::hoverPreview(const CanvasMouseEvent& event) {
     LineFigure& dot = picEdit->figures().lnDraw;
     const QRect before = dot.visible ? dotArea(dot) : QRect();
-    kp::hoverPreview(m_state.pixelEdit.tool, dot, wholePixels(event.pos), m_state.pixelEdit.colours.penWidth,
+    kp::hoverPreview(m_state.pixelEdit.tool, dot, toolPoint(event.pos), m_state.pixelEdit.colours.penWidth,
                      drawColour());
     const QRect after = dot.visible ? dotArea(dot) : QRect();
     if (!before.isNull() || !after.isNull())
-        picEdit->update(before | after);
+        picEdit->update(
+            QRect((before | after).topLeft() * m_state.zoom, (before | after).size() * m_state.zoom));
 }
 
 void Form1::FillPix(int x, int y, QRgb colour) {
@@ -297,16 +302,18 @@ void Form1::FillPix(int x, int y, QRgb colour) {
 
 // Copies the pixels a fill changed onto the canvas, so the fill is seen spreading between redraws.
 void Form1::showFillProgress(const QRect& changed) {
-    const QPoint offset(kCellSide * picEdit->HSe1()->value(), kCellSide * picEdit->VSe1()->value());
+    const CanvasMapping map = canvasMapping();
     QImage& canvas = picEdit->image();
-    const QRect shown = changed.translated(-offset) & canvas.rect();
+    const QRect shown = map.canvasRect(changed) & canvas.rect();
     if (shown.isEmpty())
         return;
     const QImage& picture = m_state.pixelEdit.buffer.image();
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y + offset.y())) + offset.x();
+        const int row = map.pixelAt({0, y}).y();
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
         auto* to = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        std::copy(from + shown.left(), from + shown.right() + 1, to + shown.left());
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            to[x] = from[map.pixelAt({x, 0}).x()];
     }
     picEdit->update(shown);
 }

@@ -12,16 +12,13 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace kp {
 
 void Form1::connectTiles() {
     frmTiles = new TilesWindow(this);
     frmTiles->setDocument(&m_state.doc);
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::ApplicationShortcut);
-    connect(f3, &QShortcut::activated, this, &Form1::toggleTilesWindow);
+    addWindowShortcut(QKeySequence(Qt::Key_F3), [this] { toggleTilesWindow(); });
     connect(frmBlockEdit, &BlockEditFrame::tilesClicked, this, &Form1::toggleTilesWindow);
     connect(frmTiles, &TilesWindow::fillClicked, this, &Form1::onFillCells);
     connect(frmTiles, &TilesWindow::selectUsesClicked, this, &Form1::onSelectUses);
@@ -120,15 +117,17 @@ void Form1::onTileActivated(int tile) {
 }
 
 void Form1::showCell(QPoint cell) {
-    // The cell at the corner beside the scroll bars is the first one not wholly in view.
+    // A cell is in view when its zoomed square lies wholly inside the canvas, beside the scroll bars;
+    // else the scroll puts it at the canvas's edge (a cell is zoom scroll steps).
     QScrollBar* h = picEdit->HSe1();
     QScrollBar* v = picEdit->VSe1();
-    const QPointF corner(picEdit->width() - kScrollBarSize, picEdit->height() - kScrollBarSize);
-    const QPoint last = pointerCell(corner, h->value(), v->value()) - QPoint(1, 1);
-    if (cell.x() < h->value() || cell.x() > last.x())
-        h->setValue(cell.x());
-    if (cell.y() < v->value() || cell.y() > last.y())
-        v->setValue(cell.y());
+    const CanvasMapping mapping = canvasMapping();
+    const QRect square(mapping.canvasOf(cell * 32), QSize(mapping.cellSide(), mapping.cellSide()));
+    const QSize view(picEdit->width() - kScrollBarSize, picEdit->height() - kScrollBarSize);
+    if (square.left() < 0 || square.right() >= view.width())
+        h->setValue(cell.x() * mapping.zoom);
+    if (square.top() < 0 || square.bottom() >= view.height())
+        v->setValue(cell.y() * mapping.zoom);
 }
 
 bool Form1::tilePainting() const {

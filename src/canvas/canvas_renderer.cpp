@@ -15,19 +15,22 @@ namespace kp {
 
 namespace {
 
-// Cells k in [begin, end) of one axis are composed, cell k at 32k canvas pixels.
-struct CellSpan {
+// The canvas columns (or lines) [begin, end) that show the terrain. Cells are composed while their
+// leading edge lies within the part not covered by the scroll bar; the edge test follows each cell, so
+// the cell at the canvas's edge is composed even on the smallest canvas. Outside the terrain (past its
+// edge, or before it at a negative scroll value) the background stays.
+struct CanvasSpan {
     int begin = 0;
     int end = 0;
 };
 
-// Cells are composed while their leading edge lies within the part not covered by the scroll bar. The
-// edge test follows each cell, so the first cell is composed even on the smallest canvas. Cells outside
-// the terrain (past its edge, or before it at a negative scroll value) are left out.
-CellSpan composedCells(int canvasSize, int first, int terrainSize) {
-    const int uncovered = canvasSize - kScrollBarSize;
-    const int count = uncovered >= 0 ? uncovered / kCellSide + 1 : 1;
-    return {std::max(0, -first), std::min(count, terrainSize - first)};
+CanvasSpan composedSpan(int canvasSize, int origin, int zoom, int terrainCells) {
+    const int side = kCellSide * zoom;
+    const int uncovered = std::max(0, canvasSize - kScrollBarSize);
+    const int lastCell = std::min(floorDiv(origin + uncovered, side), terrainCells - 1);
+    const int begin = std::max(0, -origin);
+    const int end = std::min(canvasSize, (lastCell + 1) * side - origin);
+    return {begin, std::max(begin, end)};
 }
 
 // Sixteen palette indices at once; GCC and Clang turn operations on it into vector instructions.
@@ -110,49 +113,107 @@ struct CellSources {
     const QRgb* icon = nullptr; // the icon's first line in the strip
 };
 
+// Repeats each of n pixels zoom times, leaving out the first skip copies of the first pixel.
+void widen(QRgb* __restrict out, const QRgb* __restrict in, int n, int zoom, int skip) {
+    if (n <= 0)
+        return;
+    const int first = zoom - skip;
+    std::fill_n(out, first, in[0]);
+    out += first;
+    switch (zoom) {
+    case 2: {
+        // Four pixels at a time become eight.
+        using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+        int i = 1;
+        for (; i + 4 <= n; i += 4, out += 8) {
+            Pixels4 v;
+            std::memcpy(&v, in + i, sizeof v);
+            const Pixels4 low = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+            const Pixels4 high = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+            std::memcpy(out, &low, sizeof low);
+            std::memcpy(out + 4, &high, sizeof high);
+        }
+        for (; i < n; ++i, out += 2)
+            out[0] = out[1] = in[i];
+        break;
+    }
+    case 4:
+        for (int i = 1; i < n; ++i, out += 4)
+            out[0] = out[1] = out[2] = out[3] = in[i];
+        break;
+    default:
+        for (int i = 1; i < n; ++i, out += zoom)
+            std::fill_n(out, zoom, in[i]);
+        break;
+    }
+}
+
+// Lines of a zoomed picture: each terrain pixel row is widened once into a spare line and copied to
+// the zoom canvas lines that show it, so a zoomed redraw costs about as much as copying the canvas.
+class ZoomedLines {
+public:
+    // The last pixel's square may reach past the canvas's edge, so the line has room for it.
+    ZoomedLines(int width, int zoom) : m_zoom(zoom), m_line(std::size_t(zoom > 1 ? width + 2 * zoom : 0)) {}
+
+    bool holds(int pictureRow) const { return pictureRow == m_row; }
+    // The spare line, canvas column x at element x; keep() says which picture row it now shows.
+    QRgb* line() { return m_line.data(); }
+    void keep(int pictureRow) { m_row = pictureRow; }
+    void copyTo(QRgb* out, int left, int right) const {
+        std::copy(&m_line[left], &m_line[right], out + left);
+    }
+
+    int zoom() const { return m_zoom; }
+
+private:
+    int m_zoom;
+    std::vector<QRgb> m_line;
+    int m_row = -1;
+};
+
 // Composes the visible cells of one terrain, a canvas line at a time. Colour tables and the icon strip
 // are prepared once per redraw.
 class CellComposer {
 public:
     CellComposer(const CanvasScene& scene, const Terrain& terrain, int width, int height)
-        : m_document(scene.document), m_terrain(terrain), m_layers(scene.layers), m_h(scene.h), m_v(scene.v),
-          m_width(width), m_painter(scene.document.palette(), scene.document.bitmapInfo.header),
-          m_seeThrough(m_painter.colours()), m_columns(composedCells(width, m_h, terrain.width)),
-          m_rows(composedCells(height, m_v, terrain.height)) {
-        m_cells.resize(std::size_t(std::max(0, m_columns.end - m_columns.begin)));
+        : m_document(scene.document), m_terrain(terrain),
+          m_layers(scene.layers), m_map{scene.h, scene.v, scene.zoom}, m_width(width),
+          m_painter(scene.document.palette(), scene.document.bitmapInfo.header),
+          m_seeThrough(m_painter.colours()),
+          m_columns(composedSpan(width, m_map.zoomedOrigin().x(), m_map.zoom, terrain.width)),
+          m_rows(composedSpan(height, m_map.zoomedOrigin().y(), m_map.zoom, terrain.height)),
+          m_zoomed(width, m_map.zoom) {
+        if (m_columns.begin < m_columns.end) {
+            m_firstPixel = m_map.pixelAt({m_columns.begin, 0}).x();
+            m_endPixel = m_map.pixelAt({m_columns.end - 1, 0}).x() + 1;
+            m_firstColumn = m_firstPixel / kCellSide;
+            m_cells.resize(std::size_t((m_endPixel - 1) / kCellSide - m_firstColumn + 1));
+            if (m_map.zoom > 1)
+                m_pixels.resize(std::size_t(m_endPixel - m_firstPixel));
+        }
         if (m_layers.attributes)
             prepareIcons(scene.attributeStrip);
     }
 
     bool coversLine(int y) const {
-        return m_columns.begin < m_columns.end && y >= m_rows.begin * kCellSide && y < m_rows.end * kCellSide;
+        return m_columns.begin < m_columns.end && y >= m_rows.begin && y < m_rows.end;
     }
 
     void composeLine(QRgb* line, int y) {
-        const int cellRow = y / kCellSide;
-        if (cellRow != m_loadedRow)
-            loadRow(cellRow);
-        const int pictureRow = y % kCellSide;
-        const int rowOffset = m_painter.storedRow(pictureRow) * kTileSide;
-        // Tiles are scattered through the bank, so the row two lines on (the next cache line) is fetched
-        // early rather than waited for.
-        const int aheadOffset = m_painter.storedRow(std::min(pictureRow + 2, kTileSide - 1)) * kTileSide;
-        const qsizetype iconOffset = pictureRow * (m_strip.bytesPerLine() / qsizetype(sizeof(QRgb)));
-
-        const int left = std::min(m_width, m_columns.begin * kCellSide);
-        const int right = std::min(m_width, m_columns.end * kCellSide);
+        const int pictureRow = m_map.pixelAt({0, y}).y();
+        const int left = m_columns.begin;
+        const int right = m_columns.end;
         std::fill(line, line + left, kEmptyColor);
-        for (int x = left, i = 0; x < right; x += kCellSide, ++i) {
-            const CellSources& cell = m_cells[std::size_t(i)];
-            const int n = std::min(kCellSide, m_width - x);
-            if (cell.ground)
-                __builtin_prefetch(cell.ground + aheadOffset);
-            if (cell.top)
-                __builtin_prefetch(cell.top + aheadOffset);
-            composeTiles(line + x, n, cell.ground ? cell.ground + rowOffset : nullptr,
-                         cell.top ? cell.top + rowOffset : nullptr);
-            if (cell.icon)
-                drawIcon(line + x, n, cell.icon + iconOffset);
+        if (m_map.zoom == 1) {
+            composePixels(line + left, pictureRow);
+        } else {
+            if (!m_zoomed.holds(pictureRow)) {
+                composePixels(m_pixels.data(), pictureRow);
+                const int skip = m_map.zoomedOrigin().x() + left - m_firstPixel * m_map.zoom;
+                widen(m_zoomed.line() + left, m_pixels.data(), m_endPixel - m_firstPixel, m_map.zoom, skip);
+                m_zoomed.keep(pictureRow);
+            }
+            m_zoomed.copyTo(line, left, right);
         }
         std::fill(line + right, line + m_width, kEmptyColor);
     }
@@ -183,15 +244,43 @@ private:
         return reinterpret_cast<const QRgb*>(m_strip.constBits()) + value * kCellSide;
     }
 
-    void loadRow(int cellRow) {
-        m_loadedRow = cellRow;
-        const int row = m_v + cellRow;
-        for (int k = m_columns.begin; k < m_columns.end; ++k) {
-            const std::size_t cell = m_terrain.cellIndex(m_h + k, row);
-            CellSources& s = m_cells[std::size_t(k - m_columns.begin)];
+    void loadRow(int row) {
+        m_loadedRow = row;
+        for (std::size_t k = 0; k < m_cells.size(); ++k) {
+            const std::size_t cell = m_terrain.cellIndex(m_firstColumn + int(k), row);
+            CellSources& s = m_cells[k];
             s.ground = m_layers.ground ? tileBytes(m_terrain.ground, cell) : nullptr;
             s.top = m_layers.top ? tileBytes(m_terrain.top, cell) : nullptr;
             s.icon = icon(cell);
+        }
+    }
+
+    // The terrain pixels [m_firstPixel, m_endPixel) of one picture row, one after another.
+    void composePixels(QRgb* out, int pictureRow) {
+        const int cellRow = pictureRow / kCellSide;
+        if (cellRow != m_loadedRow)
+            loadRow(cellRow);
+        const int tileRow = pictureRow % kCellSide;
+        const int rowOffset = m_painter.storedRow(tileRow) * kTileSide;
+        // Tiles are scattered through the bank, so the row two lines on (the next cache line) is fetched
+        // early rather than waited for.
+        const int aheadOffset = m_painter.storedRow(std::min(tileRow + 2, kTileSide - 1)) * kTileSide;
+        const qsizetype iconOffset = tileRow * (m_strip.bytesPerLine() / qsizetype(sizeof(QRgb)));
+
+        for (int x = m_firstPixel; x < m_endPixel;) {
+            const int inCell = x % kCellSide;
+            const int n = std::min(kCellSide - inCell, m_endPixel - x);
+            const CellSources& cell = m_cells[std::size_t(x / kCellSide - m_firstColumn)];
+            if (cell.ground)
+                __builtin_prefetch(cell.ground + aheadOffset);
+            if (cell.top)
+                __builtin_prefetch(cell.top + aheadOffset);
+            composeTiles(out, n, cell.ground ? cell.ground + rowOffset + inCell : nullptr,
+                         cell.top ? cell.top + rowOffset + inCell : nullptr);
+            if (cell.icon)
+                drawIcon(out, n, cell.icon + iconOffset + inCell);
+            out += n;
+            x += n;
         }
     }
 
@@ -217,40 +306,80 @@ private:
     const KpDocument& m_document;
     const Terrain& m_terrain;
     LayerToggles m_layers;
-    int m_h;
-    int m_v;
+    CanvasMapping m_map;
     int m_width;
     TilePainter m_painter;
     SeeThroughIndices m_seeThrough;
-    CellSpan m_columns;
-    CellSpan m_rows;
+    CanvasSpan m_columns;
+    CanvasSpan m_rows;
+    // The terrain pixels the composed columns show, and the cell column of the first.
+    int m_firstPixel = 0;
+    int m_endPixel = 0;
+    int m_firstColumn = 0;
     QImage m_strip;
     int m_iconCount = 0;
     std::vector<CellSources> m_cells;
     int m_loadedRow = -1;
+    std::vector<QRgb> m_pixels; // one picture row, when zoomed
+    ZoomedLines m_zoomed;
 };
 
-// Black one-pixel lines at every multiple of 32 except 0, across the whole canvas.
-void drawGridLine(QRgb* line, int y, int width) {
-    if (y > 0 && y % kCellSide == 0) {
+// Black one-pixel lines along the zoomed picture's cell borders, except at canvas x or y 0, across the
+// whole canvas.
+void drawGridLine(QRgb* line, int y, int width, const CanvasMapping& map) {
+    const int side = map.cellSide();
+    const QPoint origin = map.zoomedOrigin();
+    if (y > 0 && (origin.y() + y) % side == 0) {
         std::fill_n(line, width, kGridColor);
         return;
     }
-    for (int x = kCellSide; x < width; x += kCellSide)
+    const int into = ((origin.x() % side) + side) % side;
+    for (int x = into == 0 ? side : side - into; x < width; x += side)
         line[x] = kGridColor;
 }
 
-// One canvas line of the pixel-edit picture, copied from its pixel (left, top + y).
-void copyPictureLine(QRgb* line, int y, int width, const QImage& picture, int left, int top) {
-    const int row = top + y;
-    int copied = 0;
-    if (row >= 0 && row < picture.height() && left >= 0 && left < picture.width()) {
-        copied = std::min(width, picture.width() - left);
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(row)) + left;
-        std::copy_n(from, copied, line);
+// One canvas line of the pixel-edit picture at the mapping's scroll and zoom.
+class PictureLines {
+public:
+    PictureLines(const QImage& picture, const CanvasMapping& map, int width)
+        : m_picture(picture), m_map(map), m_width(width), m_zoomed(width, map.zoom) {
+        // Canvas columns [m_left, m_right) show the picture.
+        const int origin = map.zoomedOrigin().x();
+        m_left = std::clamp(-origin, 0, width);
+        m_right = std::clamp(picture.width() * map.zoom - origin, m_left, width);
     }
-    std::fill(line + copied, line + width, kEmptyColor);
-}
+
+    void composeLine(QRgb* line, int y) {
+        const int row = m_map.pixelAt({0, y}).y();
+        if (row < 0 || row >= m_picture.height() || m_left >= m_right) {
+            std::fill_n(line, m_width, kEmptyColor);
+            return;
+        }
+        const auto* from = reinterpret_cast<const QRgb*>(m_picture.constScanLine(row));
+        const int first = m_map.pixelAt({m_left, 0}).x();
+        std::fill(line, line + m_left, kEmptyColor);
+        if (m_map.zoom == 1) {
+            std::copy(from + first, from + first + (m_right - m_left), line + m_left);
+        } else {
+            if (!m_zoomed.holds(row)) {
+                const int last = m_map.pixelAt({m_right - 1, 0}).x();
+                const int skip = m_map.zoomedOrigin().x() + m_left - first * m_map.zoom;
+                widen(m_zoomed.line() + m_left, from + first, last - first + 1, m_map.zoom, skip);
+                m_zoomed.keep(row);
+            }
+            m_zoomed.copyTo(line, m_left, m_right);
+        }
+        std::fill(line + m_right, line + m_width, kEmptyColor);
+    }
+
+private:
+    const QImage& m_picture;
+    CanvasMapping m_map;
+    int m_width;
+    int m_left = 0;
+    int m_right = 0;
+    ZoomedLines m_zoomed;
+};
 
 } // namespace
 
@@ -262,33 +391,69 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
     if (target.isNull() || width <= 0 || height <= 0)
         return;
 
+    const CanvasMapping map = scene.mapping();
     std::optional<CellComposer> cells;
+    std::optional<PictureLines> picture;
     const KpDocument& doc = scene.document;
-    const QImage* picture =
-        doc.terrainCount() > 0 && scene.pixelBuffer && scene.pixelBuffer->format() == QImage::Format_RGB32
-            ? scene.pixelBuffer
-            : nullptr;
-    if (!picture && scene.current >= 0 && scene.current < doc.terrainCount())
+    if (doc.terrainCount() > 0 && scene.pixelBuffer && scene.pixelBuffer->format() == QImage::Format_RGB32)
+        picture.emplace(*scene.pixelBuffer, map, width);
+    else if (scene.current >= 0 && scene.current < doc.terrainCount())
         cells.emplace(scene, doc.terrains[std::size_t(scene.current)], width, height);
     std::optional<SelectionMarks> marks;
     if (scene.blockSelection && scene.blockSelection->mask() && !doc.terrains.empty())
-        marks.emplace(*scene.blockSelection, scene.h, scene.v, width);
+        marks.emplace(*scene.blockSelection, map, width);
 
     std::uint8_t* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (picture)
-            copyPictureLine(line, y, width, *picture, kCellSide * scene.h, kCellSide * scene.v);
+            picture->composeLine(line, y);
         else if (cells && cells->coversLine(y))
             cells->composeLine(line, y);
         else
             std::fill_n(line, width, kEmptyColor);
         if (scene.layers.grid)
-            drawGridLine(line, y, width);
+            drawGridLine(line, y, width, map);
         if (marks)
             marks->markLine(line, y);
     }
+}
+
+QImage renderTerrainPicture(const KpDocument& document, int terrain, int zoom, LayerToggles layers,
+                            const QImage& attributeStrip) {
+    if (terrain < 0 || terrain >= document.terrainCount() || !isZoomLevel(zoom))
+        return {};
+    const Terrain& t = document.terrains[std::size_t(terrain)];
+    if (!t.isWellFormed())
+        return {};
+    const qint64 width = qint64(t.width) * kCellSide * zoom;
+    const qint64 height = qint64(t.height) * kCellSide * zoom;
+    if (width * height > (qint64(1) << 31))
+        return {};
+    QImage picture(int(width), int(height), QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    // A band is a canvas as wide as the picture plus the scroll bar's strip, so every cell of a row is
+    // composed; it moves down by whole scroll steps.
+    constexpr int kBandSteps = 32;
+    QImage band(int(width) + kScrollBarSize, kBandSteps * kCellSide + kScrollBarSize, QImage::Format_RGB32);
+    if (band.isNull())
+        return {};
+    const int steps = int(height / kCellSide);
+    for (int v = 0; v < steps; v += kBandSteps) {
+        CanvasScene scene{document, terrain, 0, v, layers, attributeStrip};
+        scene.zoom = zoom;
+        renderCanvas(band, scene);
+        const int rows = std::min(kBandSteps, steps - v) * kCellSide;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(picture.scanLine(v * kCellSide + y), band.constScanLine(y),
+                        std::size_t(width) * sizeof(QRgb));
+        // A canvas draws no grid line along its top edge; inside the picture that edge may be a cell border.
+        if (layers.grid && v > 0 && (v * kCellSide) % (kCellSide * zoom) == 0)
+            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(v * kCellSide)), int(width), kGridColor);
+    }
+    return picture;
 }
 
 } // namespace kp

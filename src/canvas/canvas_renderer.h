@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_selection.h"
+#include "canvas_mapping.h"
 #include "kp_document.h"
 #include "view_state.h"
 
@@ -20,8 +21,8 @@ constexpr QRgb kGridColor = 0xFF000000;
 struct CanvasScene {
     const KpDocument& document;
     int current = 0; // at or beyond the terrain count: no terrain is drawn
-    int h = 0;       // first visible column
-    int v = 0;       // first visible row
+    int h = 0;       // scroll values, in steps of 32 canvas pixels (the first visible cell at 1x)
+    int v = 0;
     LayerToggles layers;
     const QImage& attributeStrip; // 1152 x 32
 
@@ -29,15 +30,29 @@ struct CanvasScene {
     const BlockSelection* blockSelection = nullptr;
 
     // Pixel editing: while set, the canvas shows this picture (Format_RGB32) with its pixel
-    // (32h, 32v) at the canvas origin, and the grid, in place of the terrain's layers.
+    // (32h, 32v) / zoom at the canvas origin, and the grid, in place of the terrain's layers.
     const QImage* pixelBuffer = nullptr;
+
+    // Each terrain pixel is drawn as a zoom x zoom square; one of kZoomLevels.
+    int zoom = 1;
+
+    CanvasMapping mapping() const { return {h, v, zoom}; }
 };
 
 // Recomposes the whole canvas into target, whose size is the canvas size (Format_RGB32; any other
 // format is replaced by a fresh image of that size). In order: the background, the visible cells
 // (ground, top keyed by kEmptyColor, attribute icon keyed by kAttributeKeyColor) or the pixel-edit
-// picture, the grid, and in block mode the selection marks. It works one
-// scanline at a time, so the canvas goes through the cache once however many layers are on.
+// picture, the grid, and in block mode the selection marks, all at the scene's zoom. It works one
+// scanline at a time, so the canvas goes through the cache once however many layers are on, and only
+// the visible part of the terrain is ever looked at.
 void renderCanvas(QImage& target, const CanvasScene& scene);
+
+// The whole of terrain `terrain` (an index into the document) as the canvas shows it at scroll 0 and
+// the zoom with the given layers (no selection marks, no pixel editing): an image of width x 32 x zoom
+// by height x 32 x zoom pixels (Format_RGB32). It is composed by renderCanvas itself, a band of rows at
+// a time, so it is the canvas's picture exactly. A null image for a missing terrain, a zoom that is
+// not one of kZoomLevels, or a picture too large to allocate.
+QImage renderTerrainPicture(const KpDocument& document, int terrain, int zoom, LayerToggles layers,
+                            const QImage& attributeStrip);
 
 } // namespace kp

@@ -2,10 +2,12 @@
 
 #include "tile_painter.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -52,7 +54,42 @@ void CanvasView::applyViewport(const ViewportLayout& layout) {
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), m_image, event->rect());
-    paintFigures(painter);
+    if (m_zoom == 1)
+        paintFigures(painter);
+    else
+        paintZoomedFigures(painter);
+}
+
+void CanvasView::setZoom(int zoom) {
+    m_zoom = std::max(1, zoom);
+}
+
+// The figures as they look at 1x, each of their pixels then shown as a zoom x zoom square, so they
+// cover exactly the pixels the stroke will.
+void CanvasView::paintZoomedFigures(QPainter& painter) const {
+    QRect area;
+    const ShapeFigure& shape = m_figures.ShpDraw;
+    if (shape.visible) {
+        const int reach = shape.borderThickness + 1;
+        area |= shape.box.adjusted(-reach, -reach, reach, reach);
+    }
+    const LineFigure& line = m_figures.lnDraw;
+    if (line.visible) {
+        const int reach = line.thickness / 2 + 2;
+        area |= QRect(line.from, line.to).normalized().adjusted(-reach, -reach, reach, reach);
+    }
+    // Only the part over the canvas is worth drawing.
+    area &= QRect(QPoint(0, 0), (size() + QSize(m_zoom - 1, m_zoom - 1)) / m_zoom);
+    if (area.isEmpty())
+        return;
+    QImage figures(area.size(), QImage::Format_ARGB32_Premultiplied);
+    figures.fill(Qt::transparent);
+    {
+        QPainter onFigures(&figures);
+        onFigures.translate(-area.topLeft());
+        paintFigures(onFigures);
+    }
+    painter.drawImage(QRect(area.topLeft() * m_zoom, area.size() * m_zoom), figures);
 }
 
 void CanvasView::paintFigures(QPainter& painter) const {
@@ -119,6 +156,35 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
     emitMouse(MouseEventKind::Release, event->button(), *event);
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_zoomWheelRest += event->angleDelta().y();
+        const int steps = m_zoomWheelRest / QWheelEvent::DefaultDeltasPerStep;
+        m_zoomWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+        if (steps != 0)
+            emit zoomWheel(steps, event->position());
+        event->accept();
+        return;
+    }
+    // As a scroll area does: the vertical bar takes the wheel, the horizontal one a sideways wheel or
+    // the wheel with Shift; each bar then scrolls by the platform's wheel step.
+    const bool sideways = event->modifiers().testFlag(Qt::ShiftModifier) || event->angleDelta().y() == 0;
+    QScrollBar* bar = sideways ? m_HSe1 : m_VSe1;
+    const QPoint delta =
+        event->angleDelta().y() != 0 ? QPoint(0, event->angleDelta().y()) : event->angleDelta();
+    const QPoint pixels =
+        event->pixelDelta().y() != 0 ? QPoint(0, event->pixelDelta().y()) : event->pixelDelta();
+    QWheelEvent forwarded(bar->mapFromGlobal(event->globalPosition()), event->globalPosition(), pixels, delta,
+                          event->buttons(), Qt::NoModifier, event->phase(), event->inverted(),
+                          event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(bar, &forwarded);
+    event->accept();
+}
+
+void CanvasView::leaveEvent(QEvent*) {
+    emit pointerLeft();
 }
 
 void CanvasView::emitMouse(MouseEventKind kind, Qt::MouseButtons buttons, const QMouseEvent& event) {

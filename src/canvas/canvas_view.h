@@ -26,8 +26,10 @@ public:
     // event); the canvas redraw composes into it.
     QImage& image();
 
-    // The drawing tools' figures, painted over the picture; call update() after changing them.
+    // The drawing tools' figures, painted over the picture; call update() after changing them. They
+    // are in picture pixels from the one at the canvas origin, and painted zoomed as the picture is.
     CanvasFigures& figures() { return m_figures; }
+    void setZoom(int zoom);
 
     QScrollBar* HSe1() const { return m_HSe1; }
     QScrollBar* VSe1() const { return m_VSe1; }
@@ -40,6 +42,9 @@ public:
 signals:
     void resized();
     void mouse(const kp::CanvasMouseEvent& event);
+    // Ctrl+wheel: whole wheel steps, up (away from the user) positive, and where the pointer was.
+    void zoomWheel(int steps, QPointF pos);
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +52,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Follows a new size without a redraw: what the picture held stays, new area is background.
@@ -54,9 +61,12 @@ private:
     void emitMouse(MouseEventKind kind, Qt::MouseButtons buttons, const QMouseEvent& event);
 
     void paintFigures(QPainter& painter) const;
+    void paintZoomedFigures(QPainter& painter) const;
 
     QImage m_image;
     CanvasFigures m_figures;
+    int m_zoom = 1;
+    int m_zoomWheelRest = 0; // angle not yet worth a whole wheel step
     QScrollBar* m_HSe1;
     QScrollBar* m_VSe1;
     QPushButton* m_p酱油;

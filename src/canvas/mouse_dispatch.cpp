@@ -1,7 +1,5 @@
 #include "mouse_dispatch.h"
 
-#include "viewport.h"
-
 namespace kp {
 
 int canvasButtons(Qt::MouseButtons buttons) {
@@ -21,15 +19,14 @@ struct Dispatch {
     EditMode mode;
     bool pixelEditing;
     bool terrainListEmpty;
-    int h;
-    int v;
+    CanvasMapping map;
     CanvasMouseHandler& handler;
     const std::function<void()>& redraw;
 
     bool blockTools() const { return mode == EditMode::Block && !terrainListEmpty; }
 
     void press(const CanvasMouseEvent& event) const {
-        handler.setDrawingPosition(event.pos + QPointF(kCellSide * h, kCellSide * v));
+        handler.setDrawingPosition(QPointF(map.pixelAt(event.pos.toPoint())));
         if (pixelEditing)
             handler.pixelEditPress(event);
         else if (blockTools())
@@ -72,9 +69,9 @@ struct Dispatch {
 } // namespace
 
 void dispatchCanvasMouse(const CanvasMouseEvent& event, EditMode mode, bool pixelEditing,
-                         bool terrainListEmpty, int h, int v, CanvasMouseHandler& handler,
+                         bool terrainListEmpty, const CanvasMapping& map, CanvasMouseHandler& handler,
                          const std::function<void()>& redraw) {
-    const Dispatch dispatch{mode, pixelEditing, terrainListEmpty, h, v, handler, redraw};
+    const Dispatch dispatch{mode, pixelEditing, terrainListEmpty, map, handler, redraw};
     switch (event.kind) {
     case MouseEventKind::Press:
         dispatch.press(event);

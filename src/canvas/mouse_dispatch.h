@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas_mapping.h"
 #include "view_state.h"
 
 #include <QPointF>
@@ -30,7 +31,8 @@ class CanvasMouseHandler {
 public:
     virtual ~CanvasMouseHandler() = default;
 
-    // The press position in terrain-picture pixels becomes the pixel-edit buffer's drawing position.
+    // The press position in terrain-picture pixels (through the canvas mapping) becomes the pixel-edit
+    // buffer's drawing position.
     virtual void setDrawingPosition(QPointF) {}
 
     virtual void pixelEditPress(const CanvasMouseEvent&) {}
@@ -52,7 +54,7 @@ public:
 // A press is afterwards handled once more as a move, which is how a single click paints an attribute
 // or marks a cell.
 void dispatchCanvasMouse(const CanvasMouseEvent& event, EditMode mode, bool pixelEditing,
-                         bool terrainListEmpty, int h, int v, CanvasMouseHandler& handler,
+                         bool terrainListEmpty, const CanvasMapping& map, CanvasMouseHandler& handler,
                          const std::function<void()>& redraw);
 
 } // namespace kp

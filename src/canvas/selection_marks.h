@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_selection.h"
+#include "canvas_mapping.h"
 
 #include <QRgb>
 
@@ -14,10 +15,11 @@ constexpr QRgb kTintBits = 0x000000FF;         // OR-ed in: blue becomes 255
 
 // Block mode's marks over the composed canvas, a line at a time: tinted cells, the outlines of the
 // cells an intersection would drop, and the band's outline last. Only the cells that touch the canvas
-// are looked at; the picture is the one marking every cell of the terrain and clipping would give.
+// are looked at; the picture is the one marking every cell of the terrain and clipping would give. Cells
+// are the zoomed ones: 32 zoom canvas pixels a side.
 class SelectionMarks {
 public:
-    SelectionMarks(const BlockSelection& selection, int h, int v, int width);
+    SelectionMarks(const BlockSelection& selection, const CanvasMapping& map, int width);
 
     void markLine(QRgb* line, int y);
 
@@ -33,10 +35,12 @@ private:
     const SelectionMask& m_mask;
     const SelectionBand& m_band;
     SelectionTool m_tool;
-    int m_h;
-    int m_v;
+    int m_side;    // a cell's side in canvas pixels
+    int m_originX; // the zoomed picture's pixel at the canvas origin
+    int m_originY;
     int m_width;
-    int m_columns; // cells that touch the canvas from column h on
+    int m_firstColumn; // the cell column at the canvas's left edge
+    int m_columns;     // cells that touch the canvas from m_firstColumn on
     bool m_outlines;
     std::vector<std::uint8_t> m_tints;
     int m_tintRow = -1;

@@ -1,9 +1,9 @@
 #include "viewport.h"
 
+#include "canvas_mapping.h"
 #include "terrain.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kp {
 
@@ -18,15 +18,9 @@ std::optional<int> pageStep(int cells) {
     return cells > 0 ? std::optional<int>(cells) : std::nullopt;
 }
 
-// A pointer coordinate goes to the nearest whole pixel (ties to even) before it is divided. Far-off
-// positions are bounded first so the conversion to int stays defined.
-int wholePixel(qreal coordinate) {
-    return int(std::nearbyint(std::clamp(coordinate, -1.0e9, 1.0e9)));
-}
-
 } // namespace
 
-ViewportLayout computeViewport(QSize canvas, const Terrain* current) {
+ViewportLayout computeViewport(QSize canvas, const Terrain* current, int zoom) {
     const int spanX = canvas.width() - kScrollBarSize;
     const int spanY = canvas.height() - kScrollBarSize;
 
@@ -39,15 +33,15 @@ ViewportLayout computeViewport(QSize canvas, const Terrain* current) {
 
     const int columns = wholeCells(spanX);
     const int rows = wholeCells(spanY);
-    layout.hMaximum = std::max(0, int(current->width) - columns);
-    layout.vMaximum = std::max(0, int(current->height) - rows);
+    layout.hMaximum = std::max(0, int(current->width) * zoom - columns);
+    layout.vMaximum = std::max(0, int(current->height) * zoom - rows);
     layout.hPageStep = pageStep(columns);
     layout.vPageStep = pageStep(rows);
     return layout;
 }
 
 QPoint pointerCell(QPointF pos, int h, int v) {
-    return {h + wholePixel(pos.x()) / kCellSide, v + wholePixel(pos.y()) / kCellSide};
+    return CanvasMapping{h, v, 1}.cellAt(pos);
 }
 
 } // namespace kp

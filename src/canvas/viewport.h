@@ -11,7 +11,8 @@ namespace kp {
 
 struct Terrain;
 
-// A cell is always 32 x 32 canvas pixels; scroll values count cells.
+// A cell is 32 x 32 terrain pixels, and 32 x 32 canvas pixels at 1x; scroll values count steps of 32
+// canvas pixels (cells at 1x).
 constexpr int kCellSide = 32;
 // Width of the vertical bar, height of the horizontal bar and side of the square corner button.
 constexpr int kScrollBarSize = 17;
@@ -29,12 +30,13 @@ struct ViewportLayout {
     std::optional<int> vPageStep;
 };
 
-// The layout for a canvas of the given inner size showing current, or nothing when current is null
-// (empty terrain list or no terrain current).
-ViewportLayout computeViewport(QSize canvas, const Terrain* current);
+// The layout for a canvas of the given inner size showing current at a zoom level, or nothing when
+// current is null (empty terrain list or no terrain current). A zoomed terrain is zoom times as many
+// steps wide and high.
+ViewportLayout computeViewport(QSize canvas, const Terrain* current, int zoom = 1);
 
-// The cell (column, row) under a canvas position at scroll values h and v. Not clamped: the callers
-// decide what a position beside the terrain means.
+// The cell (column, row) under a canvas position at scroll values h and v at 1x. Not clamped: the
+// callers decide what a position beside the terrain means. CanvasMapping does this at every zoom.
 QPoint pointerCell(QPointF pos, int h, int v);
 
 } // namespace kp

@@ -96,7 +96,7 @@ TEST_P(DispatchTest, CallsTheBranchesInOrder) {
     RecordingHandler handler;
     handler.releaseRedraws = c.releaseRedraws;
     const CanvasMouseEvent event{c.kind, c.buttons, false, QPointF(10.5, 7)};
-    dispatchCanvasMouse(event, c.mode, c.pixelEditing, c.empty, 2, 3, handler,
+    dispatchCanvasMouse(event, c.mode, c.pixelEditing, c.empty, CanvasMapping{2, 3, 1}, handler,
                         [&] { handler.add("redraw"); });
     EXPECT_EQ(handler.calls, c.expected);
 }
@@ -113,10 +113,13 @@ TEST(MouseDispatchTest, PressSeenAsAMoveKeepsPositionAndShift) {
         void blockDrag(const CanvasMouseEvent& e) override { events.push_back(e); }
     } handler;
     const CanvasMouseEvent press{K::Press, 2, true, QPointF(3.25, 90)};
-    dispatchCanvasMouse(press, M::Block, false, false, 2, 3, handler, [] {});
-    // In terrain-picture pixels: 32h + x, 32v + y.
-    EXPECT_EQ(handler.drawingPosition, QPointF(67.25, 186));
-    ASSERT_EQ(handler.events.size(), 2u);
+    dispatchCanvasMouse(press, M::Block, false, false, CanvasMapping{2, 3, 1}, handler, [] {});
+    // In whole terrain-picture pixels: 32h + x, 32v + y.
+    EXPECT_EQ(handler.drawingPosition, QPointF(67, 186));
+    // At 4x through the same mapping: (64 + 3) / 4 and (96 + 90) / 4.
+    dispatchCanvasMouse(press, M::Block, false, false, CanvasMapping{2, 3, 4}, handler, [] {});
+    EXPECT_EQ(handler.drawingPosition, QPointF(16, 46));
+    ASSERT_EQ(handler.events.size(), 4u);
     EXPECT_EQ(handler.events[1].kind, K::Move);
     EXPECT_EQ(handler.events[1].buttons, 2);
     EXPECT_TRUE(handler.events[1].shift);

@@ -12,8 +12,10 @@ namespace {
 
 using T = SelectionTool;
 
-// Marks exactly as defined: every cell of the terrain is looked at and clipped to the canvas.
-void referenceMarks(QImage& image, const BlockSelection& s, int h, int v) {
+// Marks exactly as defined: every cell of the terrain is looked at and clipped to the canvas. At zoom z
+// a cell is 32 z canvas pixels and cell (c, r) starts at (32 z c - 32 h, 32 z r - 32 v).
+void referenceMarks(QImage& image, const BlockSelection& s, int h, int v, int zoom) {
+    const int side = 32 * zoom;
     const SelectionMask& m = *s.mask();
     const SelectionBand& b = s.band();
     const auto put = [&image](int x, int y, QRgb c) {
@@ -43,9 +45,9 @@ void referenceMarks(QImage& image, const BlockSelection& s, int h, int v) {
                     break;
                 }
             }
-            const int x0 = (c - h) * 32, y0 = (r - v) * 32;
-            for (int y = y0; tint && y < y0 + 32; ++y)
-                for (int x = x0; x < x0 + 32; ++x)
+            const int x0 = c * side - 32 * h, y0 = r * side - 32 * v;
+            for (int y = y0; tint && y < y0 + side; ++y)
+                for (int x = x0; x < x0 + side; ++x)
                     if (image.rect().contains(x, y))
                         image.setPixel(x, y, image.pixel(x, y) | 0xFF);
         }
@@ -53,18 +55,18 @@ void referenceMarks(QImage& image, const BlockSelection& s, int h, int v) {
         for (int c = 0; c <= m.maxColumn(); ++c) {
             if (!(b.inProgress && s.tool() == T::AndRect && m.selected(c, r) && !b.contains(c, r)))
                 continue;
-            const int x0 = (c - h) * 32, y0 = (r - v) * 32;
-            for (int k = 0; k <= 32; ++k) {
+            const int x0 = c * side - 32 * h, y0 = r * side - 32 * v;
+            for (int k = 0; k <= side; ++k) {
                 put(x0 + k, y0, kDroppedCellColor);
-                put(x0 + k, y0 + 32, kDroppedCellColor);
+                put(x0 + k, y0 + side, kDroppedCellColor);
                 put(x0, y0 + k, kDroppedCellColor);
-                put(x0 + 32, y0 + k, kDroppedCellColor);
+                put(x0 + side, y0 + k, kDroppedCellColor);
             }
         }
     if (!b.inProgress)
         return;
-    const int x0 = (b.left - h) * 32, y0 = (b.top - v) * 32;
-    const int x1 = (b.right - h) * 32 + 31, y1 = (b.bottom - v) * 32 + 31;
+    const int x0 = b.left * side - 32 * h, y0 = b.top * side - 32 * v;
+    const int x1 = b.right * side - 32 * h + side - 1, y1 = b.bottom * side - 32 * v + side - 1;
     for (int x = x0; x <= x1; ++x) {
         put(x, y0, kBandColor);
         put(x, y1, kBandColor);
@@ -98,9 +100,10 @@ protected:
                     selection.release(kLeftButton, c, r);
     }
 
-    QImage render(int h, int v, bool withMarks, QSize size = QSize(250, 170)) {
+    QImage render(int h, int v, bool withMarks, QSize size = QSize(250, 170), int zoom = 1) {
         QImage image(size, QImage::Format_RGB32);
         CanvasScene scene{doc, 0, h, v, {true, true, false, true}, strip};
+        scene.zoom = zoom;
         if (withMarks)
             scene.blockSelection = &selection;
         renderCanvas(image, scene);
@@ -118,26 +121,31 @@ protected:
     BlockSelection selection;
 };
 
-// Every tool's preview, at scroll positions that put cells partly off the canvas on each side.
+// Every tool's preview, at scroll positions and zooms that put cells partly off the canvas on each side.
 TEST_F(SelectionMarksTest, VisibleCellsGiveThePictureOfEveryCellClipped) {
     struct Scene {
         T tool;
         bool band;
         int h, v;
+        int zoom;
     };
-    const Scene scenes[] = {{T::Rect, false, 0, 0},   {T::Rect, true, 0, 0},      {T::OrRect, true, 2, 1},
-                            {T::XorRect, true, 3, 2}, {T::MinusRect, true, 1, 3}, {T::AndRect, true, 0, 0},
-                            {T::AndRect, true, 2, 3}, {T::Block, false, 4, 4}};
+    const Scene scenes[] = {
+        {T::Rect, false, 0, 0, 1},     {T::Rect, true, 0, 0, 1},      {T::OrRect, true, 2, 1, 1},
+        {T::XorRect, true, 3, 2, 1},   {T::MinusRect, true, 1, 3, 1}, {T::AndRect, true, 0, 0, 1},
+        {T::AndRect, true, 2, 3, 1},   {T::Block, false, 4, 4, 1},    {T::Rect, true, 3, 5, 2},
+        {T::XorRect, true, 1, 1, 2},   {T::AndRect, true, 5, 7, 2},   {T::MinusRect, true, 9, 3, 4},
+        {T::AndRect, true, 3, 13, 4},  {T::OrRect, true, 19, 35, 8},  {T::AndRect, true, 17, 9, 8},
+        {T::Block, false, 21, 40, 16}, {T::AndRect, true, 30, 33, 16}};
     for (const Scene& s : scenes) {
-        const std::string label =
-            "tool " + std::to_string(int(s.tool)) + " at " + std::to_string(s.h) + "," + std::to_string(s.v);
+        const std::string label = "tool " + std::to_string(int(s.tool)) + " at " + std::to_string(s.h) + "," +
+                                  std::to_string(s.v) + " zoom " + std::to_string(s.zoom);
         const BlockSelection saved = selection;
         if (s.band)
             startBand(s.tool, 4, 6, 1, 2);
         selection.setTool(s.tool);
-        QImage want = render(s.h, s.v, false);
-        referenceMarks(want, selection, s.h, s.v);
-        const QImage got = render(s.h, s.v, true);
+        QImage want = render(s.h, s.v, false, QSize(250, 170), s.zoom);
+        referenceMarks(want, selection, s.h, s.v, s.zoom);
+        const QImage got = render(s.h, s.v, true, QSize(250, 170), s.zoom);
         ASSERT_EQ(got.size(), want.size());
         for (int y = 0; y < got.height(); ++y)
             for (int x = 0; x < got.width(); ++x)
