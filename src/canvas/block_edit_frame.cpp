@@ -70,6 +70,10 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     CkClipBorder->setCheckable(true);
     CkClipBorder->setChecked(true);
     cmdShareTiles = pictureButton("cmdShareTiles", "Share equal tiles", QRect(300, 20, kButton, kButton));
+    cmdFromBMP = pictureButton("cmdFromBMP", "Replace the selected cells' ground layer from a picture",
+                               QRect(324, 20, kButton, kButton));
+    cmdTopFromBMP = pictureButton("cmdTopFromBMP", "Replace the selected cells' top layer from a picture",
+                                  QRect(348, 20, kButton, kButton));
 
     connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
     connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
@@ -78,6 +82,8 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     connect(cmdToBMP, &QPushButton::clicked, this, &BlockEditFrame::groundExportClicked);
     connect(cmdTopToBMP, &QPushButton::clicked, this, &BlockEditFrame::topExportClicked);
     connect(cmdShareTiles, &QPushButton::clicked, this, &BlockEditFrame::shareTilesClicked);
+    connect(cmdFromBMP, &QPushButton::clicked, this, &BlockEditFrame::groundReplaceClicked);
+    connect(cmdTopFromBMP, &QPushButton::clicked, this, &BlockEditFrame::topReplaceClicked);
 }
 
 bool BlockEditFrame::clipBorder() const {

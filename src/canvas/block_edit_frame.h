@@ -12,8 +12,9 @@ class QPushButton;
 namespace kp {
 
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
-// Deselect, the two cell commands, new terrain from selection, the two BMP exports, "Cut off border"
-// and sharing equal tiles. It only reports what the user asked for; the owner fills the selector.
+// Deselect, the two cell commands, new terrain from selection, the two BMP exports and the two replaces
+// from a picture, "Cut off border" and sharing equal tiles. It only reports what the user asked for; the
+// owner fills the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ public:
     QPushButton* cmdTopToBMP = nullptr;
     QPushButton* CkClipBorder = nullptr;
     QPushButton* cmdShareTiles = nullptr;
+    QPushButton* cmdFromBMP = nullptr;
+    QPushButton* cmdTopFromBMP = nullptr;
 
 signals:
     void toolChosen(kp::SelectionTool tool);
@@ -48,6 +51,8 @@ signals:
     void groundExportClicked();
     void topExportClicked();
     void shareTilesClicked();
+    void groundReplaceClicked();
+    void topReplaceClicked();
 
 private:
     QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);
