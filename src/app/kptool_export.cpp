@@ -57,7 +57,7 @@ int fail(const std::string& message) {
 int kptoolExport(int argc, char** argv) {
     const std::optional<ExportArgs> args = parse(argc, argv);
     if (!args) {
-        std::cerr << "usage: kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n";
+        std::cerr << "usage: kptool export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN\n";
         return 2;
     }
     kp::KpDocument doc;
@@ -76,7 +76,8 @@ int kptoolExport(int argc, char** argv) {
     // Every cell selected: the picture is the whole terrain whichever way the border option stands.
     const kp::Terrain& terrain = doc.terrains[std::size_t(index)];
     const std::vector<std::uint8_t> all(terrain.cellCount(), 1);
-    const kp::Status written = kp::writeLayerBmp(args->out, doc, terrain, all, args->layer, true);
+    const auto write = kp::namesPng(args->out) ? &kp::writeLayerPng : &kp::writeLayerBmp;
+    const kp::Status written = write(args->out, doc, terrain, all, args->layer, true);
     if (!written.ok())
         return fail(args->out + ": " + written.error());
     return 0;
