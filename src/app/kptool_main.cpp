@@ -18,10 +18,13 @@ constexpr const char* kUsage =
     "usage: kptool info FILE\n"
     "       kptool convert IN OUT\n"
     "       kptool dedupe IN OUT\n"
-    "       kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n"
+    "       kptool export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN\n"
     "       kptool import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
     "                     [--dither nearest|ordered] PICTURE...\n"
     "       kptool merge -o OUT BASE OTHER...\n"
+    "       kptool replace -o OUT [--layer ground|top] [--at COL,ROW] FILE TERRAIN PICTURE\n"
+    "       kptool render -o OUT.png [--scale N] [--layers LIST] FILE TERRAIN\n"
+    "       kptool render -o DIR --all [--scale N] [--layers LIST] FILE\n"
     "\n"
     "  info     print the layout, terrain type, tile count (after unused tiles are\n"
     "           dropped) and the size of every terrain of a KP file\n"
@@ -31,12 +34,19 @@ constexpr const char* kUsage =
     "           tile equal to its own), drop the tiles left unused, write OUT in the\n"
     "           Brix 2.0 layout and print how many tiles were removed\n"
     "  export   write one layer (ground unless told) of terrain TERRAIN (counted\n"
-    "           from 0) as the 8-bit BMP the editor saves with every cell selected\n"
+    "           from 0) as the 8-bit BMP the editor saves with every cell selected, or\n"
+    "           as an 8-bit indexed PNG of the same indices when OUT ends in .png\n"
     "  import   build one terrain from each picture, in order, as the editor's import\n"
     "           does; into a new file with the chosen palette (default std; picture\n"
     "           takes the first picture's own), or into BASE with BASE's palette\n"
     "  merge    write BASE with the terrains of each OTHER appended, equal tiles\n"
-    "           shared, as the editor's merge does\n";
+    "           shared, as the editor's merge does\n"
+    "  replace  replace one layer (ground unless told) of the cells of terrain TERRAIN\n"
+    "           under PICTURE, placed with its top-left corner at cell COL,ROW (0,0\n"
+    "           unless told), as the editor's replace from a picture does\n"
+    "  render   write terrain TERRAIN, or every terrain as DIR/terrain-000.png ...,\n"
+    "           as the canvas shows it at zoom N (1, 2, 4, 8 or 16) with the layers\n"
+    "           of LIST on (ground, top, attributes, grid; default ground,top)\n";
 
 int usageError() {
     std::cerr << kUsage;
@@ -134,5 +144,9 @@ int main(int argc, char** argv) {
         return runPictureCommand("kptoolImport", argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "merge") == 0)
         return runPictureCommand("kptoolMerge", argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "replace") == 0)
+        return runPictureCommand("kptoolReplace", argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "render") == 0)
+        return runPictureCommand("kptoolRender", argc - 2, argv + 2);
     return usageError();
 }

@@ -65,6 +65,17 @@ IndexPicture pictureIndices(const QImage& image, const Palette& palette) {
 PictureReplaceResult replaceLayerFromPicture(KpDocument& doc, int terrain,
                                              std::span<const std::uint8_t> selected, BmpLayer layer,
                                              bool clipBorder, const QString& path) {
+    QImage image;
+    if (std::optional<Notice> failure = loadPictureAsIs(path, image)) {
+        failure->title = replaceTitle();
+        return {ReplaceStatus::WrongSize, failure};
+    }
+    return replaceLayerFromImage(doc, terrain, selected, layer, clipBorder, image);
+}
+
+PictureReplaceResult replaceLayerFromImage(KpDocument& doc, int terrain,
+                                           std::span<const std::uint8_t> selected, BmpLayer layer,
+                                           bool clipBorder, const QImage& image) {
     if (terrain < 0 || terrain >= doc.terrainCount())
         return {ReplaceStatus::WrongSize, warning(QStringLiteral("Error: No tiles!"))};
     const std::optional<CellRegion> region =
@@ -72,11 +83,6 @@ PictureReplaceResult replaceLayerFromPicture(KpDocument& doc, int terrain,
     if (!region)
         return {ReplaceStatus::WrongSize,
                 warning(QStringLiteral("Error: You should select at least 1 block."))};
-    QImage image;
-    if (std::optional<Notice> failure = loadPictureAsIs(path, image)) {
-        failure->title = replaceTitle();
-        return {ReplaceStatus::WrongSize, failure};
-    }
     const int width = region->columns * kTileSide, height = region->rows * kTileSide;
     if (image.width() != width || image.height() != height)
         return {
