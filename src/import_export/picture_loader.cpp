@@ -184,16 +184,18 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
         if (out.eightBit)
             out.palette = bmpPalette(head, tableOffset);
     } else {
-        const QByteArray bytes = file.readAll();
+        // Only a GIF needs its bytes looked at; any other picture is decoded straight from the file.
+        const bool gif = file.peek(4) == "GIF8";
+        const QByteArray bytes = gif ? file.readAll() : QByteArray();
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        if (auto failure = decode(buffer, QByteArray(), decoded))
+        if (auto failure = decode(gif ? static_cast<QIODevice&>(buffer) : file, QByteArray(), decoded))
             return failure;
         out.eightBit = isIndexed(decoded);
         if (out.eightBit)
             out.palette = tablePalette(decoded);
-        else if (const std::optional<Palette> table = gifPalette(bytes)) {
+        else if (const std::optional<Palette> table = gif ? gifPalette(bytes) : std::nullopt) {
             out.eightBit = true;
             out.palette = *table;
         }
