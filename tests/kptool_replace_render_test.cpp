@@ -227,4 +227,27 @@ TEST_F(KptoolPictures, RenderAllWritesOneFilePerTerrainIntoANewFolder) {
     }
 }
 
+TEST_F(KptoolPictures, MergeRunsWithoutThePictureModule) {
+    // kptool alone in a folder of its own: merge must not need the module that brings in Qt.
+    const fs::path alone = fs::path(path("alone"));
+    fs::create_directories(alone);
+    fs::copy_file(KPTOOL_PATH, alone / "kptool");
+    const std::string in = kpFile();
+    const std::string out = path("merged.kp");
+    const std::string command =
+        (alone / "kptool").string() + " merge -o " + out + " " + in + " " + in + " 2>'" + path("err") + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << slurp(path("err"));
+    kp::KpDocument merged;
+    ASSERT_TRUE(kp::readKpFile(out, merged).ok());
+    EXPECT_EQ(merged.terrainCount(), 6);
+    EXPECT_EQ(merged.tileCount(), 4) << "every tile of the second copy is shared";
+    // The commands that do need the module say so plainly.
+    const std::string render =
+        (alone / "kptool").string() + " render -o " + path("x.png") + " " + in + " 0 2>'" + path("err") + "'";
+    const int failed = std::system(render.c_str());
+    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 1);
+    EXPECT_NE(slurp(path("err")).find("kptool_pictures.so"), std::string::npos);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "kp_reader.h"
 #include "kp_writer.h"
 #include "kptool_export.h"
+#include "kptool_merge.h"
 #include "tile_sharing.h"
 
 #include <cstring>
@@ -104,8 +105,8 @@ int dedupe(const std::string& in, const std::string& out) {
     return status;
 }
 
-// Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
-// beside this program that is loaded only for them.
+// Import, replace and render need Qt, which takes longer to load than a whole convert, so they live in a
+// module beside this program that is loaded only for them.
 int runPictureCommand(const char* command, int argc, char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0)
         return runPictureCommand("kptoolImport", argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "merge") == 0)
-        return runPictureCommand("kptoolMerge", argc - 2, argv + 2);
+        return kptoolMerge(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "replace") == 0)
         return runPictureCommand("kptoolReplace", argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "render") == 0)
