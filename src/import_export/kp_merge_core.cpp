@@ -4,8 +4,9 @@
 #include "kp_reader.h"
 #include "tile_hash.h"
 
+#include <bit>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace kp {
 
@@ -72,17 +73,30 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
         ditherTiles(tiles, incoming.palette(), doc.palette(), progress);
     }
 
-    // Sharing: incoming tiles chained by hash; walking the document's tiles in order gives every incoming
-    // tile the lowest-numbered equal document tile.
-    std::unordered_map<std::uint64_t, int> heads;
-    heads.reserve(std::size_t(n));
+    // Sharing: incoming tiles chained by hash, the chains' heads in an open-addressed table (nothing is
+    // allocated per tile); walking the document's tiles in order gives every incoming tile the
+    // lowest-numbered equal document tile.
+    struct Head {
+        std::uint64_t hash = 0;
+        int tile = -1; // -1: an empty slot, or a chain whose tiles have all been matched
+        bool used = false;
+    };
+    std::vector<Head> heads(std::bit_ceil(2 * std::size_t(n) + 1));
+    const std::size_t mask = heads.size() - 1;
+    const auto slotOf = [&](std::uint64_t hash) {
+        std::size_t slot = std::size_t(hash ^ (hash >> 29)) & mask;
+        while (heads[slot].used && heads[slot].hash != hash)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
     std::vector<int> nextSameHash(std::size_t(n), -1);
     for (int i = n - 1; i >= 0; --i) {
-        auto [it, fresh] = heads.try_emplace(tileHash(tiles[std::size_t(i)]), i);
-        if (!fresh) {
-            nextSameHash[std::size_t(i)] = it->second;
-            it->second = i;
-        }
+        const std::uint64_t hash = tileHash(tiles[std::size_t(i)]);
+        Head& head = heads[slotOf(hash)];
+        head.used = true;
+        head.hash = hash;
+        nextSameHash[std::size_t(i)] = head.tile;
+        head.tile = i;
     }
     std::vector<int> target(std::size_t(n), -1);
     int matches = 0;
@@ -96,11 +110,9 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
         if (matches == n)
             continue;
         const Tile& mine = doc.tiles[std::size_t(d)];
-        const auto found = heads.find(tileHash(mine));
-        if (found == heads.end())
-            continue;
+        Head& head = heads[slotOf(tileHash(mine))];
         // Matched tiles leave the chain, so many equal document tiles do not walk it again and again.
-        int* link = &found->second;
+        int* link = &head.tile;
         while (*link >= 0) {
             const int i = *link;
             if (tiles[std::size_t(i)] == mine) {
@@ -111,8 +123,6 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
                 link = &nextSameHash[std::size_t(i)];
             }
         }
-        if (found->second < 0)
-            heads.erase(found);
     }
 
     const std::int64_t total = std::int64_t(documentTiles) + n - matches;
