@@ -1,11 +1,13 @@
 #include "bitmap_import.h"
 
 #include "builtin_palettes.h"
+#include "png_stream.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
             for (qsizetype i = 0; i < table.size() && i < 256; ++i)
                 m_table[std::size_t(i)] = entryOf(table[i]);
         }
+        if (picture.png)
+            m_png = std::make_unique<PngStream>(*picture.png, picture.size);
         if (picture.rows) {
             m_file.setFileName(picture.rows->path);
             m_file.open(QIODevice::ReadOnly);
@@ -55,6 +59,8 @@ public:
     // Makes the pixel rows of cell row r ready.
     void startRow(int r) {
         m_firstRow = r * kTileSide;
+        if (m_png)
+            m_pngImage = &m_png->waitForRows(std::min(m_picture.size.height(), m_firstRow + kTileSide));
         if (!m_picture.rows)
             return;
         const BmpRows& rows = *m_picture.rows;
@@ -86,6 +92,7 @@ public:
             std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
             const uchar* line = py >= height     ? nullptr
                                 : m_picture.rows ? m_band.constScanLine(y)
+                                : m_pngImage     ? m_pngImage->constScanLine(py)
                                                  : m_picture.image.constScanLine(py);
             PaletteEntry colours[kTileSide];
             for (int x = 0; x < kTileSide; ++x) {
@@ -112,6 +119,8 @@ private:
     QFile m_file;
     QImage m_band;
     std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<PngStream> m_png;
+    const QImage* m_pngImage = nullptr;
 };
 
 // Runs work(c) for every column of a row of cells, the columns shared out among the processor's cores

@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 
 #include "byte_order.h"
+#include "png_stream.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -184,6 +185,15 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
         if (out.eightBit)
             out.palette = bmpPalette(head, tableOffset);
     } else {
+        if (streamPlainBmp) {
+            if (const std::optional<QSize> size = PngStream::probe(path)) {
+                if (sideTooLarge(size->width()) || sideTooLarge(size->height()))
+                    return tooLarge();
+                out.png = path;
+                out.size = *size;
+                return std::nullopt;
+            }
+        }
         // Only a GIF needs its bytes looked at; any other picture is decoded straight from the file.
         const bool gif = file.peek(4) == "GIF8";
         const QByteArray bytes = gif ? file.readAll() : QByteArray();

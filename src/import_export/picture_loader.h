@@ -25,6 +25,7 @@ struct Picture {
     QImage image;                // RGB32, or Indexed8 with an opaque colour table; see-through parts are
                                  // already laid over the see-through colour. Empty when rows is set.
     std::optional<BmpRows> rows; // the pixels are still in the file
+    std::optional<QString> png;  // an 8-bit RGB PNG still in its file, decoded while it is cut (PngStream)
     QSize size;
     bool eightBit = false; // 8 bits per pixel: the picture has a palette of its own
     Palette palette{};     // that palette; entries past its colour table are black

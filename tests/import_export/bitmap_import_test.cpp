@@ -4,6 +4,7 @@
 #include "builtin_palettes.h"
 #include "picture_files.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,57 @@ TEST_F(BitmapImport, LongInfoHeadersAreReadLikeTheShortOne) {
             expectCut(m_doc.terrains[0], 40, 33, 0, false);
         }
     }
+}
+
+TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
+    struct ShowingHost final : kp::ImportHost {
+        bool showsPicture() const override { return true; }
+        bool pictureFailed(const QString&, const Notice&) override { return true; }
+        void decidePalette(kp::KpDocument& doc, const kp::Picture&) override { doc.palette() = stdPalette(); }
+    };
+    QImage plain(70, 45, QImage::Format_RGB32);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            plain.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, (x * y) & 255));
+    QImage seeThrough = plain.convertToFormat(QImage::Format_ARGB32);
+    seeThrough.setPixel(3, 4, qRgba(0, 0, 0, 0));
+    struct Case {
+        const char* name;
+        QImage image;
+        bool streamed;
+    };
+    const Case cases[] = {{"8-bit RGB", plain, true}, {"with alpha", seeThrough, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(c.image.save(path));
+        kp::Picture picture;
+        ASSERT_FALSE(kp::loadPicture(path, picture, true));
+        EXPECT_EQ(bool(picture.png), c.streamed);
+        EXPECT_EQ(picture.size, QSize(70, 45));
+
+        kp::KpDocument streamed, whole;
+        RecordingHost quiet;
+        ShowingHost showing;
+        ASSERT_EQ(kp::importPictures(streamed, {path}, quiet), 1);
+        ASSERT_EQ(kp::importPictures(whole, {path}, showing), 1);
+        EXPECT_EQ(streamed.terrains, whole.terrains);
+        EXPECT_TRUE(
+            std::equal(streamed.tiles.begin(), streamed.tiles.end(), whole.tiles.begin(), whole.tiles.end()));
+    }
+    // A file cut short after its header: the rows it lacks are the see-through colour, nothing breaks.
+    QFile full(m_dir.filePath(QStringLiteral("8-bit RGB.png")));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    QByteArray bytes = full.readAll();
+    const qsizetype idat = bytes.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    bytes.truncate(idat + 40);
+    bytes.append(QByteArray::fromHex("0000000049454e44ae426082")); // IEND, so the chunks still look whole
+    const QString cut = put(QStringLiteral("cut.png"), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    kp::KpDocument doc;
+    RecordingHost quiet;
+    kp::importPictures(doc, {cut}, quiet);
+    EXPECT_LE(doc.terrainCount(), 1);
 }
 
 TEST_F(BitmapImport, ThreeFilesWithTheSecondFailing) {
