@@ -97,7 +97,7 @@ void DitherCache::bind(const Palette& palette) {
 }
 
 int DitherCache::learn(std::uint32_t rgb) {
-    const int index = nearest(rgb, toLab(rgb));
+    const int index = nearest(rgb);
     remember(rgb, std::uint16_t(index + 1));
     return index;
 }
@@ -118,7 +118,7 @@ int DitherCache::ordered(int x, int y, std::uint32_t rgb) {
 
 // The nearest entry among the candidates of the colour's cell, which are in increasing index, so the first
 // of equal distances is the lowest entry; the same sums as a search of the whole palette give.
-int DitherCache::nearest(std::uint32_t rgb, const Lab& lab) {
+int DitherCache::nearest(std::uint32_t rgb) {
     m_searches.fetch_add(1, std::memory_order_relaxed);
     const std::size_t cell =
         std::size_t((rgb >> (16 + kCellBits)) & (kCellsPerChannel - 1)) << (2 * (8 - kCellBits)) |
@@ -128,8 +128,12 @@ int DitherCache::nearest(std::uint32_t rgb, const Lab& lab) {
     if (state == kUnbuilt)
         state = buildCell(cell);
     if (state == kCrowded)
-        return scan(lab);
+        return scan(toLab(rgb));
     const std::uint8_t* candidates = m_candidates.data() + cell * kMaxCandidates;
+    // A cell inside one entry's reach needs no CIELAB at all.
+    if (state == 2)
+        return std::atomic_ref<const std::uint8_t>(candidates[0]).load(std::memory_order_relaxed);
+    const Lab lab = toLab(rgb);
     float best = std::numeric_limits<float>::infinity();
     int bestIndex = 256;
     for (int k = 0; k < state - 1; ++k) {

@@ -78,7 +78,7 @@ private:
     void bind(const Palette& palette);
     int learn(std::uint32_t rgb);
     int ordered(int x, int y, std::uint32_t rgb);
-    int nearest(std::uint32_t rgb, const Lab& lab);
+    int nearest(std::uint32_t rgb);
     int scan(const Lab& lab) const;
     std::uint8_t buildCell(std::size_t cell);
     static Lab toLab(std::uint32_t rgb);
