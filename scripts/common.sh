@@ -11,6 +11,8 @@ KP_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps fonts-dejavu-core
   imagemagick zlib1g-dev libpng-dev
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev fakeroot file lintian
 )
 
 kp_missing_packages() {

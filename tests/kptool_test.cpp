@@ -220,6 +220,15 @@ TEST_F(Kptool, UsageErrorsExitTwo) {
     EXPECT_NE(help.out.find("kptool dedupe IN OUT"), std::string::npos);
 }
 
+TEST_F(Kptool, VersionIsTheProjectsOwn) {
+    for (const char* args : {"--version", "-v"}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out, std::string("kptool ") + KP_PROJECT_VERSION + "\n") << args;
+    }
+    EXPECT_NE(run("--help").out.find("kptool --help | --version"), std::string::npos);
+}
+
 TEST_F(Kptool, ExportWritesTheLayerOfAWholeTerrainAsTheEditorDoes) {
     const fs::path in = put("a.kp", kptest::brixFile(sample()));
     kp::KpDocument doc;

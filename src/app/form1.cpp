@@ -8,6 +8,7 @@
 #include "file_commands.h"
 #include "kp_reader.h"
 #include "qt_prompts.h"
+#include "recovery_keeper.h"
 #include "shell_logic.h"
 #include "terrain_list_view.h"
 #include "viewport.h"
@@ -108,6 +109,9 @@ void Form1::startUp(const QStringList& arguments) {
     // takes the keys, so the arrow keys browse terrains and the shortcuts work from the start.
     activateWindow();
     picList->setFocus();
+    // A copy brought back from a crash takes the place of the file named on the command line.
+    if (offerRecovery())
+        return;
     const QString path = commandLinePath(arguments);
     if (!path.isEmpty())
         OpenKPAction(path);
@@ -126,6 +130,12 @@ void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
         m_state.selection.reset();
         m_prompts->ask(failure);
     }
+    documentReplaced();
+}
+
+// After a document came in: the selector, every view and the palette grid follow it, and it starts
+// unmodified with a history of its own.
+void Form1::documentReplaced() {
     // Setting the selector settles the word on one of its four entries, even if the entry stays.
     const int entry = terrainTypeEntry(m_state.doc.terrainType);
     {
@@ -140,6 +150,7 @@ void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
     DrawPal();
     m_state.doc.modified = false;
     startFreshHistory();
+    recoveryCheck();
 }
 
 void Form1::terrainTypeChosen(int entry) {

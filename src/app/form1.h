@@ -28,6 +28,7 @@ namespace kp {
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
+class RecoveryKeeper;
 class TerrainListView;
 struct ToolContext;
 struct CanvasMouseEvent;
@@ -47,6 +48,10 @@ public:
     void startUp(const QStringList& arguments);
     // Reads a KP file into the editor and sets up every view for it.
     void OpenKPAction(const QString& path);
+    // Keeps recovery copies of unsaved work in folder, and offers other editors' left-behind copies at
+    // start-up (form1_recovery.cpp). Call before startUp; without it nothing is kept.
+    void keepRecoveryCopies(const QString& folder);
+    RecoveryKeeper* recovery() { return m_recovery.get(); }
 
     EditorState& state() { return m_state; }
     const EditorState& state() const { return m_state; }
@@ -159,6 +164,7 @@ private:
     void buildImportControls();
     void connectImport();
     void readKpFile(const QString& path, const PromptMessage& failure);
+    void documentReplaced();
     void splitterMoved(QMouseEvent* event);
     void canvasMouse(const CanvasMouseEvent& event);
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -185,6 +191,10 @@ private:
     void attributeStroke(const CanvasMouseEvent& event);
     void finishAttributeStroke();
     void stepThroughHistory(bool back);
+
+    // Recovery copies (form1_recovery.cpp): offered at start-up, told of every change.
+    bool offerRecovery();
+    void recoveryCheck();
 
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
@@ -227,6 +237,7 @@ private:
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 
 } // namespace kp

@@ -131,6 +131,7 @@ void Form1::onExportLayer(bool top) {
     request.title = kExportTitle;
     request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
     request.defaultSuffix = QStringLiteral("BMP");
+    request.kind = FileKind::Bitmap;
     const QString name = cleanedFileName(m_prompts->saveFile(request));
     if (name.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "canvas_view.h"
 #include "file_commands.h"
 #include "form1.h"
+#include "recovery_keeper.h"
 #include "terrain_list_view.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ void Form1::onNew() {
     // The canvas scroll bars must not keep the ranges of a terrain that is gone.
     viewportUpdate();
     canvasRedraw();
+    recoveryCheck();
 }
 
 void Form1::onOpen() {
@@ -52,10 +54,12 @@ void Form1::onOpen() {
 
 void Form1::onSave() {
     saveDocument(m_state.doc, m_state.pixelEditing, *m_prompts);
+    recoveryCheck();
 }
 
 void Form1::onSaveAs() {
     saveDocumentAs(m_state.doc, m_state.pixelEditing, *m_prompts);
+    recoveryCheck();
 }
 
 void Form1::onListCommand(ListCommand command) {
@@ -99,6 +103,9 @@ void Form1::closeEvent(QCloseEvent* event) {
     const bool mayClose =
         offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, QStringLiteral("Quit"));
     event->setAccepted(mayClose);
+    // Closing keeps nothing: the changes were saved or the user let them go.
+    if (mayClose && m_recovery)
+        m_recovery->discard();
 }
 
 } // namespace kp

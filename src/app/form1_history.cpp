@@ -43,6 +43,7 @@ void Form1::endDocumentStep() {
         return;
     m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
     m_stepBefore.reset();
+    recoveryCheck();
 }
 
 void Form1::startFreshHistory() {
@@ -102,6 +103,7 @@ void Form1::stepThroughHistory(bool back) {
     viewportUpdate();
     canvasRedraw();
     DrawPal();
+    recoveryCheck();
 }
 
 } // namespace kp

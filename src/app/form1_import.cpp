@@ -95,8 +95,12 @@ void Form1::runImport(const QStringList& droppedPaths) {
     const QString caption = windowTitle();
     QStringList paths = droppedPaths;
     if (paths.isEmpty()) {
-        const FileDialogRequest request{QStringLiteral("Add a bitmap file."), pictureFilesFilter(), QString(),
-                                        QString(), true};
+        const FileDialogRequest request{QStringLiteral("Add a bitmap file."),
+                                        pictureFilesFilter(),
+                                        QString(),
+                                        QString(),
+                                        true,
+                                        FileKind::Picture};
         paths = m_prompts->openFiles(request);
     }
     if (!paths.isEmpty()) {
@@ -116,6 +120,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
     canvasRedraw();
     DrawPal();
     setWindowTitle(caption);
+    recoveryCheck();
 }
 
 void Form1::showWorkingCanvas(const QImage& picture, QSize canvas) {

@@ -14,8 +14,8 @@ void Form1::onReplaceLayer(bool top) {
     const SelectionMask* mask = layerSelection();
     if (!mask)
         return;
-    const QStringList paths =
-        m_prompts->openFiles({replaceTitle(), pictureFilesFilter(), QString(), QString(), false});
+    const QStringList paths = m_prompts->openFiles(
+        {replaceTitle(), pictureFilesFilter(), QString(), QString(), false, FileKind::Picture});
     if (paths.isEmpty())
         return;
     PictureReplaceResult result;

@@ -1,5 +1,7 @@
 // kptool: the editor's file core on the command line.
 
+#include "info_options.h"
+#include "kp_version.h"
 #include "kptool_commands.h"
 
 #include <cstring>
@@ -76,7 +78,7 @@ std::string usageText() {
         text += indented(c.usage, 7) + '\n';
         first = false;
     }
-    text += '\n';
+    text += "       kptool --help | --version\n\n";
     for (const Command& c : kCommands) {
         std::string name = std::string("  ") + c.name;
         name.resize(11, ' ');
@@ -114,9 +116,15 @@ int fileError(const std::string& path, const kp::Status& status) {
 } // namespace kptool
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    switch (kp::infoOption(argc, argv)) {
+    case kp::InfoOption::Help:
         std::cout << kptool::usageText();
         return 0;
+    case kp::InfoOption::Version:
+        std::cout << "kptool " << KP_VERSION << '\n';
+        return 0;
+    case kp::InfoOption::None:
+        break;
     }
     if (argc >= 2)
         for (const kptool::Command& c : kptool::commands())

@@ -1,7 +1,8 @@
 // Import, replace and render need Qt, which takes longer to load than a whole convert, so they live in a
-// module beside this program that is loaded only for them.
+// module of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
 
 #include "kptool_commands.h"
+#include "kptool_module.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 int runPictureCommand(const char* symbol, int argc, char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path module = self.parent_path() / "kptool_pictures.so";
+    const std::filesystem::path module = picturesModulePath(self);
     void* handle = ec ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::cerr << "kptool: cannot load " << module.string() << ": "

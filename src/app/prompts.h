@@ -18,12 +18,16 @@ struct PromptMessage {
     PromptButtons buttons = PromptButtons::Ok;
 };
 
+// The kinds of file the dialogs ask for; each kind starts in the folder last used for it.
+enum class FileKind { Kp, Picture, Bitmap };
+
 struct FileDialogRequest {
     QString title;
     QString filter;        // Qt filter text, e.g. "KP file (*.kp)"
     QString defaultSuffix; // added to a typed name that has none
-    QString directory;
+    QString directory;     // empty: the folder last used for this kind
     bool multipleFiles = false;
+    FileKind kind = FileKind::Kp;
 };
 
 // Every message box, question, file dialog and beep of the editor goes through here, so that tests can

@@ -1,10 +1,12 @@
 #include "qt_prompts.h"
 
 #include "form2.h"
+#include "recent_folders.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace kp {
 
@@ -79,7 +81,12 @@ QString QtPrompts::saveFile(const FileDialogRequest& request) {
 
 // Save dialogs ask before replacing a file, as QFileDialog does by default.
 QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode) {
-    QFileDialog dialog(m_owner, request.title, request.directory, request.filter);
+    // Settings of the editor's own, whatever the running program is called.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kpstudio"),
+                       QStringLiteral("kpstudio"));
+    RecentFolders folders(settings);
+    const QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    QFileDialog dialog(m_owner, request.title, start, request.filter);
     dialog.setFileMode(QFileDialog::FileMode(mode));
     if (mode == QFileDialog::AnyFile)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -88,7 +95,10 @@ QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (runModal(dialog, m_owner) != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        folders.remember(request.kind, chosen.constFirst());
+    return chosen;
 }
 
 void QtPrompts::beep() {

@@ -90,6 +90,8 @@ pid_t XSession::launch(const QString& program, const QStringList& arguments) {
     if (child == 0) {
         ::setenv("DISPLAY", display().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("XDG_DATA_HOME", dataHome().toLocal8Bit().constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", configHome().toLocal8Bit().constData(), 1);
         std::vector<std::string> args{program.toStdString()};
         for (const QString& a : arguments)
             args.push_back(a.toStdString());
@@ -103,6 +105,13 @@ pid_t XSession::launch(const QString& program, const QStringList& arguments) {
     if (child > 0)
         m_children.push_back(child);
     return child;
+}
+
+void XSession::killNow(pid_t child) {
+    if (!m_children.removeOne(child))
+        return;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 QString XSession::run(const QString& program, const QStringList& arguments, int* exitCode) const {

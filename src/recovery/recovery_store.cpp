@@ -1,0 +1,120 @@
+#include "recovery_store.h"
+
+#include "file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace kp {
+
+namespace {
+
+const QString kCopySuffix = QStringLiteral(".kprecovery");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+std::filesystem::path nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Locks are only ever stale because their editor is gone: a running editor's lock stays valid however old.
+std::unique_ptr<QLockFile> lockFor(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+RecoveryStore::RecoveryStore(QString folder) : m_folder(std::move(folder)) {}
+
+RecoveryStore::~RecoveryStore() = default;
+
+bool RecoveryStore::open() {
+    if (m_lock)
+        return true;
+    if (!QDir().mkpath(m_folder))
+        return false;
+    m_id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto lock = lockFor(m_folder + u'/' + m_id + kLockSuffix);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    sweepStaleLocks();
+    return true;
+}
+
+// An editor that ended with nothing unsaved but without a normal exit leaves its lock alone behind.
+void RecoveryStore::sweepStaleLocks() const {
+    const QDir folder(m_folder);
+    for (const QFileInfo& lockFile : folder.entryInfoList({QLatin1Char('*') + kLockSuffix}, QDir::Files)) {
+        const QString id = lockFile.completeBaseName();
+        if (id == m_id || folder.exists(id + kCopySuffix))
+            continue;
+        auto lock = lockFor(lockFile.absoluteFilePath());
+        if (lock->tryLock(0))
+            lock->unlock(); // removes the file
+    }
+}
+
+QString RecoveryStore::ownCopyPath() const {
+    return m_folder + u'/' + m_id + kCopySuffix;
+}
+
+Status RecoveryStore::writeOwnCopy(std::span<const std::uint8_t> bytes) const {
+    if (!m_lock)
+        return Status::failure("the recovery folder cannot be used");
+    const ByteSpan pieces[] = {bytes};
+    return writeFileAtomically(nativePath(ownCopyPath()), pieces, Flush::ToDisk);
+}
+
+void RecoveryStore::removeOwnCopy() const {
+    if (m_lock)
+        QFile::remove(ownCopyPath());
+}
+
+void RecoveryStore::close() {
+    if (!m_lock)
+        return;
+    removeOwnCopy();
+    m_lock->unlock(); // also deletes the lock file
+    m_lock.reset();
+}
+
+std::vector<AbandonedCopy> RecoveryStore::abandonedCopies() const {
+    std::vector<AbandonedCopy> found;
+    const QFileInfoList copies =
+        QDir(m_folder).entryInfoList({QLatin1Char('*') + kCopySuffix}, QDir::Files, QDir::Time);
+    for (const QFileInfo& copy : copies) {
+        const QString id = copy.completeBaseName();
+        if (m_lock && id == m_id)
+            continue;
+        auto lock = lockFor(m_folder + u'/' + id + kLockSuffix);
+        // A running editor holds its lock; a dead one's lock is stale and taken over here.
+        if (!lock->tryLock(0))
+            continue;
+        found.push_back({copy.absoluteFilePath(), std::move(lock)});
+    }
+    return found;
+}
+
+void RecoveryStore::remove(AbandonedCopy& copy) {
+    QFile::remove(copy.copyPath);
+    if (copy.lock)
+        copy.lock->unlock();
+    copy.lock.reset();
+}
+
+QString RecoveryStore::putAside(AbandonedCopy& copy) const {
+    const QString damaged = m_folder + QStringLiteral("/damaged");
+    QString target = damaged + u'/' + QFileInfo(copy.copyPath).fileName();
+    const bool moved = QDir().mkpath(damaged) && (!QFile::exists(target) || QFile::remove(target)) &&
+                       QFile::rename(copy.copyPath, target);
+    if (copy.lock)
+        copy.lock->unlock();
+    copy.lock.reset();
+    return moved ? target : QString();
+}
+
+} // namespace kp
