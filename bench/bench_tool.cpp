@@ -1,6 +1,9 @@
 // Inputs and measurements for the import and merge comparison scripts (import_vs_imagemagick.sh,
 // merge_vs_cp.sh):
 //   kp_bench_tool picture FILE.bmp PALETTE.ppm   a 4096 x 4096 true-colour picture and the default palette
+//   kp_bench_tool photo FILE BITS                 a 4096 x 4096 photo-like picture of millions of colours, as
+//                                                a PNG of 8 or 16 bits a channel or a 24-bit BMP (by FILE's
+//                                                end)
 //   kp_bench_tool kp A.kp B.kp                   two 30,000-tile files; B shares 28,000 tiles with A
 //   kp_bench_tool decode FILE                    seconds for a plain decode of the picture (best of 3)
 //   kp_bench_tool error PICTURE MAPPED.bmp       mean CIE76 colour error of a mapped picture
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -92,6 +96,32 @@ int makePicture(const char* path, const char* palettePath) {
             k % 16, k / 16,
             qRgb(palette[std::size_t(k)].red, palette[std::size_t(k)].green, palette[std::size_t(k)].blue));
     return swatches.save(QString::fromLocal8Bit(palettePath), "PPM") ? 0 : 1;
+}
+
+// Something like a photograph: soft light and shade in every channel of its own, and sensor grain that
+// differs in each channel of each pixel, so that most pixels are colours of their own.
+int makePhoto(const char* path, int bits) {
+    const int side = 4096;
+    const Noise light(900, 11), red(400, 12), green(300, 13), blue(500, 14), detail(40, 15);
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<float> grain(-14.0f, 14.0f);
+    QImage image(side, side, bits == 16 ? QImage::Format_RGBX64 : QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float l = 0.3f + 0.7f * light.at(x, y) + 0.2f * (detail.at(x, y) - 0.5f);
+            const auto level = [&](const Noise& n) {
+                return std::clamp((40.0f + 200.0f * n.at(x, y)) * l + grain(rng), 0.0f, 255.0f);
+            };
+            const float r = level(red), g = level(green), b = level(blue);
+            if (bits == 16)
+                image.setPixelColor(x, y,
+                                    QColor::fromRgba64(quint16(r * 257), quint16(g * 257), quint16(b * 257)));
+            else
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgb(int(r), int(g), int(b));
+        }
+    }
+    const QString name = QString::fromLocal8Bit(path);
+    return image.save(name, name.endsWith(QLatin1String(".bmp")) ? "BMP" : "PNG") ? 0 : 1;
 }
 
 kp::KpDocument tileset(std::vector<kp::Tile> tiles, unsigned seed) {
@@ -189,6 +219,8 @@ int error(const char* picturePath, const char* mappedPath) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "picture") == 0)
         return makePicture(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "photo") == 0)
+        return makePhoto(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "kp") == 0)
         return makeKpFiles(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "decode") == 0)

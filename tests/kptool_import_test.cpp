@@ -4,6 +4,9 @@
 #include "import_export/picture_files.h"
 #include "kp_reader.h"
 
+#include <QImage>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +78,43 @@ TEST_F(KptoolImport, RefusesArgumentsThatDoNotFit) {
         EXPECT_FALSE(r.err.empty()) << args;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(KptoolImport, PicturesWrittenByImageMagickImportLikeTheirPlainCopies) {
+    // ImageMagick writes BMP files with the 124-byte info header by default; each must give the same
+    // file as the same pixels in a BMP with the 40-byte header.
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } cases[] = {
+        {"true.bmp", {"-size", "70x40", "gradient:red-blue"}},
+        {"few.bmp", {"-size", "70x40", "gradient:yellow-green", "-colors", "16", "-type", "Palette"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString magick = m_dir.filePath(QString::fromLatin1(c.name));
+        QProcess convert;
+        convert.start(QStringLiteral("convert"), QStringList(c.arguments) << magick);
+        ASSERT_TRUE(convert.waitForFinished(60000) && convert.exitCode() == 0)
+            << "ImageMagick's convert failed";
+        const std::string bytes = slurp(magick.toStdString());
+        ASSERT_GT(bytes.size(), 18u);
+        EXPECT_EQ(std::uint8_t(bytes[14]), 124) << "the header ImageMagick writes";
+        const QString plain = m_dir.filePath(QStringLiteral("plain.bmp"));
+        ASSERT_TRUE(QImage(magick).convertToFormat(QImage::Format_RGB32).save(plain, "BMP"));
+        ASSERT_EQ(std::uint8_t(slurp(plain.toStdString())[14]), 40);
+
+        const Run fromMagick = run("import -o " + path("magick.kp") + " " + magick.toStdString());
+        ASSERT_EQ(fromMagick.status, 0) << fromMagick.err;
+        const Run fromPlain = run("import -o " + path("plain.kp") + " " + plain.toStdString());
+        ASSERT_EQ(fromPlain.status, 0) << fromPlain.err;
+        EXPECT_TRUE(slurp(path("magick.kp")) == slurp(path("plain.kp")));
+        kp::KpDocument doc;
+        ASSERT_TRUE(kp::readKpFile(path("magick.kp"), doc).ok());
+        ASSERT_EQ(doc.terrainCount(), 1);
+        EXPECT_EQ(doc.terrains[0].width, 3);
+        EXPECT_EQ(doc.terrains[0].height, 2);
+    }
 }
 
 TEST_F(KptoolImport, AFailureNamesTheFileAndLeavesTheOutputAlone) {

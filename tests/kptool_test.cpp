@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -282,16 +283,31 @@ TEST_F(Kptool, ExportWritesTheLayerOfAWholeTerrainAsTheEditorDoes) {
     const struct {
         const char* options;
         kp::BmpLayer layer;
-    } cases[] = {{"", kp::BmpLayer::Ground},
-                 {"--layer ground ", kp::BmpLayer::Ground},
-                 {"--layer top ", kp::BmpLayer::Top}};
+        const char* name;
+    } cases[] = {{"", kp::BmpLayer::Ground, "out.bmp"},
+                 {"--layer ground ", kp::BmpLayer::Ground, "out.bmp"},
+                 {"--layer top ", kp::BmpLayer::Top, "out.bmp"},
+                 {"--layer top ", kp::BmpLayer::Top, "out.png"},
+                 {"", kp::BmpLayer::Ground, "out.PNG"}};
     for (const auto& c : cases) {
-        const fs::path out = m_dir / "out.bmp";
+        const fs::path out = m_dir / c.name;
         const ToolRun r = run("export -o " + out.string() + " " + c.options + in.string() + " 1");
         EXPECT_EQ(r.status, 0) << c.options << r.err;
-        const auto want = kp::layerBmpBytes(doc, t, all, c.layer, true);
-        ASSERT_EQ(want.size(), 1078u + 32 * 96);
-        EXPECT_EQ(slurp(out), std::string(want.begin(), want.end())) << c.options;
+        const bool png = out.extension() != ".bmp";
+        const auto want = png ? kp::layerPngBytes(doc, t, all, c.layer, true)
+                              : kp::layerBmpBytes(doc, t, all, c.layer, true);
+        ASSERT_EQ(want.size() == 1078u + 32 * 96, !png);
+        EXPECT_EQ(slurp(out), std::string(want.begin(), want.end())) << c.options << c.name;
+        if (png) {
+            const std::string bytes = slurp(out);
+            const QImage read =
+                QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()));
+            ASSERT_EQ(read.format(), QImage::Format_Indexed8);
+            const auto bmp = kp::layerBmpBytes(doc, t, all, c.layer, true);
+            for (int y = 0; y < 96; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ASSERT_EQ(read.pixelIndex(x, y), bmp[1078 + std::size_t(y * 32 + x)]) << x << "," << y;
+        }
     }
 }
 

@@ -133,6 +133,8 @@ public:
     void onExchangeLayers();
     void onNewTerrainFromSelection();
     void onExportLayer(bool top);
+    // Replaces one layer of the selected cells from a picture, as one step (form1_replace.cpp).
+    void onReplaceLayer(bool top);
     // Shares equal tiles across the whole document and says how many tiles that removed.
     void onShareTiles();
     void onAttributeChosen(int value);
@@ -226,6 +228,8 @@ private:
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
     BlockSelection& fittedSelection();
+    // The selection a layer export or replace works on; null, after telling the user, when there is none.
+    const SelectionMask* layerSelection();
     Terrain* currentTerrainForEdit();
     void blockPress(const CanvasMouseEvent& event) override;
     void blockDrag(const CanvasMouseEvent& event) override;

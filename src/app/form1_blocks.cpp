@@ -44,6 +44,8 @@ void Form1::connectBlocks() {
     connect(frmBlockEdit, &BlockEditFrame::groundExportClicked, this, [this] { onExportLayer(false); });
     connect(frmBlockEdit, &BlockEditFrame::topExportClicked, this, [this] { onExportLayer(true); });
     connect(frmBlockEdit, &BlockEditFrame::shareTilesClicked, this, &Form1::onShareTiles);
+    connect(frmBlockEdit, &BlockEditFrame::groundReplaceClicked, this, [this] { onReplaceLayer(false); });
+    connect(frmBlockEdit, &BlockEditFrame::topReplaceClicked, this, [this] { onReplaceLayer(true); });
     connect(frmAttr, &AttrFrame::attributeChosen, this, &Form1::onAttributeChosen);
 }
 
@@ -104,29 +106,39 @@ void Form1::onNewTerrainFromSelection() {
     canvasRedraw();
 }
 
-void Form1::onExportLayer(bool top) {
+const SelectionMask* Form1::layerSelection() {
     if (m_state.doc.terrains.empty()) {
         m_prompts->tell(QStringLiteral("Error: No tiles!"),
                         QStringLiteral("Could not save selections to a BMP"), PromptIcon::Error);
-        return;
+        return nullptr;
     }
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (!terrain || !mask || !mask->boundingRect()) {
         m_prompts->tell(QStringLiteral("Error: You should select at least 1 block."),
                         QStringLiteral("No blocks are selected."), PromptIcon::Warning);
-        return;
+        return nullptr;
     }
+    return &*mask;
+}
+
+void Form1::onExportLayer(bool top) {
+    const SelectionMask* mask = layerSelection();
+    if (!mask)
+        return;
+    const Terrain* terrain = currentTerrainForEdit();
     FileDialogRequest request;
     request.title = kExportTitle;
-    request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp)");
+    request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
     request.defaultSuffix = QStringLiteral("BMP");
     request.kind = FileKind::Bitmap;
     const QString name = cleanedFileName(m_prompts->saveFile(request));
     if (name.isEmpty())
         return;
-    const Status written = writeLayerBmp(toDocumentPath(name), m_state.doc, *terrain, mask->flags(),
-                                         top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
+    const std::filesystem::path path = toDocumentPath(name);
+    const auto write = namesPng(path) ? &writeLayerPng : &writeLayerBmp;
+    const Status written = write(path, m_state.doc, *terrain, mask->flags(),
+                                 top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
     if (!written.ok())
         m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
                         kExportTitle, PromptIcon::Error);

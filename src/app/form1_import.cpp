@@ -95,15 +95,12 @@ void Form1::runImport(const QStringList& droppedPaths) {
     const QString caption = windowTitle();
     QStringList paths = droppedPaths;
     if (paths.isEmpty()) {
-        // Qt filters are case-sensitive on some systems; the upper-case patterns are hidden with the rest.
-        const FileDialogRequest request{
-            QStringLiteral("Add a bitmap file."),
-            QStringLiteral(
-                "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)"),
-            QString(),
-            QString(),
-            true,
-            FileKind::Picture};
+        const FileDialogRequest request{QStringLiteral("Add a bitmap file."),
+                                        pictureFilesFilter(),
+                                        QString(),
+                                        QString(),
+                                        true,
+                                        FileKind::Picture};
         paths = m_prompts->openFiles(request);
     }
     if (!paths.isEmpty()) {

@@ -73,7 +73,8 @@ int exportLayer(int argc, char** argv) {
     // Every cell selected: the picture is the whole terrain whichever way the border option stands.
     const kp::Terrain& terrain = doc.terrains[std::size_t(index)];
     const std::vector<std::uint8_t> all(terrain.cellCount(), 1);
-    const kp::Status written = kp::writeLayerBmp(args->out, doc, terrain, all, args->layer, true);
+    const auto write = kp::namesPng(args->out) ? &kp::writeLayerPng : &kp::writeLayerBmp;
+    const kp::Status written = write(args->out, doc, terrain, all, args->layer, true);
     if (!written.ok())
         return fileError(args->out, written);
     return 0;

@@ -1,10 +1,9 @@
-// kptool import and merge: the editor's picture import and KP merge, run without a window.
+// kptool import: the editor's picture import, run without a window.
 
 #include "kptool_import.h"
 
 #include "bitmap_import.h"
 #include "builtin_palettes.h"
-#include "kp_merge.h"
 #include "kp_reader.h"
 #include "kp_writer.h"
 
@@ -77,8 +76,6 @@ private:
     std::string m_firstPicture;
 };
 
-class SilentHost final : public kp::OperationHost {};
-
 } // namespace
 
 int kptoolImport(int argc, char** argv) {
@@ -135,34 +132,5 @@ int kptoolImport(int argc, char** argv) {
                        dither == "ordered" ? kp::DitherMode::Ordered : kp::DitherMode::Nearest);
     if (host.failed)
         return 1;
-    return write(out, doc);
-}
-
-int kptoolMerge(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-o") {
-            if (i + 1 >= argc)
-                return usage("missing value after -o");
-            out = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usage(("unknown option " + arg).c_str());
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (out.empty() || files.size() < 2)
-        return usage("merge needs -o OUT, BASE and at least one other file");
-    kp::KpDocument doc;
-    if (!readBase(files[0], doc))
-        return 1;
-    SilentHost host;
-    for (std::size_t k = 1; k < files.size(); ++k) {
-        std::string failure;
-        if (kp::mergeKpFile(doc, files[k], host, failure) != kp::MergeResult::Merged)
-            return fail(files[k], failure);
-    }
     return write(out, doc);
 }

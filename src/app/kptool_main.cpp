@@ -27,9 +27,10 @@ const Command kCommands[] = {
      "tile equal to its own), drop the tiles left unused, write OUT in the\n"
      "Brix 2.0 layout and print how many tiles were removed",
      dedupe},
-    {"export", "export -o OUT.bmp [--layer ground|top] FILE TERRAIN",
+    {"export", "export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN",
      "write one layer (ground unless told) of terrain TERRAIN (counted\n"
-     "from 0) as the 8-bit BMP the editor saves with every cell selected",
+     "from 0) as the 8-bit BMP the editor saves with every cell selected;\n"
+     "an 8-bit indexed PNG of the same indices when OUT ends in .png",
      exportLayer},
     {"import",
      "import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
@@ -42,6 +43,20 @@ const Command kCommands[] = {
      "write BASE with the terrains of each OTHER appended, equal tiles\n"
      "shared, as the editor's merge does",
      merge},
+    {"replace", "replace -o OUT [--layer ground|top] [--at COL,ROW] FILE TERRAIN PICTURE",
+     "replace one layer (ground unless told) of the cells of terrain\n"
+     "TERRAIN under PICTURE, placed with its top-left corner at cell\n"
+     "COL,ROW (0,0 unless told), as the editor's replace from a picture\n"
+     "does",
+     replace},
+    {"render",
+     "render -o OUT.png [--scale N] [--layers LIST] FILE TERRAIN\n"
+     "       render -o DIR --all [--scale N] [--layers LIST] FILE",
+     "write terrain TERRAIN, or each terrain as DIR/terrain-000.png ...,\n"
+     "as a PNG of what the canvas shows at zoom N (1, 2, 4, 8 or 16)\n"
+     "with the layers of LIST on (ground, top, attributes, grid;\n"
+     "default ground,top)",
+     render},
 };
 
 // Indents every line after the first by the given number of spaces.

@@ -1,5 +1,5 @@
-// Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
-// of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
+// Import, replace and render need Qt, which takes longer to load than a whole convert, so they live in a
+// module of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
 
 #include "kptool_commands.h"
 #include "kptool_module.h"
@@ -36,8 +36,12 @@ int import(int argc, char** argv) {
     return runPictureCommand("kptoolImport", argc, argv);
 }
 
-int merge(int argc, char** argv) {
-    return runPictureCommand("kptoolMerge", argc, argv);
+int replace(int argc, char** argv) {
+    return runPictureCommand("kptoolReplace", argc, argv);
+}
+
+int render(int argc, char** argv) {
+    return runPictureCommand("kptoolRender", argc, argv);
 }
 
 } // namespace kptool

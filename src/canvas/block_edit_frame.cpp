@@ -71,6 +71,10 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     CkClipBorder->setChecked(true);
     cmdShareTiles = pictureButton("cmdShareTiles", "Share equal tiles", QRect(300, 20, kButton, kButton));
     cmdTiles = pictureButton("cmdTiles", "Tiles", QRect(372, 20, kButton, kButton));
+    cmdFromBMP = pictureButton("cmdFromBMP", "Replace the selected cells' ground layer from a picture",
+                               QRect(324, 20, kButton, kButton));
+    cmdTopFromBMP = pictureButton("cmdTopFromBMP", "Replace the selected cells' top layer from a picture",
+                                  QRect(348, 20, kButton, kButton));
 
     connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
     connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
@@ -80,6 +84,8 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     connect(cmdTopToBMP, &QPushButton::clicked, this, &BlockEditFrame::topExportClicked);
     connect(cmdShareTiles, &QPushButton::clicked, this, &BlockEditFrame::shareTilesClicked);
     connect(cmdTiles, &QPushButton::clicked, this, &BlockEditFrame::tilesClicked);
+    connect(cmdFromBMP, &QPushButton::clicked, this, &BlockEditFrame::groundReplaceClicked);
+    connect(cmdTopFromBMP, &QPushButton::clicked, this, &BlockEditFrame::topReplaceClicked);
 }
 
 bool BlockEditFrame::clipBorder() const {

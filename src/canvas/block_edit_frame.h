@@ -12,9 +12,9 @@ class QPushButton;
 namespace kp {
 
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
-// Deselect, the two cell commands, new terrain from selection, the two BMP exports, "Cut off border"
-// sharing equal tiles and the Tiles window's button. It only reports what the user asked for; the owner fills
-// the selector.
+// Deselect, the two cell commands, new terrain from selection, the two BMP exports and the two replaces
+// from a picture, "Cut off border", sharing equal tiles and the Tiles window's button. It only reports
+// what the user asked for; the owner fills the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 
@@ -40,6 +40,8 @@ public:
     QPushButton* CkClipBorder = nullptr;
     QPushButton* cmdShareTiles = nullptr;
     QPushButton* cmdTiles = nullptr;
+    QPushButton* cmdFromBMP = nullptr;
+    QPushButton* cmdTopFromBMP = nullptr;
 
 signals:
     void toolChosen(kp::SelectionTool tool);
@@ -51,6 +53,8 @@ signals:
     void topExportClicked();
     void shareTilesClicked();
     void tilesClicked();
+    void groundReplaceClicked();
+    void topReplaceClicked();
 
 private:
     QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);

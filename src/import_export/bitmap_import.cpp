@@ -1,10 +1,15 @@
 #include "bitmap_import.h"
 
 #include "builtin_palettes.h"
+#include "png_stream.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace kp {
 
@@ -34,12 +39,16 @@ class CellCutter {
 public:
     CellCutter(const Picture& picture, const Palette& palette, DitherMode mode, bool bottomUp)
         : m_picture(picture), m_palette(palette), m_cache(mode), m_bottomUp(bottomUp) {
+        // Bound before the cells of a row are cut by more than one thread.
+        m_cache.prepare(palette);
         if (picture.image.format() == QImage::Format_Indexed8) {
             m_table.fill(PaletteEntry{});
             const QList<QRgb> table = picture.image.colorTable();
             for (qsizetype i = 0; i < table.size() && i < 256; ++i)
                 m_table[std::size_t(i)] = entryOf(table[i]);
         }
+        if (picture.png)
+            m_png = std::make_unique<PngStream>(*picture.png, picture.size);
         if (picture.rows) {
             m_file.setFileName(picture.rows->path);
             m_file.open(QIODevice::ReadOnly);
@@ -50,6 +59,8 @@ public:
     // Makes the pixel rows of cell row r ready.
     void startRow(int r) {
         m_firstRow = r * kTileSide;
+        if (m_png)
+            m_pngImage = &m_png->waitForRows(std::min(m_picture.size.height(), m_firstRow + kTileSide));
         if (!m_picture.rows)
             return;
         const BmpRows& rows = *m_picture.rows;
@@ -72,6 +83,7 @@ public:
         }
     }
 
+    // Cuts cells of the row made ready; cells apart may be cut by threads at once.
     void cut(int column, Tile& tile) {
         const int width = m_picture.size.width(), height = m_picture.size.height();
         const bool indexed = m_picture.image.format() == QImage::Format_Indexed8;
@@ -80,14 +92,20 @@ public:
             std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
             const uchar* line = py >= height     ? nullptr
                                 : m_picture.rows ? m_band.constScanLine(y)
+                                : m_pngImage     ? m_pngImage->constScanLine(py)
                                                  : m_picture.image.constScanLine(py);
+            PaletteEntry colours[kTileSide];
             for (int x = 0; x < kTileSide; ++x) {
                 const int px = column * kTileSide + x;
-                PaletteEntry colour = kEmptyEntry;
+                colours[x] = kEmptyEntry;
                 if (line && px < width)
-                    colour = indexed ? m_table[line[px]] : entryOf(reinterpret_cast<const QRgb*>(line)[px]);
-                out[x] = std::uint8_t(Dither(px, py, colour, m_palette, m_cache));
+                    colours[x] =
+                        indexed ? m_table[line[px]] : entryOf(reinterpret_cast<const QRgb*>(line)[px]);
+                // The colours of a photograph are spread over the whole table: ask for each early.
+                m_cache.prefetch(colours[x]);
             }
+            for (int x = 0; x < kTileSide; ++x)
+                out[x] = std::uint8_t(Dither(column * kTileSide + x, py, colours[x], m_palette, m_cache));
         }
     }
 
@@ -101,7 +119,25 @@ private:
     QFile m_file;
     QImage m_band;
     std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<PngStream> m_png;
+    const QImage* m_pngImage = nullptr;
 };
+
+// Runs work(c) for every column of a row of cells, the columns shared out among the processor's cores
+// (each in a thread of its own but the last, which runs here), when the row is wide enough to pay.
+void forEachColumn(int columns, const std::function<void(int)>& work) {
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, columns / 2));
+    std::vector<std::thread> helpers;
+    const auto part = [&](int t) {
+        for (int c = columns * t / threads; c < columns * (t + 1) / threads; ++c)
+            work(c);
+    };
+    for (int t = 0; t + 1 < threads; ++t)
+        helpers.emplace_back(part, t);
+    part(threads - 1);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 
 } // namespace
 
@@ -143,10 +179,10 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     int cell = 0;
     for (int r = 0; r < rows; ++r) {
         cutter.startRow(r);
-        for (int c = 0; c < columns; ++c, ++cell) {
-            cutter.cut(c, tiles[std::size_t(cell)]);
+        Tile* rowTiles = tiles.data() + cell;
+        forEachColumn(columns, [&](int c) { cutter.cut(c, rowTiles[c]); });
+        for (int c = 0; c < columns; ++c, ++cell)
             terrain.ground[std::size_t(cell)] = TileRef(first + cell);
-        }
         host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(cell).arg(cells));
         if (!host.turn())
             return false;

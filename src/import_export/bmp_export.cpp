@@ -2,8 +2,10 @@
 
 #include "byte_order.h"
 #include "file_io.h"
+#include "png_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -11,12 +13,7 @@ namespace kp {
 
 namespace {
 
-struct Region {
-    int left = 0;
-    int top = 0;
-    int columns = 0;
-    int rows = 0;
-};
+using Region = CellRegion;
 
 std::optional<Region> exportRegion(const Terrain& terrain, std::span<const std::uint8_t> selected,
                                    bool clipBorder) {
@@ -104,6 +101,11 @@ std::optional<Region> checkedRegion(const Terrain& terrain, std::span<const std:
 
 } // namespace
 
+std::optional<CellRegion> layerRegion(const Terrain& terrain, std::span<const std::uint8_t> selected,
+                                      bool clipBorder) {
+    return checkedRegion(terrain, selected, clipBorder);
+}
+
 std::vector<std::uint8_t> layerBmpBytes(const KpDocument& doc, const Terrain& terrain,
                                         std::span<const std::uint8_t> selected, BmpLayer layer,
                                         bool clipBorder) {
@@ -125,6 +127,36 @@ Status writeLayerBmp(const std::filesystem::path& path, const KpDocument& doc, c
     return writeFileAtomically(path, [&](const ByteWriter& write) {
         return produceLayerBmp(doc, terrain, selected, layer, *region, write);
     });
+}
+
+std::vector<std::uint8_t> layerPngBytes(const KpDocument& doc, const Terrain& terrain,
+                                        std::span<const std::uint8_t> selected, BmpLayer layer,
+                                        bool clipBorder) {
+    const std::vector<std::uint8_t> bmp = layerBmpBytes(doc, terrain, selected, layer, clipBorder);
+    if (bmp.empty())
+        return {};
+    const int width = int(getLe32(bmp.data() + 18));
+    const int height = -std::int32_t(getLe32(bmp.data() + 22));
+    return indexedPngBytes(width, height, doc.palette(), [&](int y) {
+        return std::span<const std::uint8_t>(
+            bmp.data() + kBmpHeaderBytes + std::size_t(y) * std::size_t(width), std::size_t(width));
+    });
+}
+
+Status writeLayerPng(const std::filesystem::path& path, const KpDocument& doc, const Terrain& terrain,
+                     std::span<const std::uint8_t> selected, BmpLayer layer, bool clipBorder) {
+    const std::vector<std::uint8_t> bytes = layerPngBytes(doc, terrain, selected, layer, clipBorder);
+    if (bytes.empty())
+        return Status::failure("no cell to export");
+    const ByteSpan pieces[] = {bytes};
+    return writeFileAtomically(path, pieces);
+}
+
+bool namesPng(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".png";
 }
 
 } // namespace kp

@@ -5,12 +5,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace kp {
 
 enum class BmpLayer { Ground, Top };
+
+// A rectangle of cells of a terrain: its first column and row and its size in cells.
+struct CellRegion {
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    int rows = 0;
+    friend bool operator==(const CellRegion&, const CellRegion&) = default;
+};
+
+// The cells a layer export covers: with clipBorder the smallest rectangle holding every selected cell,
+// else the whole terrain. Empty when no cell is selected or the flags do not match the terrain.
+std::optional<CellRegion> layerRegion(const Terrain& terrain, std::span<const std::uint8_t> selected,
+                                      bool clipBorder);
 
 // The file header, the info header and the colour table.
 constexpr std::size_t kBmpHeaderBytes = 14 + 40 + 1024;
@@ -28,5 +43,16 @@ std::vector<std::uint8_t> layerBmpBytes(const KpDocument& doc, const Terrain& te
 // any old file as it was. Fails without touching the file when there is nothing to export.
 Status writeLayerBmp(const std::filesystem::path& path, const KpDocument& doc, const Terrain& terrain,
                      std::span<const std::uint8_t> selected, BmpLayer layer, bool clipBorder);
+
+// The same layer as an 8-bit indexed PNG: the document's palette in order and exactly the indices the
+// BMP holds. Empty when there is nothing to export.
+std::vector<std::uint8_t> layerPngBytes(const KpDocument& doc, const Terrain& terrain,
+                                        std::span<const std::uint8_t> selected, BmpLayer layer,
+                                        bool clipBorder);
+Status writeLayerPng(const std::filesystem::path& path, const KpDocument& doc, const Terrain& terrain,
+                     std::span<const std::uint8_t> selected, BmpLayer layer, bool clipBorder);
+
+// Whether a file name asks for a PNG rather than a BMP: it ends in ".png", in any case.
+bool namesPng(const std::filesystem::path& path);
 
 } // namespace kp

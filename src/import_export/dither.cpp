@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace kp {
 
 namespace {
-
-constexpr int kInitialBits = 12;
 
 const std::array<float, 256>& linearTable() {
     static const std::array<float, 256> table = [] {
@@ -64,13 +64,18 @@ DitherCache::Lab DitherCache::toLab(std::uint32_t rgb) {
     return {lab[0], lab[1], lab[2]};
 }
 
+DitherCache::~DitherCache() {
+    std::free(m_table);
+}
+
 void DitherCache::bind(const Palette& palette) {
     m_bound = &palette;
-    m_keys.assign(std::size_t(1) << kInitialBits, 0);
-    m_values.assign(m_keys.size(), 0);
-    m_mask = m_keys.size() - 1;
-    m_shift = 32 - kInitialBits;
-    m_count = 0;
+    // calloc hands out pages the system zeroes only when they are first touched, so a run that meets few
+    // colours pays for few of the table's 32 MiB.
+    std::free(m_table);
+    m_table = static_cast<std::uint16_t*>(std::calloc(std::size_t(1) << 24, sizeof(std::uint16_t)));
+    if (!m_table)
+        throw std::bad_alloc();
     // From the top down, so a colour held twice ends on its lowest entry.
     for (int i = 255; i >= 0; --i) {
         const PaletteEntry& e = palette[std::size_t(i)];
@@ -86,34 +91,13 @@ void DitherCache::bind(const Palette& palette) {
     m_sortedL.resize(256);
     for (std::size_t k = 0; k < 256; ++k)
         m_sortedL[k] = m_lab[m_byLightness[k]].l;
-}
-
-void DitherCache::remember(std::uint32_t rgb, std::uint16_t value) {
-    const std::uint32_t key = rgb | kUsed;
-    std::size_t slot = (key * 0x9E3779B1u) >> m_shift;
-    while (m_keys[slot] != 0 && m_keys[slot] != key)
-        slot = (slot + 1) & m_mask;
-    if (m_keys[slot] == 0)
-        ++m_count;
-    m_keys[slot] = key;
-    m_values[slot] = value;
-    // Kept at most a quarter full, so a look-up rarely probes more than one slot.
-    if (m_count * 4 <= m_keys.size())
-        return;
-    std::vector<std::uint32_t> keys(m_keys.size() * 2, 0);
-    std::vector<std::uint16_t> values(keys.size(), 0);
-    keys.swap(m_keys);
-    values.swap(m_values);
-    m_mask = m_keys.size() - 1;
-    --m_shift;
-    m_count = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (keys[k] != 0)
-            remember(keys[k] & ~kUsed, values[k]);
+    const std::size_t cells = std::size_t(kCellsPerChannel) * kCellsPerChannel * kCellsPerChannel;
+    m_cellState.assign(cells, kUnbuilt);
+    m_candidates.assign(cells * kMaxCandidates, 0);
 }
 
 int DitherCache::learn(std::uint32_t rgb) {
-    const int index = nearest(toLab(rgb));
+    const int index = nearest(rgb);
     remember(rgb, std::uint16_t(index + 1));
     return index;
 }
@@ -132,10 +116,98 @@ int DitherCache::ordered(int x, int y, std::uint32_t rgb) {
     return learn(moved);
 }
 
+// The nearest entry among the candidates of the colour's cell, which are in increasing index, so the first
+// of equal distances is the lowest entry; the same sums as a search of the whole palette give.
+int DitherCache::nearest(std::uint32_t rgb) {
+    m_searches.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t cell =
+        std::size_t((rgb >> (16 + kCellBits)) & (kCellsPerChannel - 1)) << (2 * (8 - kCellBits)) |
+        std::size_t((rgb >> (8 + kCellBits)) & (kCellsPerChannel - 1)) << (8 - kCellBits) |
+        std::size_t((rgb >> kCellBits) & (kCellsPerChannel - 1));
+    std::uint8_t state = std::atomic_ref<std::uint8_t>(m_cellState[cell]).load(std::memory_order_acquire);
+    if (state == kUnbuilt)
+        state = buildCell(cell);
+    if (state == kCrowded)
+        return scan(toLab(rgb));
+    const std::uint8_t* candidates = m_candidates.data() + cell * kMaxCandidates;
+    // A cell inside one entry's reach needs no CIELAB at all.
+    if (state == 2)
+        return std::atomic_ref<const std::uint8_t>(candidates[0]).load(std::memory_order_relaxed);
+    const Lab lab = toLab(rgb);
+    float best = std::numeric_limits<float>::infinity();
+    int bestIndex = 256;
+    for (int k = 0; k < state - 1; ++k) {
+        const int i = std::atomic_ref<const std::uint8_t>(candidates[k]).load(std::memory_order_relaxed);
+        const Lab& p = m_lab[std::size_t(i)];
+        const float dl = p.l - lab.l, da = p.a - lab.a, db = p.b - lab.b;
+        const float d = dl * dl + da * da + db * db;
+        if (d < best) {
+            best = d;
+            bestIndex = i;
+        }
+    }
+    return bestIndex;
+}
+
+// The entries that can be nearest to some colour of the cell. Each CIELAB coordinate of the cell's colours
+// lies in a range worked out from the cell's lowest and highest levels: X, Y and Z grow with every channel
+// and f with them, so L* follows f(Y), and a* and b* lie between differences of the ends. An entry whose
+// least distance to that box exceeds the largest distance of some other entry can never win.
+std::uint8_t DitherCache::buildCell(std::size_t cell) {
+    const auto& lin = linearTable();
+    const auto level = [](std::size_t c) { return int(c) << kCellBits; };
+    const int r0 = level(cell >> (2 * (8 - kCellBits))),
+              g0 = level((cell >> (8 - kCellBits)) & (kCellsPerChannel - 1)),
+              b0 = level(cell & (kCellsPerChannel - 1));
+    constexpr int kSpan = (1 << kCellBits) - 1;
+    const auto xyz = [&lin](int r, int g, int b) {
+        const double lr = lin[std::size_t(r)], lg = lin[std::size_t(g)], lb = lin[std::size_t(b)];
+        return std::array<double, 3>{(0.4124564 * lr + 0.3575761 * lg + 0.1804375 * lb) / 0.95047,
+                                     0.2126729 * lr + 0.7151522 * lg + 0.0721750 * lb,
+                                     (0.0193339 * lr + 0.1191920 * lg + 0.9503041 * lb) / 1.08883};
+    };
+    const auto lo = xyz(r0, g0, b0), hi = xyz(r0 + kSpan, g0 + kSpan, b0 + kSpan);
+    const double fxLo = labF(lo[0]), fyLo = labF(lo[1]), fzLo = labF(lo[2]);
+    const double fxHi = labF(hi[0]), fyHi = labF(hi[1]), fzHi = labF(hi[2]);
+    // Room for the rounding of the single-precision coordinates.
+    constexpr double kMargin = 1e-3;
+    const double boxLo[3] = {116 * fyLo - 16 - kMargin, 500 * (fxLo - fyHi) - kMargin,
+                             200 * (fyLo - fzHi) - kMargin};
+    const double boxHi[3] = {116 * fyHi - 16 + kMargin, 500 * (fxHi - fyLo) + kMargin,
+                             200 * (fyHi - fzLo) + kMargin};
+
+    std::array<double, 256> least{};
+    double bestMost = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < 256; ++i) {
+        const double v[3] = {m_lab[i].l, m_lab[i].a, m_lab[i].b};
+        double near = 0, far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double below = boxLo[k] - v[k], above = v[k] - boxHi[k];
+            const double gap = std::max({0.0, below, above});
+            const double reach = std::max(std::abs(v[k] - boxLo[k]), std::abs(v[k] - boxHi[k]));
+            near += gap * gap;
+            far += reach * reach;
+        }
+        least[i] = near;
+        bestMost = std::min(bestMost, far);
+    }
+    const double limit = bestMost * (1 + 1e-6) + kMargin;
+    std::uint8_t* out = m_candidates.data() + cell * kMaxCandidates;
+    int count = 0;
+    for (std::size_t i = 0; i < 256 && count <= kMaxCandidates; ++i)
+        if (least[i] <= limit) {
+            if (count < kMaxCandidates)
+                std::atomic_ref<std::uint8_t>(out[count]).store(std::uint8_t(i), std::memory_order_relaxed);
+            ++count;
+        }
+    const std::uint8_t state = count > kMaxCandidates ? kCrowded : std::uint8_t(count + 1);
+    std::atomic_ref<std::uint8_t>(m_cellState[cell]).store(state, std::memory_order_release);
+    return state;
+}
+
 // Searches outward from the entries of closest lightness; an entry further away in L* alone than the
 // best so far cannot win, so most of the palette is never looked at.
-int DitherCache::nearest(const Lab& lab) const {
-    ++const_cast<DitherCache*>(this)->m_searches;
+int DitherCache::scan(const Lab& lab) const {
     float best = std::numeric_limits<float>::infinity();
     int bestIndex = 256;
     const auto consider = [&](std::size_t k) {

@@ -3,6 +3,7 @@
 #include "bitmap_info.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -12,16 +13,26 @@ namespace kp {
 // the picture's pixel grid, nudges colours the palette does not hold before the nearest entry is taken.
 enum class DitherMode { Nearest, Ordered };
 
-// What Dither has learnt about one palette during one run: the palette's colours in CIELAB and the entry
-// chosen for every colour met so far. A cache serves the palette it was first used with.
+// What Dither has learnt about one palette during one run: the palette's colours in CIELAB, the entry
+// chosen for every colour met so far in a table of all 2^24 colours, and for each cell of 8 x 8 x 8
+// colours the few entries that can be nearest to a colour in it. A cache serves the palette it was
+// first used with. Once prepared for that palette, several threads may map colours at once.
 class DitherCache {
 public:
     explicit DitherCache(DitherMode mode = DitherMode::Nearest) : m_mode(mode) {}
+    ~DitherCache();
+    DitherCache(const DitherCache&) = delete;
+    DitherCache& operator=(const DitherCache&) = delete;
+
+    // Binds the cache to the palette before threads share it.
+    void prepare(const Palette& palette) {
+        if (&palette != m_bound)
+            bind(palette);
+    }
 
     // The entry for one pixel; see Dither.
     int map(int x, int y, const PaletteEntry& colour, const Palette& palette) {
-        if (&palette != m_bound)
-            bind(palette);
+        prepare(palette);
         const std::uint32_t rgb =
             std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue;
         const std::uint16_t known = find(rgb);
@@ -30,8 +41,18 @@ public:
         return m_mode == DitherMode::Nearest ? learn(rgb) : ordered(x, y, rgb);
     }
 
+    // Starts loading what the cache knows of a colour that will be mapped soon.
+    void prefetch(const PaletteEntry& colour) const {
+        if (m_table)
+            __builtin_prefetch(
+                m_table + (std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 | colour.blue));
+    }
+
     // How many colours needed a search of the palette (for tests: each distinct colour once).
-    std::size_t searches() const { return m_searches; }
+    std::size_t searches() const { return m_searches.load(std::memory_order_relaxed); }
+
+    // The entry nearest in CIELAB by a search of all 256 entries, for checking the quicker ways.
+    int nearestBySearch(std::uint32_t rgb) const { return scan(toLab(rgb)); }
 
 private:
     struct Lab {
@@ -40,39 +61,38 @@ private:
     // Values: 0 unknown, else entry + 1, with kExact when the palette holds the colour itself.
     static constexpr std::uint16_t kExact = 0x8000;
     static constexpr std::uint16_t kIndexMask = 0x01FF;
-    // Keys carry this bit so that black is not mistaken for an empty slot.
-    static constexpr std::uint32_t kUsed = 0x01000000;
+    // The candidate grid: cells of 8 levels a channel, at most kMaxCandidates entries each.
+    static constexpr int kCellBits = 3;
+    static constexpr int kCellsPerChannel = 256 >> kCellBits;
+    static constexpr int kMaxCandidates = 31;
+    static constexpr std::uint8_t kUnbuilt = 0;
+    static constexpr std::uint8_t kCrowded = 0xFF; // too many candidates: search the whole palette
 
-    // The colours met so far, in an open-addressed table a few times larger than their number: small
-    // enough to stay in the processor's caches, where a table of every possible colour would not.
     std::uint16_t find(std::uint32_t rgb) const {
-        const std::uint32_t key = rgb | kUsed;
-        for (std::size_t slot = (key * 0x9E3779B1u) >> m_shift;; slot = (slot + 1) & m_mask) {
-            if (m_keys[slot] == key)
-                return m_values[slot];
-            if (m_keys[slot] == 0)
-                return 0;
-        }
+        return std::atomic_ref<std::uint16_t>(m_table[rgb]).load(std::memory_order_relaxed);
     }
-    void remember(std::uint32_t rgb, std::uint16_t value);
+    void remember(std::uint32_t rgb, std::uint16_t value) {
+        std::atomic_ref<std::uint16_t>(m_table[rgb]).store(value, std::memory_order_relaxed);
+    }
 
     void bind(const Palette& palette);
     int learn(std::uint32_t rgb);
     int ordered(int x, int y, std::uint32_t rgb);
-    int nearest(const Lab& lab) const;
+    int nearest(std::uint32_t rgb);
+    int scan(const Lab& lab) const;
+    std::uint8_t buildCell(std::size_t cell);
     static Lab toLab(std::uint32_t rgb);
 
     DitherMode m_mode;
     const Palette* m_bound = nullptr;
-    std::vector<std::uint32_t> m_keys;
-    std::vector<std::uint16_t> m_values;
-    std::size_t m_mask = 0;
-    int m_shift = 32;
-    std::size_t m_count = 0;
+    std::uint16_t* m_table = nullptr; // 2^24 entries, zeroed by the system page by page as they are used
     std::array<Lab, 256> m_lab{};
     std::vector<std::uint8_t> m_byLightness; // entries sorted by L*, then by index
     std::vector<float> m_sortedL;
-    std::size_t m_searches = 0;
+    // Per cell: kUnbuilt, kCrowded or 1 + the number of candidates, set once the candidates are written.
+    std::vector<std::uint8_t> m_cellState;
+    std::vector<std::uint8_t> m_candidates; // kMaxCandidates per cell, in increasing index
+    std::atomic<std::size_t> m_searches{0};
 };
 
 // Maps a colour (blue, green, red, ignored) onto the palette: a colour the palette holds maps to the

@@ -1,148 +1,34 @@
 #include "kp_merge.h"
 
-#include "bitmap_import.h"
-#include "dither.h"
-#include "kp_reader.h"
-#include "tile_hash.h"
-
-#include <unordered_map>
-
 namespace kp {
 
 namespace {
 
-// Captions are shown once per this many tiles: updating the title for each of 30,000 tiles would cost
-// more than the merge itself.
-constexpr int kCaptionStep = 256;
-
-void flipRows(Tile& tile) {
-    for (int r = 0; r < kTileSide / 2; ++r)
-        std::swap_ranges(tile.begin() + r * kTileSide, tile.begin() + (r + 1) * kTileSide,
-                         tile.begin() + (kTileSide - 1 - r) * kTileSide);
-}
-
-// Maps the incoming tiles' indices onto the document's palette, each colour through Dither.
-void ditherTiles(TileBank& tiles, const Palette& from, const Palette& to, OperationHost& host) {
-    DitherCache cache(DitherMode::Nearest);
-    std::array<std::uint8_t, 256> map{};
-    for (int i = 0; i < 256; ++i)
-        map[std::size_t(i)] = std::uint8_t(Dither(0, 0, from[std::size_t(i)], to, cache));
-    const int n = int(tiles.size());
-    for (int t = 0; t < n; ++t) {
-        if (t % kCaptionStep == 0 || t == n - 1)
-            host.setCaption(QStringLiteral("Processing blocks.%1/%2").arg(t).arg(n - 1));
-        for (std::uint8_t& pixel : tiles.edit(std::size_t(t)))
-            pixel = map[pixel];
+class HostProgress final : public MergeProgress {
+public:
+    explicit HostProgress(OperationHost& host) : m_host(host) {}
+    void caption(const std::string& text) override { m_host.setCaption(QString::fromStdString(text)); }
+    bool turn() override { return m_host.turn(); }
+    void paletteDiffers() override {
+        m_host.tell({QStringLiteral("The palette is different. Using dither algorithm to make it fit."),
+                     QStringLiteral("Checking palettes"), NoticeIcon::Warning});
     }
-}
+
+private:
+    OperationHost& m_host;
+};
 
 } // namespace
 
 MergeResult mergeKpFile(KpDocument& doc, const std::filesystem::path& path, OperationHost& host,
                         std::string& failure) {
-    KpDocument incoming;
-    const Status read = readKpFile(path, incoming);
-    if (!read.ok()) {
-        failure = read.error();
-        return MergeResult::Failed;
-    }
-    return mergeKp(doc, std::move(incoming), host, failure);
+    HostProgress progress(host);
+    return mergeKpPath(doc, path, progress, failure);
 }
 
 MergeResult mergeKp(KpDocument& doc, KpDocument incoming, OperationHost& host, std::string& failure) {
-    // The reader has already dropped the tiles no cell uses and renumbered the cells.
-    if (incoming.terrains.empty()) {
-        failure = "the file has no terrains";
-        return MergeResult::Failed;
-    }
-    if (incoming.tiles.empty()) {
-        failure = "the file has no tiles";
-        return MergeResult::Failed;
-    }
-    TileBank& tiles = incoming.tiles;
-    const int n = int(tiles.size());
-    const int documentTiles = doc.tileCount();
-
-    if (incoming.bitmapInfo.header.height != doc.bitmapInfo.header.height)
-        for (std::size_t i = 0; i < tiles.size(); ++i)
-            flipRows(tiles.edit(i));
-    if (incoming.palette() != doc.palette()) {
-        host.tell({QStringLiteral("The palette is different. Using dither algorithm to make it fit."),
-                   QStringLiteral("Checking palettes"), NoticeIcon::Warning});
-        ditherTiles(tiles, incoming.palette(), doc.palette(), host);
-    }
-
-    // Sharing: incoming tiles chained by hash; walking the document's tiles in order gives every incoming
-    // tile the lowest-numbered equal document tile.
-    std::unordered_map<std::uint64_t, int> heads;
-    heads.reserve(std::size_t(n));
-    std::vector<int> nextSameHash(std::size_t(n), -1);
-    for (int i = n - 1; i >= 0; --i) {
-        auto [it, fresh] = heads.try_emplace(tileHash(tiles[std::size_t(i)]), i);
-        if (!fresh) {
-            nextSameHash[std::size_t(i)] = it->second;
-            it->second = i;
-        }
-    }
-    std::vector<int> target(std::size_t(n), -1);
-    int matches = 0;
-    for (int d = 0; d < documentTiles; ++d) {
-        if (d % kCaptionStep == 0) {
-            host.setCaption(QStringLiteral("Processing blocks(%1/%2)").arg(d).arg(documentTiles));
-            if (!host.turn())
-                return MergeResult::Stopped;
-        }
-        if (matches == n)
-            continue;
-        const Tile& mine = doc.tiles[std::size_t(d)];
-        const auto found = heads.find(tileHash(mine));
-        if (found == heads.end())
-            continue;
-        // Matched tiles leave the chain, so many equal document tiles do not walk it again and again.
-        int* link = &found->second;
-        while (*link >= 0) {
-            const int i = *link;
-            if (tiles[std::size_t(i)] == mine) {
-                target[std::size_t(i)] = d;
-                ++matches;
-                *link = nextSameHash[std::size_t(i)];
-            } else {
-                link = &nextSameHash[std::size_t(i)];
-            }
-        }
-        if (found->second < 0)
-            heads.erase(found);
-    }
-
-    const std::int64_t total = std::int64_t(documentTiles) + n - matches;
-    if (total > kMaxTileCount) {
-        failure = "merging it would give " + std::to_string(total) +
-                  " tiles, more than the 32768 a KP file can hold";
-        return MergeResult::Failed;
-    }
-
-    // The new tiles move to the front of the incoming bank and are appended to the document's in order.
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-        if (target[std::size_t(i)] >= 0)
-            continue;
-        target[std::size_t(i)] = documentTiles + kept;
-        if (kept != i)
-            tiles.edit(std::size_t(kept)) = tiles[std::size_t(i)];
-        ++kept;
-    }
-    tiles.resize(std::size_t(kept));
-    doc.tiles.append(tiles);
-    host.setCaption(QStringLiteral("Combining tile lists."));
-    for (Terrain& terrain : incoming.terrains) {
-        for (auto* layer : {&terrain.ground, &terrain.top})
-            for (TileRef& ref : *layer)
-                if (ref != kNoTile)
-                    ref = TileRef(target[std::size_t(ref)]);
-        doc.terrains.push_back(std::move(terrain));
-    }
-    doc.modified = true;
-    return MergeResult::Merged;
+    HostProgress progress(host);
+    return mergeKpDocument(doc, std::move(incoming), progress, failure);
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 
 #include "byte_order.h"
+#include "png_stream.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,8 +17,10 @@ namespace {
 
 constexpr QRgb kEmptyColour = 0xFF580000; // red 88, green 0, blue 0
 constexpr int kFileHeaderBytes = 14;
-constexpr int kInfoHeaderBytes = 40;
-constexpr int kColourTableOffset = kFileHeaderBytes + kInfoHeaderBytes;
+// The first 40 bytes of every info header mean the same; the longer ones GIMP and ImageMagick write by
+// default only add colour masks and colour-space fields after them.
+constexpr std::uint32_t kInfoHeaderSizes[] = {40, 108, 124};
+constexpr int kLongestInfoHeader = 124;
 
 Notice loadFailed() {
     return {QStringLiteral("Failed to load the picture file."), QStringLiteral("Load failed."),
@@ -36,19 +39,20 @@ bool sideTooLarge(std::int64_t side) {
     return std::llabs(side) > kMaxPictureSide;
 }
 
-// The palette a BMP file carries: its colour table as stored, as far as the header's colour count, the
-// pixel offset and the file reach; the rest black. head holds the file's first bytes, up to 1024 of table.
-Palette bmpPalette(const QByteArray& file) {
+// The palette a BMP file carries: its colour table, which follows the info header, as stored, as far as
+// the header's colour count, the pixel offset and the file reach; the rest black. head holds the file's
+// first bytes, up to 1024 of table.
+Palette bmpPalette(const QByteArray& file, std::uint32_t tableOffset) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(file.constData());
     const std::uint32_t pixelOffset = getLe32(p + 10);
     const std::uint32_t colourCount = getLe32(p + 46);
     std::int64_t entries = colourCount == 0 ? 256 : std::min<std::uint32_t>(colourCount, 256);
-    if (pixelOffset > std::uint32_t(kColourTableOffset))
-        entries = std::min<std::int64_t>(entries, (pixelOffset - kColourTableOffset) / 4);
-    entries = std::min<std::int64_t>(entries, (file.size() - kColourTableOffset) / 4);
+    if (pixelOffset > tableOffset)
+        entries = std::min<std::int64_t>(entries, (pixelOffset - tableOffset) / 4);
+    entries = std::min<std::int64_t>(entries, (file.size() - std::int64_t(tableOffset)) / 4);
     Palette palette{};
     for (std::int64_t i = 0; i < entries; ++i) {
-        const std::uint8_t* e = p + kColourTableOffset + 4 * i;
+        const std::uint8_t* e = p + tableOffset + 4 * i;
         palette[std::size_t(i)] = {e[0], e[1], e[2], e[3]};
     }
     return palette;
@@ -148,12 +152,17 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
     QImage decoded;
     if (path.right(4).toLower() == QLatin1String(".bmp")) {
         // The headers and the colour table; the pixels are decoded straight from the file.
-        const QByteArray head = file.read(kColourTableOffset + 1024);
+        const QByteArray head = file.read(kFileHeaderBytes + kLongestInfoHeader + 1024);
         if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
             return addTiles("Wrong BMP file.");
         const auto* p = reinterpret_cast<const std::uint8_t*>(head.constData());
-        if (head.size() < kColourTableOffset || getLe32(p + kFileHeaderBytes) != kInfoHeaderBytes)
+        const std::uint32_t infoBytes =
+            head.size() >= kFileHeaderBytes + 4 ? getLe32(p + kFileHeaderBytes) : 0;
+        if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), infoBytes) ==
+                std::end(kInfoHeaderSizes) ||
+            head.size() < qsizetype(kFileHeaderBytes + infoBytes))
             return addTiles("Unknown BMP format.");
+        const std::uint32_t tableOffset = kFileHeaderBytes + infoBytes;
         const std::int32_t width = std::int32_t(getLe32(p + 18));
         const std::int32_t height = std::int32_t(getLe32(p + 22));
         if (width == 0 || height == 0)
@@ -163,7 +172,7 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
         const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
         const qint64 pixels = getLe32(p + 10);
         if (streamPlainBmp && width > 0 && getLe16(p + 28) == 24 && getLe32(p + 30) == 0 &&
-            pixels >= kColourTableOffset && file.size() >= pixels + rowBytes * std::llabs(height)) {
+            pixels >= tableOffset && file.size() >= pixels + rowBytes * std::llabs(height)) {
             out.rows = BmpRows{path, pixels, rowBytes, height < 0};
             out.size = QSize(width, int(std::llabs(height)));
             return std::nullopt;
@@ -174,18 +183,29 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
             return failure;
         out.eightBit = getLe16(p + 28) == 8;
         if (out.eightBit)
-            out.palette = bmpPalette(head);
+            out.palette = bmpPalette(head, tableOffset);
     } else {
-        const QByteArray bytes = file.readAll();
+        if (streamPlainBmp) {
+            if (const std::optional<QSize> size = PngStream::probe(path)) {
+                if (sideTooLarge(size->width()) || sideTooLarge(size->height()))
+                    return tooLarge();
+                out.png = path;
+                out.size = *size;
+                return std::nullopt;
+            }
+        }
+        // Only a GIF needs its bytes looked at; any other picture is decoded straight from the file.
+        const bool gif = file.peek(4) == "GIF8";
+        const QByteArray bytes = gif ? file.readAll() : QByteArray();
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        if (auto failure = decode(buffer, QByteArray(), decoded))
+        if (auto failure = decode(gif ? static_cast<QIODevice&>(buffer) : file, QByteArray(), decoded))
             return failure;
         out.eightBit = isIndexed(decoded);
         if (out.eightBit)
             out.palette = tablePalette(decoded);
-        else if (const std::optional<Palette> table = gifPalette(bytes)) {
+        else if (const std::optional<Palette> table = gif ? gifPalette(bytes) : std::nullopt) {
             out.eightBit = true;
             out.palette = *table;
         }
@@ -193,6 +213,19 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
     out.image = onCanvas(decoded);
     out.size = out.image.size();
     return std::nullopt;
+}
+
+std::optional<Notice> loadPictureAsIs(const QString& path, QImage& out) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return loadFailed();
+    return decode(file, QByteArray(), out);
+}
+
+QString pictureFilesFilter() {
+    // Qt filters are case-sensitive on some systems; the upper-case patterns are hidden with the rest.
+    return QStringLiteral(
+        "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)");
 }
 
 } // namespace kp

@@ -25,16 +25,25 @@ struct Picture {
     QImage image;                // RGB32, or Indexed8 with an opaque colour table; see-through parts are
                                  // already laid over the see-through colour. Empty when rows is set.
     std::optional<BmpRows> rows; // the pixels are still in the file
+    std::optional<QString> png;  // an 8-bit RGB PNG still in its file, decoded while it is cut (PngStream)
     QSize size;
     bool eightBit = false; // 8 bits per pixel: the picture has a palette of its own
     Palette palette{};     // that palette; entries past its colour table are black
 };
 
-// Reads and decodes one picture file. A name ending in ".bmp" must be a BMP file with a 40-byte info
-// header; its own palette is taken byte for byte from its colour table. Other files are decoded by
-// content; an indexed picture of at most 256 colours counts as 8 bits per pixel. Nothing is written to
-// disk. Returns the message to show when the picture cannot be used. With streamPlainBmp, an uncompressed
-// 24-bit BMP is only checked, and its rows are read later a band at a time; nothing needs to show it.
+// Reads and decodes one picture file. A name ending in ".bmp" must be a BMP file with an info header of
+// 40, 108 or 124 bytes; its own palette is taken byte for byte from the colour table after that header. Other
+// files are decoded by content; an indexed picture of at most 256 colours counts as 8 bits per pixel. Nothing
+// is written to disk. Returns the message to show when the picture cannot be used. With streamPlainBmp, an
+// uncompressed 24-bit BMP is only checked, and its rows are read later a band at a time; nothing needs to
+// show it.
 std::optional<Notice> loadPicture(const QString& path, Picture& out, bool streamPlainBmp = false);
+
+// Decodes a picture file by its content as it is: an indexed picture keeps its colour table and indices,
+// see-through pixels keep their alpha. Pictures larger than the import allows are refused alike.
+std::optional<Notice> loadPictureAsIs(const QString& path, QImage& out);
+
+// The open dialog's filter for the pictures the editor reads.
+QString pictureFilesFilter();
 
 } // namespace kp

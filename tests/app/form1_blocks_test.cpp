@@ -86,6 +86,8 @@ TEST_F(Form1BlocksTest, TheFramesHoldTheirControlsInPlace) {
         {"cmdTopToBMP", "把选中部分上空层保存为BMP位图", {276, 20, 25, 25}},
         {"CkClipBorder", "操作的时候去掉边框", {228, 44, 110, 25}},
         {"cmdShareTiles", "Share equal tiles", {300, 20, 25, 25}},
+        {"cmdFromBMP", "Replace the selected cells' ground layer from a picture", {324, 20, 25, 25}},
+        {"cmdTopFromBMP", "Replace the selected cells' top layer from a picture", {348, 20, 25, 25}},
     };
     for (const Control& c : controls) {
         auto* b = f.findChild<QPushButton*>(QString::fromLatin1(c.name));
@@ -274,7 +276,7 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     ASSERT_EQ(m_prompts->shown.size(), 2) << "two dialogs, no message";
     const kp::FileDialogRequest& dialog = m_prompts->shown[0].dialog;
     EXPECT_EQ(dialog.title, "Save selected blocks to BMP");
-    EXPECT_EQ(dialog.filter, "256-color bitmap(BMP) (*.bmp)");
+    EXPECT_EQ(dialog.filter, "256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
     EXPECT_EQ(dialog.defaultSuffix, "BMP");
     const kp::KpDocument& doc = m_form->state().doc;
     EXPECT_EQ(kptest::fileBytes(ground),
@@ -287,12 +289,101 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     EXPECT_EQ(read.pixelIndex(5, 3), doc.tiles[std::size_t(terrain(0).ground[1])][3 * 32 + 5]);
     EXPECT_FALSE(doc.modified);
 
+    // A name ending in .png writes the same indices and palette as a PNG.
+    const QString png = m_dir.filePath(QStringLiteral("ground.PNG"));
+    m_prompts->saveAnswers = {png};
+    m_form->frmBlockEdit->cmdToBMP->click();
+    EXPECT_EQ(kptest::fileBytes(png), kp::layerPngBytes(doc, terrain(0), flags, kp::BmpLayer::Ground, false));
+    const QImage readPng(png, "PNG");
+    ASSERT_EQ(readPng.size(), QSize(128, 96));
+    EXPECT_EQ(readPng.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(readPng.pixelIndex(32 + 5, 3), doc.tiles[std::size_t(terrain(0).ground[1])][3 * 32 + 5]);
+
     m_prompts->shown.clear();
     m_prompts->saveAnswers = {m_dir.filePath(QStringLiteral("missing/x.bmp"))};
     m_form->frmBlockEdit->cmdToBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 2);
     EXPECT_EQ(m_prompts->shown[1].message.text, "Failed to save here. Please select another destination.");
     EXPECT_EQ(m_prompts->shown[1].message.title, "Save selected blocks to BMP");
+}
+
+TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
+    start();
+    m_form->OpEditBlock->click();
+    m_form->frmBlockEdit->cmdFromBMP->click();
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.text, "Error: No tiles!");
+    EXPECT_EQ(m_prompts->shown[0].message.title, "Could not save selections to a BMP");
+
+    m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
+    m_form->OpEditBlock->click();
+    m_prompts->shown.clear();
+    m_form->frmBlockEdit->cmdTopFromBMP->click();
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.text, "Error: You should select at least 1 block.");
+    EXPECT_EQ(m_prompts->shown[0].message.title, "No blocks are selected.");
+
+    drag(centre(1, 0), centre(2, 1));
+    const QString exported = m_dir.filePath(QStringLiteral("ground.bmp"));
+    m_prompts->saveAnswers = {exported};
+    m_form->frmBlockEdit->cmdToBMP->click();
+    const kp::KpDocument before = m_form->state().doc;
+
+    // The picture exactly as exported changes nothing and records no step.
+    m_prompts->shown.clear();
+    m_prompts->openAnswers = {{exported}};
+    m_form->frmBlockEdit->cmdFromBMP->click();
+    ASSERT_EQ(m_prompts->shown.size(), 1) << "the dialog alone";
+    const kp::FileDialogRequest& dialog = m_prompts->shown[0].dialog;
+    EXPECT_EQ(dialog.title, "Replace from picture");
+    EXPECT_TRUE(dialog.filter.startsWith("Picture files (*.bmp *.png")) << dialog.filter.toStdString();
+    EXPECT_FALSE(dialog.multipleFiles);
+    EXPECT_EQ(m_form->state().doc.terrains, before.terrains);
+    EXPECT_FALSE(m_form->state().doc.modified);
+    EXPECT_FALSE(m_form->history().canUndo());
+
+    // Cell (2, 0) of the terrain, at picture cell (1, 0), repainted as a copy of the cell at (1, 0).
+    QImage edited(exported);
+    ASSERT_EQ(edited.size(), QSize(64, 64));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            edited.setPixel(32 + x, y, edited.pixelIndex(x, y));
+    const QString changed = m_dir.filePath(QStringLiteral("changed.png"));
+    ASSERT_TRUE(edited.save(changed));
+    m_prompts->shown.clear();
+    m_prompts->openAnswers = {{changed}};
+    m_form->frmBlockEdit->cmdFromBMP->click();
+    EXPECT_EQ(m_prompts->shown.size(), 1);
+    const kp::KpDocument& doc = m_form->state().doc;
+    EXPECT_EQ(doc.tiles[std::size_t(terrain(0).ground[2])], doc.tiles[std::size_t(terrain(0).ground[1])]);
+    EXPECT_EQ(terrain(0).top, before.terrains[0].top);
+    EXPECT_TRUE(doc.modified);
+    m_form->onUndo();
+    EXPECT_EQ(m_form->state().doc.terrains, before.terrains);
+    EXPECT_EQ(m_form->state().doc.tiles, before.tiles);
+    EXPECT_FALSE(m_form->history().canUndo()) << "one step";
+
+    // A picture of another size is refused with both sizes.
+    m_prompts->shown.clear();
+    m_prompts->openAnswers = {{changed}};
+    m_form->frmBlockEdit->CkClipBorder->click();
+    m_form->frmBlockEdit->cmdTopFromBMP->click();
+    ASSERT_EQ(m_prompts->shown.size(), 2);
+    EXPECT_EQ(m_prompts->shown[1].message.text,
+              QStringLiteral("The picture is 64 x 64 pixels, but the cells it replaces take %1 x %2 pixels.")
+                  .arg(32 * terrain(0).width)
+                  .arg(32 * terrain(0).height));
+    EXPECT_EQ(m_prompts->shown[1].message.title, "Replace from picture");
+    EXPECT_EQ(m_prompts->shown[1].message.icon, kp::PromptIcon::Warning);
+    EXPECT_EQ(m_form->state().doc.terrains, before.terrains);
+
+    // While pixels are being edited the guard refuses before any dialog.
+    m_form->state().pixelEditing = true;
+    m_prompts->shown.clear();
+    m_form->frmBlockEdit->cmdFromBMP->click();
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.text, "You mush apply your drawing operations first.");
+    m_form->state().pixelEditing = false;
 }
 
 TEST_F(Form1BlocksTest, ShareTilesSaysHowManyTilesWentAway) {

@@ -3,10 +3,13 @@
 
 #include "bmp_export.h"
 #include "kp_reader.h"
+#include "kp_writer.h"
+#include "picture_replace.h"
 #include "real_window_support.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,62 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
     kp::KpDocument doc;
     ASSERT_TRUE(kp::readKpFile(file.toStdString(), doc).ok());
     EXPECT_EQ(written, kp::layerBmpBytes(doc, doc.terrains[0], selected, kp::BmpLayer::Ground, true));
+}
+
+// The round trip with another pixel editor: export the ground of two cells, paint one block of the
+// picture with ImageMagick, replace the ground from it, save. The saved file is the one the core makes
+// of the same picture, and the painted cell now shows the painted block.
+TEST(RealWindow, GroundEditedOutsideComesBackThroughReplaceFromPicture) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    const kptest::FileSpec contents = kptest::fixtureSpec();
+    const OpenedEditor editor = openFixture(x, dir, "replace.kp", contents);
+    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+    const Window& w = editor.window;
+    const QPoint canvas = editor.canvas;
+    kp::KpDocument doc;
+    ASSERT_TRUE(kp::readKpFile(editor.file.toStdString(), doc).ok());
+
+    clickAt(x, w.origin + QPoint(225 + 96 + 12, 72 + 12));        // block mode
+    clickAt(x, w.origin + QPoint(225 + 128 + 140 + 12, 20 + 12)); // one cell at a time
+    clickAt(x, canvas + QPoint(32 * 1 + 16, 16));
+    clickAt(x, canvas + QPoint(32 * 2 + 16, 32 + 16));
+    clickAt(x, w.origin + QPoint(225 + 128 + 252 + 12, 20 + 12)); // ground to BMP
+    const QString exported = dir.filePath(QStringLiteral("ground.bmp"));
+    ASSERT_TRUE(answer(x, QStringLiteral("Save selected blocks to BMP"), exported, QStringLiteral("Return")));
+    ASSERT_FALSE(waitForFile(exported).empty()) << "nothing was exported";
+
+    // Palette entry 9 over the picture's top-left block, which is cell (1, 0).
+    const kp::PaletteEntry& paint = doc.palette()[9];
+    const QString edited = dir.filePath(QStringLiteral("edited.bmp"));
+    QProcess magick;
+    magick.start(QStringLiteral("convert"),
+                 {exported, QStringLiteral("-fill"),
+                  QStringLiteral("rgb(%1,%2,%3)").arg(paint.red).arg(paint.green).arg(paint.blue),
+                  QStringLiteral("-draw"), QStringLiteral("rectangle 0,0 31,31"), edited});
+    ASSERT_TRUE(magick.waitForFinished(60000) && magick.exitCode() == 0) << "ImageMagick's convert failed";
+
+    clickAt(x, w.origin + QPoint(225 + 128 + 324 + 12, 20 + 12)); // ground from a picture
+    ASSERT_TRUE(answer(x, QStringLiteral("Replace from picture"), edited, QStringLiteral("Return")));
+    const std::vector<std::uint8_t> saved = savedBytes(x, w.origin + QPoint(225 + 12, 48 + 12), editor.file);
+    ASSERT_FALSE(saved.empty()) << "nothing was saved";
+
+    std::vector<std::uint8_t> selected(doc.terrains[0].cellCount(), 0);
+    selected[1] = selected[6] = 1;
+    ASSERT_EQ(kp::replaceLayerFromPicture(doc, 0, selected, kp::BmpLayer::Ground, true, edited).status,
+              kp::ReplaceStatus::Replaced);
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(kp::encodeKp(doc, expected).ok());
+    EXPECT_EQ(saved, expected);
+    kp::KpDocument reread;
+    ASSERT_TRUE(kp::readKpFile(editor.file.toStdString(), reread).ok());
+    const kp::TileRef painted = reread.terrains[0].ground[1];
+    ASSERT_GE(painted, 0);
+    for (const std::uint8_t index : reread.tiles[std::size_t(painted)]) {
+        const kp::PaletteEntry& e = reread.palette()[index];
+        ASSERT_TRUE(e.red == paint.red && e.green == paint.green && e.blue == paint.blue);
+    }
 }
 
 // Attribute mode with the mouse alone: pick an icon on the strip, paint one cell, clear another, save.

@@ -4,6 +4,7 @@
 #include "canvas_mapping.h"
 #include "canvas_renderer.h"
 #include "mouse_dispatch.h"
+#include "terrain_picture.h"
 #include "tile_painter.h"
 #include "viewport.h"
 

@@ -4,6 +4,7 @@
 #include "builtin_palettes.h"
 #include "picture_files.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -147,9 +148,9 @@ TEST_F(BitmapImport, AFailingPictureIsReportedAndSkipped) {
         QString file;
         Notice notice;
     };
-    std::vector<std::uint8_t> v5 = kptest::bmpFile({4, 4, false, 24, {}, 0, colourAt});
-    v5[14] = 124;
-    std::vector<std::uint8_t> notBm = v5;
+    std::vector<std::uint8_t> os2 = kptest::bmpFile({4, 4, false, 24, {}, 0, colourAt});
+    os2[14] = 64;
+    std::vector<std::uint8_t> notBm = os2;
     notBm[0] = 'X';
     const Notice loadFailed{"Failed to load the picture file.", "Load failed.", NoticeIcon::Warning};
     const Notice tooLarge{
@@ -160,8 +161,8 @@ TEST_F(BitmapImport, AFailingPictureIsReportedAndSkipped) {
         {"a PNG named .bmp",
          put("png.bmp", {0x89, 'P', 'N', 'G'}),
          {"Wrong BMP file.", "Add tiles", NoticeIcon::Warning}},
-        {"info header of 124 bytes",
-         put("b.bmp", v5),
+        {"info header of 64 bytes",
+         put("b.bmp", os2),
          {"Unknown BMP format.", "Add tiles", NoticeIcon::Warning}},
         {"width 0",
          picture("c.bmp", 0, 5),
@@ -182,6 +183,116 @@ TEST_F(BitmapImport, AFailingPictureIsReportedAndSkipped) {
         EXPECT_EQ(m_doc.tileCount(), 0);
         EXPECT_EQ(m_host.decisions, 0);
     }
+}
+
+TEST_F(BitmapImport, LongInfoHeadersAreReadLikeTheShortOne) {
+    // Four colours of the default palette in a table of its own, in reverse order, and one more entry past
+    // the colour count that must not be read.
+    std::vector<QRgb> four;
+    for (int i = 3; i >= 0; --i) {
+        const kp::PaletteEntry& e = stdPalette()[std::size_t(entryAt(i, 0))];
+        four.push_back(qRgb(e.red, e.green, e.blue));
+    }
+    four.push_back(qRgb(1, 2, 3));
+    const auto fourColours = [](int x, int y) { return (x + y) % 4; };
+    struct Case {
+        int headerSize;
+        int bits;
+        bool topDown;
+        std::uint32_t colourCount;
+    };
+    const Case cases[] = {{108, 24, false, 0}, {124, 24, true, 0}, {40, 8, false, 4},
+                          {108, 8, true, 4},   {124, 8, false, 4}, {124, 8, false, 2}};
+    for (const Case& c : cases) {
+        for (const bool stream : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.headerSize << " bytes, " << c.bits << " bits, count "
+                                            << c.colourCount << (stream ? ", streamed" : ""));
+            const bool eight = c.bits == 8;
+            const QString path =
+                put(QStringLiteral("long%1.bmp").arg(c.headerSize),
+                    kptest::bmpFile({40, 33, c.topDown, c.bits, eight ? four : std::vector<QRgb>{}, 0,
+                                     eight ? std::function<int(int, int)>(fourColours) : colourAt,
+                                     c.headerSize, c.colourCount}));
+            kp::Picture picture;
+            ASSERT_FALSE(kp::loadPicture(path, picture, stream));
+            EXPECT_EQ(picture.size, QSize(40, 33));
+            EXPECT_EQ(picture.eightBit, eight);
+            if (eight) {
+                // The table is read from right after the header, as far as the colour count says.
+                for (std::uint32_t i = 0; i < 5; ++i) {
+                    const kp::PaletteEntry& got = picture.palette[i];
+                    EXPECT_EQ(qRgb(got.red, got.green, got.blue), i < c.colourCount ? four[i] : qRgb(0, 0, 0))
+                        << i;
+                }
+                if (c.colourCount == 4) {
+                    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(39, 32), QPoint(38, 32)})
+                        EXPECT_EQ(picture.image.pixel(p), four[std::size_t((p.x() + p.y()) % 4)]);
+                }
+                continue;
+            }
+            m_doc = {};
+            m_host = {};
+            ASSERT_EQ(kp::importPictures(m_doc, {path}, m_host), 1);
+            expectCut(m_doc.terrains[0], 40, 33, 0, false);
+        }
+    }
+}
+
+TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
+    struct ShowingHost final : kp::ImportHost {
+        bool showsPicture() const override { return true; }
+        bool pictureFailed(const QString&, const Notice&) override { return true; }
+        void decidePalette(kp::KpDocument& doc, const kp::Picture&) override { doc.palette() = stdPalette(); }
+    };
+    QImage plain(70, 45, QImage::Format_RGB32);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            plain.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, (x * y) & 255));
+    QImage seeThrough = plain.convertToFormat(QImage::Format_ARGB32);
+    seeThrough.setPixel(3, 4, qRgba(0, 0, 0, 0));
+    struct Case {
+        const char* name;
+        QImage image;
+        bool streamed;
+    };
+    const Case cases[] = {{"8-bit RGB", plain, true}, {"with alpha", seeThrough, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(c.image.save(path));
+        kp::Picture picture;
+        ASSERT_FALSE(kp::loadPicture(path, picture, true));
+        EXPECT_EQ(bool(picture.png), c.streamed);
+        EXPECT_EQ(picture.size, QSize(70, 45));
+
+        kp::KpDocument streamed, whole;
+        RecordingHost quiet;
+        ShowingHost showing;
+        ASSERT_EQ(kp::importPictures(streamed, {path}, quiet), 1);
+        ASSERT_EQ(kp::importPictures(whole, {path}, showing), 1);
+        EXPECT_EQ(streamed.terrains, whole.terrains);
+        EXPECT_TRUE(
+            std::equal(streamed.tiles.begin(), streamed.tiles.end(), whole.tiles.begin(), whole.tiles.end()));
+    }
+    // A file whose picture data stops short: the rows it lacks are the see-through colour.
+    QFile full(m_dir.filePath(QStringLiteral("8-bit RGB.png")));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    QByteArray bytes = full.readAll();
+    const qsizetype idat = bytes.indexOf("IDAT");
+    ASSERT_GT(idat, 4);
+    bytes.truncate(idat + 4 + 40 + 4);
+    bytes[idat - 4] = 0, bytes[idat - 3] = 0, bytes[idat - 2] = 0, bytes[idat - 1] = 40;
+    bytes.append(QByteArray::fromHex("0000000049454e44ae426082"));
+    const QString cut = put(QStringLiteral("cut.png"), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    kp::Picture picture;
+    ASSERT_FALSE(kp::loadPicture(cut, picture, true));
+    ASSERT_TRUE(picture.png);
+    kp::KpDocument doc;
+    RecordingHost quiet;
+    ASSERT_EQ(kp::importPictures(doc, {cut}, quiet), 1);
+    const kp::Tile& last = doc.tiles[std::size_t(doc.tileCount() - 1)];
+    EXPECT_TRUE(std::all_of(last.begin(), last.end(), [](std::uint8_t i) { return i == 0; }))
+        << "the last cell lies past what was decoded";
 }
 
 TEST_F(BitmapImport, ThreeFilesWithTheSecondFailing) {

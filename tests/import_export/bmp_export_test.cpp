@@ -1,6 +1,8 @@
 #include "bmp_export.h"
 #include "byte_order.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,6 +138,35 @@ TEST_F(BmpExportTest, TheFileHoldsTheBytesAndAFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(writeLayerBmp(file, doc, terrain, selected, BmpLayer::Top, false).ok());
     EXPECT_EQ(contents(), layerBmpBytes(doc, terrain, selected, BmpLayer::Top, false));
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(BmpExportTest, PngExportReadsBackAsTheSameIndicesAndPalette) {
+    // Two entries of one colour, so a reader that matched colours instead of keeping indices would show.
+    doc.palette()[41] = doc.palette()[40];
+    select(1, 1);
+    select(3, 2);
+    for (const bool topDown : {true, false})
+        for (const BmpLayer layer : {BmpLayer::Ground, BmpLayer::Top}) {
+            SCOPED_TRACE(testing::Message() << topDown << int(layer));
+            doc.bitmapInfo.header.height = topDown ? -32 : 32;
+            const std::vector<std::uint8_t> bmp = layerBmpBytes(doc, terrain, selected, layer, true);
+            const std::vector<std::uint8_t> png = layerPngBytes(doc, terrain, selected, layer, true);
+            const QImage read = QImage::fromData(png.data(), int(png.size()), "PNG");
+            ASSERT_EQ(read.format(), QImage::Format_Indexed8);
+            ASSERT_EQ(read.size(), QSize(96, 64));
+            ASSERT_EQ(read.colorCount(), 256);
+            for (int i = 0; i < 256; ++i) {
+                const PaletteEntry& e = doc.palette()[std::size_t(i)];
+                ASSERT_EQ(read.color(i), qRgb(e.red, e.green, e.blue)) << i;
+            }
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 96; ++x)
+                    ASSERT_EQ(read.pixelIndex(x, y), bmp[1078 + std::size_t(y * 96 + x)]) << x << "," << y;
+        }
+    EXPECT_TRUE(
+        layerPngBytes(doc, terrain, std::vector<std::uint8_t>(20, 0), BmpLayer::Ground, true).empty());
+    EXPECT_TRUE(namesPng("a/b.PnG"));
+    EXPECT_FALSE(namesPng("a.png.bmp"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Dither: exact colours, nearest colours in CIELAB, ties, the per-run cache and the ordered mode.
 
+#include "builtin_palettes.h"
 #include "dither.h"
 
 #include <QRandomGenerator>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,63 @@ TEST(Dither, OrderedModeMixesEntriesInAnEightByEightPattern) {
     // A colour the palette holds stays flat.
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(kp::Dither(x, x * 3, rgb(64, 64, 64), p, ordered), 2);
+}
+
+TEST(Dither, TheCandidateGridGivesWhatASearchOfTheWholePaletteGives) {
+    // Every colour whose red and green are multiples of 5, with blues on both sides of each cell's edges,
+    // on palettes of even spread, of ramps, of random colours with doubles, and of a few far-apart colours.
+    Palette few{};
+    few.fill(rgb(255, 255, 255));
+    few[1] = rgb(0, 0, 0);
+    few[2] = rgb(255, 0, 0);
+    few[3] = rgb(0, 128, 255);
+    const Palette palettes[] = {kp::LoadBuiltInPalette(kp::BuiltInPalette::Std),
+                                kp::LoadBuiltInPalette(kp::BuiltInPalette::Highland), testPalette(), few};
+    for (const Palette& p : palettes) {
+        DitherCache cache;
+        cache.prepare(p);
+        for (int r = 0; r < 256; r += 5)
+            for (int g = 0; g < 256; g += 5)
+                for (int b = 0; b < 256; b += (b % 8 == 0 ? 7 : 1)) {
+                    const PaletteEntry c = rgb(r, g, b);
+                    const std::uint32_t packed =
+                        std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+                    const int want = cache.nearestBySearch(packed);
+                    const int got = kp::Dither(0, 0, c, p, cache);
+                    // An exact colour goes to the lowest entry holding it, which the search finds too.
+                    ASSERT_EQ(got, want) << r << "," << g << "," << b;
+                }
+    }
+}
+
+TEST(Dither, TwoThreadsSharingACacheGetWhatOneGets) {
+    const Palette p = testPalette();
+    std::vector<PaletteEntry> colours;
+    QRandomGenerator random(5);
+    for (int k = 0; k < 20000; ++k)
+        colours.push_back(rgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))));
+    DitherCache alone;
+    std::vector<int> want;
+    for (const PaletteEntry& c : colours)
+        want.push_back(kp::Dither(0, 0, c, p, alone));
+    for (const DitherMode mode : {DitherMode::Nearest, DitherMode::Ordered}) {
+        DitherCache shared(mode), single(mode);
+        shared.prepare(p);
+        std::vector<int> a(colours.size()), b(colours.size());
+        std::thread other([&] {
+            for (std::size_t k = 0; k < colours.size(); ++k)
+                a[k] = shared.map(int(k), int(k / 7), colours[k], p);
+        });
+        for (std::size_t k = 0; k < colours.size(); ++k)
+            b[k] = shared.map(int(k), int(k / 7), colours[k], p);
+        other.join();
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            const int expected =
+                mode == DitherMode::Nearest ? want[k] : single.map(int(k), int(k / 7), colours[k], p);
+            ASSERT_EQ(a[k], expected) << k;
+            ASSERT_EQ(b[k], expected) << k;
+        }
+    }
 }
 
 } // namespace

@@ -23,15 +23,17 @@ struct BmpSpec {
     std::vector<QRgb> colours;              // the 8-bit colour table, as many entries as it has
     std::uint8_t reserved = 0;              // the fourth byte of every colour table entry
     std::function<int(int x, int y)> pixel; // 0xRRGGBB for 24 bits, an index for 8 bits
+    int headerSize = 40;                    // 108 and 124 as GIMP and ImageMagick write, zeros past 40
+    std::uint32_t colourCount = ~0u;        // the header's colour count; the table's size when left so
 };
 
 inline std::vector<std::uint8_t> bmpFile(const BmpSpec& s) {
     const int rowBytes = ((s.width * s.bits / 8) + 3) / 4 * 4;
     const std::uint32_t tableBytes = std::uint32_t(s.colours.size() * 4);
-    const std::uint32_t offset = 54 + tableBytes;
+    const std::uint32_t offset = 14 + std::uint32_t(s.headerSize) + tableBytes;
     Bytes b;
     b.u8('B').u8('M').u32(offset + std::uint32_t(rowBytes * s.height)).u32(0).u32(offset);
-    b.u32(40)
+    b.u32(std::uint32_t(s.headerSize))
         .u32(std::uint32_t(s.width))
         .u32(std::uint32_t(s.topDown ? -s.height : s.height))
         .u16(1)
@@ -40,8 +42,9 @@ inline std::vector<std::uint8_t> bmpFile(const BmpSpec& s) {
         .u32(std::uint32_t(rowBytes * s.height))
         .u32(2835)
         .u32(2835)
-        .u32(std::uint32_t(s.colours.size()))
+        .u32(s.colourCount == ~0u ? std::uint32_t(s.colours.size()) : s.colourCount)
         .u32(0);
+    b.fill(std::size_t(s.headerSize - 40), 0);
     for (QRgb c : s.colours)
         b.u8(unsigned(qBlue(c))).u8(unsigned(qGreen(c))).u8(unsigned(qRed(c))).u8(s.reserved);
     for (int row = 0; row < s.height; ++row) {

@@ -16,7 +16,7 @@ kpstudio=$prefix/bin/kpstudio
 check "kptool --version" test "$("$kptool" --version)" = "kptool $version"
 check "kpstudio --version" test "$("$kpstudio" --version)" = "kpstudio $version"
 check "kptool --help names every command" bash -c \
-    'out=$("$0" --help); for c in info convert dedupe export import merge; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
+    'out=$("$0" --help); for c in info convert dedupe export import merge replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
 check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[FILE.kp\]"' "$kpstudio"
 check "kptool info" bash -c '"$0" info tiles.kp | grep -q "^variant: "' "$kptool"
 check "kptool convert" "$kptool" convert tiles.kp converted.kp
@@ -56,7 +56,7 @@ complete_words() { # complete_words WORD... : what the completion offers for the
     bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kptool; echo "${COMPREPLY[*]}"' \
         "$prefix/share/bash-completion/completions/kptool" "$@"
 }
-check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge --help --version"
+check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge replace render --help --version"
 check "completion of --palette" test "$(complete_words kptool import --palette '')" = "std highland urban desert picture"
 check "completion of options" test "$(complete_words kptool export -)" = "-o --layer"
 
