@@ -1,4 +1,6 @@
-#include "kptool_export.h"
+// kptool export: one layer of a whole terrain as the 8-bit BMP the editor writes.
+
+#include "kptool_commands.h"
 
 #include "bmp_export.h"
 #include "kp_reader.h"
@@ -47,37 +49,34 @@ std::optional<ExportArgs> parse(int argc, char** argv) {
     return args;
 }
 
-int fail(const std::string& message) {
-    std::cerr << "kptool: " << message << '\n';
-    return 1;
-}
-
 } // namespace
 
-int kptoolExport(int argc, char** argv) {
+namespace kptool {
+
+int exportLayer(int argc, char** argv) {
     const std::optional<ExportArgs> args = parse(argc, argv);
-    if (!args) {
-        std::cerr << "usage: kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n";
-        return 2;
-    }
+    if (!args)
+        return usageError("export");
     kp::KpDocument doc;
     const kp::Status read = kp::readKpFile(args->file, doc);
     if (!read.ok())
-        return fail(args->file + ": " + read.error());
+        return fileError(args->file, read);
 
     int index = -1;
     const char* first = args->terrain.data();
     const char* last = first + args->terrain.size();
     const auto [end, ec] = std::from_chars(first, last, index);
     if (ec != std::errc() || end != last || index < 0 || index >= doc.terrainCount())
-        return fail(args->file + ": no terrain " + args->terrain + " (it has " +
-                    std::to_string(doc.terrainCount()) + ")");
+        return fileError(args->file, "no terrain " + args->terrain + " (it has " +
+                                         std::to_string(doc.terrainCount()) + ")");
 
     // Every cell selected: the picture is the whole terrain whichever way the border option stands.
     const kp::Terrain& terrain = doc.terrains[std::size_t(index)];
     const std::vector<std::uint8_t> all(terrain.cellCount(), 1);
     const kp::Status written = kp::writeLayerBmp(args->out, doc, terrain, all, args->layer, true);
     if (!written.ok())
-        return fail(args->out + ": " + written.error());
+        return fileError(args->out, written);
     return 0;
 }
+
+} // namespace kptool

@@ -1,138 +1,112 @@
 // kptool: the editor's file core on the command line.
 
-#include "kp_document.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
-#include "kptool_export.h"
-#include "tile_sharing.h"
+#include "kptool_commands.h"
 
 #include <cstring>
-#include <dlfcn.h>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
+namespace kptool {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kptool info FILE\n"
-    "       kptool convert IN OUT\n"
-    "       kptool dedupe IN OUT\n"
-    "       kptool export -o OUT.bmp [--layer ground|top] FILE TERRAIN\n"
-    "       kptool import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
-    "                     [--dither nearest|ordered] PICTURE...\n"
-    "       kptool merge -o OUT BASE OTHER...\n"
-    "\n"
-    "  info     print the layout, terrain type, tile count (after unused tiles are\n"
-    "           dropped) and the size of every terrain of a KP file\n"
-    "  convert  read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
-    "           exactly as opening IN in the editor and saving it would\n"
-    "  dedupe   read IN, share equal tiles (every cell names the lowest-numbered\n"
-    "           tile equal to its own), drop the tiles left unused, write OUT in the\n"
-    "           Brix 2.0 layout and print how many tiles were removed\n"
-    "  export   write one layer (ground unless told) of terrain TERRAIN (counted\n"
-    "           from 0) as the 8-bit BMP the editor saves with every cell selected\n"
-    "  import   build one terrain from each picture, in order, as the editor's import\n"
-    "           does; into a new file with the chosen palette (default std; picture\n"
-    "           takes the first picture's own), or into BASE with BASE's palette\n"
-    "  merge    write BASE with the terrains of each OTHER appended, equal tiles\n"
-    "           shared, as the editor's merge does\n";
+const Command kCommands[] = {
+    {"info", "info FILE",
+     "print the layout, terrain type, tile count (after unused tiles are\n"
+     "dropped) and the size of every terrain of a KP file",
+     info},
+    {"convert", "convert IN OUT",
+     "read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
+     "exactly as opening IN in the editor and saving it would",
+     convert},
+    {"dedupe", "dedupe IN OUT",
+     "read IN, share equal tiles (every cell names the lowest-numbered\n"
+     "tile equal to its own), drop the tiles left unused, write OUT in the\n"
+     "Brix 2.0 layout and print how many tiles were removed",
+     dedupe},
+    {"export", "export -o OUT.bmp [--layer ground|top] FILE TERRAIN",
+     "write one layer (ground unless told) of terrain TERRAIN (counted\n"
+     "from 0) as the 8-bit BMP the editor saves with every cell selected",
+     exportLayer},
+    {"import",
+     "import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
+     "              [--dither nearest|ordered] PICTURE...",
+     "build one terrain from each picture, in order, as the editor's import\n"
+     "does; into a new file with the chosen palette (default std; picture\n"
+     "takes the first picture's own), or into BASE with BASE's palette",
+     import},
+    {"merge", "merge -o OUT BASE OTHER...",
+     "write BASE with the terrains of each OTHER appended, equal tiles\n"
+     "shared, as the editor's merge does",
+     merge},
+};
 
-int usageError() {
-    std::cerr << kUsage;
-    return 2;
-}
-
-int fileError(const std::string& path, const kp::Status& s) {
-    std::cerr << "kptool: " << path << ": " << s.error() << '\n';
-    return 1;
-}
-
-int info(const std::string& path) {
-    kp::KpDocument doc;
-    kp::KpVariant variant{};
-    const kp::Status s = kp::readKpFile(path, doc, &variant);
-    if (!s.ok())
-        return fileError(path, s);
-    std::cout << "variant: " << (variant == kp::KpVariant::Brix ? "brix" : "official") << '\n'
-              << "terrain-type: " << std::uint32_t(doc.terrainType) << '\n'
-              << "tiles: " << doc.tileCount() << '\n'
-              << "terrains: " << doc.terrainCount() << '\n';
-    for (int i = 0; i < doc.terrainCount(); ++i) {
-        const kp::Terrain& t = doc.terrains[std::size_t(i)];
-        std::cout << "terrain " << i << ": " << int(t.width) << 'x' << int(t.height) << '\n';
+// Indents every line after the first by the given number of spaces.
+std::string indented(const char* text, std::size_t spaces) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        out += *c;
+        if (*c == '\n')
+            out.append(spaces, ' ');
     }
-    return 0;
-}
-
-// Reads IN as the editor opens it, lets change work on it, and writes OUT as the editor saves it.
-template <typename Change> int rewrite(const std::string& in, const std::string& out, Change change) {
-    kp::KpDocument doc;
-    kp::Status s = kp::readKpFile(in, doc);
-    if (!s.ok())
-        return fileError(in, s);
-    // Opening a file in the editor settles the terrain type on one of its four entries.
-    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
-    change(doc);
-    // IN stays where it is, so the output need not be forced to disk before it replaces OUT.
-    s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
-    if (!s.ok())
-        return fileError(out, s);
-    return 0;
-}
-
-int convert(const std::string& in, const std::string& out) {
-    return rewrite(in, out, [](kp::KpDocument&) {});
-}
-
-int dedupe(const std::string& in, const std::string& out) {
-    std::int32_t removed = 0;
-    const int status =
-        rewrite(in, out, [&removed](kp::KpDocument& doc) { removed = kp::shareEqualTiles(doc); });
-    if (status == 0)
-        std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");
-    return status;
-}
-
-// Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
-// beside this program that is loaded only for them.
-int runPictureCommand(const char* command, int argc, char** argv) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path module = self.parent_path() / "kptool_pictures.so";
-    void* handle = ec ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::cerr << "kptool: cannot load " << module.string() << ": "
-                  << (ec ? ec.message() : std::string(::dlerror())) << '\n';
-        return 1;
-    }
-    using Command = int (*)(int, char**);
-    const auto run = reinterpret_cast<Command>(::dlsym(handle, command));
-    if (!run) {
-        std::cerr << "kptool: " << module.string() << " has no " << command << '\n';
-        return 1;
-    }
-    return run(argc, argv);
+    return out;
 }
 
 } // namespace
 
+std::string usageText() {
+    std::string text;
+    bool first = true;
+    for (const Command& c : kCommands) {
+        text += first ? "usage: kptool " : "       kptool ";
+        text += indented(c.usage, 7) + '\n';
+        first = false;
+    }
+    text += '\n';
+    for (const Command& c : kCommands) {
+        std::string name = std::string("  ") + c.name;
+        name.resize(11, ' ');
+        text += name + indented(c.help, 11) + '\n';
+    }
+    return text;
+}
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+int usageError(const Command& command) {
+    std::cerr << "usage: kptool " << indented(command.usage, 7) << '\n';
+    return 2;
+}
+
+int usageError(const char* name) {
+    for (const Command& c : kCommands)
+        if (std::strcmp(c.name, name) == 0)
+            return usageError(c);
+    std::cerr << usageText();
+    return 2;
+}
+
+int fileError(const std::string& path, const std::string& fault) {
+    std::cerr << "kptool: " << path << ": " << fault << '\n';
+    return 1;
+}
+
+int fileError(const std::string& path, const kp::Status& status) {
+    return fileError(path, status.error());
+}
+
+} // namespace kptool
+
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
+        std::cout << kptool::usageText();
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "info") == 0)
-        return info(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
-        return convert(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "dedupe") == 0)
-        return dedupe(argv[2], argv[3]);
-    if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
-        return kptoolExport(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "import") == 0)
-        return runPictureCommand("kptoolImport", argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "merge") == 0)
-        return runPictureCommand("kptoolMerge", argc - 2, argv + 2);
-    return usageError();
+    if (argc >= 2)
+        for (const kptool::Command& c : kptool::commands())
+            if (std::strcmp(argv[1], c.name) == 0)
+                return c.run(argc - 2, argv + 2);
+    std::cerr << kptool::usageText();
+    return 2;
 }

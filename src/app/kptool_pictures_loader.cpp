@@ -1,0 +1,42 @@
+// Import and merge need Qt, which takes longer to load than a whole convert, so they live in a module
+// beside this program that is loaded only for them.
+
+#include "kptool_commands.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <iostream>
+
+namespace kptool {
+namespace {
+
+int runPictureCommand(const char* symbol, int argc, char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path module = self.parent_path() / "kptool_pictures.so";
+    void* handle = ec ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::cerr << "kptool: cannot load " << module.string() << ": "
+                  << (ec ? ec.message() : std::string(::dlerror())) << '\n';
+        return 1;
+    }
+    using Handler = int (*)(int, char**);
+    const auto run = reinterpret_cast<Handler>(::dlsym(handle, symbol));
+    if (!run) {
+        std::cerr << "kptool: " << module.string() << " has no " << symbol << '\n';
+        return 1;
+    }
+    return run(argc, argv);
+}
+
+} // namespace
+
+int import(int argc, char** argv) {
+    return runPictureCommand("kptoolImport", argc, argv);
+}
+
+int merge(int argc, char** argv) {
+    return runPictureCommand("kptoolMerge", argc, argv);
+}
+
+} // namespace kptool
