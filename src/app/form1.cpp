@@ -200,6 +200,7 @@ void Form1::canvasRedraw() {
     else if (m_state.editMode == EditMode::Block)
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
+    drawFloatingPasteOver();
     picEdit->update();
 }
 
@@ -239,6 +240,8 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
+    if (floatingPasteMouse(event))
+        return;
     attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
                         canvasMapping(), *this, [this] { canvasRedraw(); });

@@ -3,8 +3,10 @@
 #include "attr_frame.h"
 #include "block_edit_frame.h"
 #include "canvas_mapping.h"
+#include "cell_paste.h"
 #include "edit_history.h"
 #include "editor_state.h"
+#include "floating_paste.h"
 #include "list_commands.h"
 #include "mouse_dispatch.h"
 #include "prompts.h"
@@ -154,6 +156,17 @@ public:
     void zoomIn() { setZoom(zoomedIn(m_state.zoom)); }
     void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
 
+    // Copy, cut and paste of cells through the system clipboard (form1_clipboard.cpp). Paste shows the
+    // copy floating under the pointer until a left click places it.
+    void onCopyCells();
+    void onCutCells();
+    void onPasteCells();
+    void onPasteAsNewTerrain();
+    void onSelectAllCells();
+    void onDeleteKey();
+    void onEscapeKey();
+    const std::optional<FloatingPaste>& floatingPaste() const { return m_floatingPaste; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -208,6 +221,15 @@ private:
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
 
+    // The clipboard (form1_clipboard.cpp).
+    void buildClipboardShortcuts();
+    std::optional<CellClip> clipFromClipboard();
+    void showPastedTerrain(const PasteResult& result);
+    void enterBlockMode();
+    // True when a floating paste took the event.
+    bool floatingPasteMouse(const CanvasMouseEvent& event);
+    void drawFloatingPasteOver();
+
     // Zoom (form1_zoom.cpp).
     void buildZoomShortcuts();
     void connectZoom();
@@ -246,6 +268,7 @@ private:
     std::optional<DocumentContent> m_stepBefore;
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
+    std::optional<FloatingPaste> m_floatingPaste;
 };
 
 } // namespace kp
