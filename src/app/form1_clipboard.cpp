@@ -193,6 +193,11 @@ bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
         return false;
     }
     const QPoint cell = canvasMapping().cellAt(event.pos);
+    if (m_floatingPaste->finished) {
+        if (event.kind == MouseEventKind::Release)
+            m_floatingPaste.reset();
+        return true;
+    }
     if (event.kind == MouseEventKind::Move) {
         if (cell != m_floatingPaste->cell) {
             m_floatingPaste->cell = cell;
@@ -202,13 +207,12 @@ bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
     }
     if (event.kind != MouseEventKind::Press)
         return true;
-    const FloatingPaste paste = std::move(*m_floatingPaste);
-    m_floatingPaste.reset();
+    m_floatingPaste->finished = true;
     if (event.buttons == kLeftButton) {
         PasteResult result;
         {
             const DocumentStep step(*this);
-            result = pasteCells(m_state.doc, m_state.selection.current, paste.clip, cell);
+            result = pasteCells(m_state.doc, m_state.selection.current, m_floatingPaste->clip, cell);
         }
         if (result.status == PasteStatus::TooManyTiles) {
             showPastedTerrain(result);
@@ -222,8 +226,8 @@ bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
 }
 
 void Form1::drawFloatingPasteOver() {
-    if (m_floatingPaste && m_state.editMode == EditMode::Block && !m_state.pixelEditing &&
-        currentTerrainForEdit())
+    if (m_floatingPaste && !m_floatingPaste->finished && m_state.editMode == EditMode::Block &&
+        !m_state.pixelEditing && currentTerrainForEdit())
         drawFloatingPaste(picEdit->image(), canvasMapping(), *m_floatingPaste);
 }
 

@@ -14,6 +14,8 @@ struct FloatingPaste {
     CellClip clip;
     QImage picture; // the copy as it shows, see clipPicture
     QPoint cell;    // the terrain cell under the copy's top-left cell
+    // Placed or cancelled by a press; the release that follows belongs to it too.
+    bool finished = false;
 
     static FloatingPaste of(CellClip clip, QPoint cell);
 };
