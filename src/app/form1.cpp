@@ -9,6 +9,7 @@
 #include "kp_reader.h"
 #include "qt_prompts.h"
 #include "shell_logic.h"
+#include "status_bar.h"
 #include "terrain_list_view.h"
 #include "viewport.h"
 #include "window_layout.h"
@@ -149,7 +150,9 @@ void Form1::terrainTypeChosen(int entry) {
 }
 
 void Form1::windowLayout() {
-    const QSize client = size();
+    // The status bar takes the bottom strip; the areas above it share what is left.
+    const QSize client(width(), std::max(0, height() - StatusBar::kHeight));
+    staMain->setGeometry(0, client.height(), width(), StatusBar::kHeight);
     const MainWindowLayout l = layoutMainWindow(client, m_state.splitterLeft);
     if (l.splitterHeight)
         picGang->setGeometry(m_state.splitterLeft, 0, kSplitterWidth, *l.splitterHeight);
@@ -202,6 +205,7 @@ void Form1::canvasRedraw() {
     renderCanvas(picEdit->image(), scene);
     drawFloatingPasteOver();
     picEdit->update();
+    statusUpdate();
 }
 
 void Form1::editModeUpdate() {
@@ -240,13 +244,17 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
-    if (floatingPasteMouse(event))
+    m_pointer = event.pos;
+    if (floatingPasteMouse(event)) {
+        statusUpdate();
         return;
+    }
     attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
                         canvasMapping(), *this, [this] { canvasRedraw(); });
     if (event.kind == MouseEventKind::Release)
         finishAttributeStroke();
+    statusUpdate();
 }
 
 void Form1::playSound() {

@@ -34,6 +34,7 @@ namespace kp {
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
+class StatusBar;
 class TerrainListView;
 struct ToolContext;
 struct CanvasMouseEvent;
@@ -118,6 +119,7 @@ public:
     QWidget* picCtr = nullptr;         // frmAttr's
     QComboBox* CbTerranType = nullptr; // frmBlockEdit's
     QLabel* lblType = nullptr;         // frmBlockEdit's
+    StatusBar* staMain = nullptr;      // along the bottom, below the list and the editing area
 
     // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
     // the rule that keeps the selection inside the current terrain.
@@ -234,6 +236,8 @@ private:
     void buildZoomShortcuts();
     void connectZoom();
     void zoomWheel(int steps, QPointF pos);
+    // Says what is under the pointer; never redraws the canvas.
+    void statusUpdate();
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
@@ -269,6 +273,7 @@ private:
     TerrainSelection m_selectionBefore;
     bool m_attributeStroke = false;
     std::optional<FloatingPaste> m_floatingPaste;
+    std::optional<QPointF> m_pointer; // over the canvas, for the status bar
 };
 
 } // namespace kp

@@ -6,6 +6,7 @@
 #include "edit_terran_frame.h"
 #include "form1.h"
 #include "shell_logic.h"
+#include "status_bar.h"
 #include "terrain_list_view.h"
 #include "window_layout.h"
 
@@ -76,6 +77,7 @@ void Form1::buildControls() {
 
     picEdit = new CanvasView(picTBar);
     picEdit->move(0, kCanvasTop);
+    staMain = new StatusBar(this);
 
     buildToolButtons();
     buildToolFrames();

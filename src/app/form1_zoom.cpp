@@ -1,8 +1,11 @@
-// The main window's zoom: the keys, Ctrl+wheel over the canvas, and keeping the terrain under the
-// pointer (or the canvas's centre) in place while the zoom changes.
+// The main window's zoom and status bar: the keys, Ctrl+wheel over the canvas and the zoom drop-down,
+// keeping the terrain under the pointer (or the canvas's centre) in place while the zoom changes, and
+// the text saying what is under the pointer.
 
+#include "canvas_status.h"
 #include "canvas_view.h"
 #include "form1.h"
+#include "status_bar.h"
 #include "viewport.h"
 
 #include <QScrollBar>
@@ -23,6 +26,21 @@ void Form1::buildZoomShortcuts() {
 
 void Form1::connectZoom() {
     connect(picEdit, &CanvasView::zoomWheel, this, &Form1::zoomWheel);
+    connect(staMain, &StatusBar::zoomChosen, this, [this](int zoom) { setZoom(zoom); });
+    connect(picEdit, &CanvasView::pointerLeft, this, [this] {
+        m_pointer.reset();
+        statusUpdate();
+    });
+    staMain->showZoom(m_state.zoom);
+}
+
+void Form1::statusUpdate() {
+    const Terrain* terrain = m_state.selection.hasCurrent(m_state.doc)
+                                 ? &m_state.doc.terrains[std::size_t(m_state.selection.current)]
+                                 : nullptr;
+    const bool blocks = m_state.editMode == EditMode::Block && !m_state.pixelEditing;
+    staMain->showText(canvasStatusText(
+        {m_state.doc, terrain, canvasMapping(), m_pointer, blocks ? &m_state.blocks : nullptr}));
 }
 
 void Form1::zoomWheel(int steps, QPointF pos) {
@@ -44,6 +62,7 @@ void Form1::setZoom(int zoom, std::optional<QPointF> anchor) {
     const int oldZoom = m_state.zoom;
     m_state.zoom = zoom;
     picEdit->setZoom(zoom);
+    staMain->showZoom(zoom);
     const Terrain* terrain = m_state.selection.hasCurrent(m_state.doc)
                                  ? &m_state.doc.terrains[std::size_t(m_state.selection.current)]
                                  : nullptr;

@@ -408,4 +408,40 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
     }
 }
 
+QImage renderTerrainPicture(const KpDocument& document, int terrain, int zoom, LayerToggles layers,
+                            const QImage& attributeStrip) {
+    if (terrain < 0 || terrain >= document.terrainCount() || !isZoomLevel(zoom))
+        return {};
+    const Terrain& t = document.terrains[std::size_t(terrain)];
+    if (!t.isWellFormed())
+        return {};
+    const qint64 width = qint64(t.width) * kCellSide * zoom;
+    const qint64 height = qint64(t.height) * kCellSide * zoom;
+    if (width * height > (qint64(1) << 31))
+        return {};
+    QImage picture(int(width), int(height), QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    // A band is a canvas as wide as the picture plus the scroll bar's strip, so every cell of a row is
+    // composed; it moves down by whole scroll steps.
+    constexpr int kBandSteps = 32;
+    QImage band(int(width) + kScrollBarSize, kBandSteps * kCellSide + kScrollBarSize, QImage::Format_RGB32);
+    if (band.isNull())
+        return {};
+    const int steps = int(height / kCellSide);
+    for (int v = 0; v < steps; v += kBandSteps) {
+        CanvasScene scene{document, terrain, 0, v, layers, attributeStrip};
+        scene.zoom = zoom;
+        renderCanvas(band, scene);
+        const int rows = std::min(kBandSteps, steps - v) * kCellSide;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(picture.scanLine(v * kCellSide + y), band.constScanLine(y),
+                        std::size_t(width) * sizeof(QRgb));
+        // A canvas draws no grid line along its top edge; inside the picture that edge may be a cell border.
+        if (layers.grid && v > 0 && (v * kCellSide) % (kCellSide * zoom) == 0)
+            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(v * kCellSide)), int(width), kGridColor);
+    }
+    return picture;
+}
+
 } // namespace kp

@@ -47,4 +47,12 @@ struct CanvasScene {
 // the visible part of the terrain is ever looked at.
 void renderCanvas(QImage& target, const CanvasScene& scene);
 
+// The whole of terrain `terrain` (an index into the document) as the canvas shows it at scroll 0 and
+// the zoom with the given layers (no selection marks, no pixel editing): an image of width x 32 x zoom
+// by height x 32 x zoom pixels (Format_RGB32). It is composed by renderCanvas itself, a band of rows at
+// a time, so it is the canvas's picture exactly. A null image for a missing terrain, a zoom that is
+// not one of kZoomLevels, or a picture too large to allocate.
+QImage renderTerrainPicture(const KpDocument& document, int terrain, int zoom, LayerToggles layers,
+                            const QImage& attributeStrip);
+
 } // namespace kp

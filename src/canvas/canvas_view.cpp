@@ -183,6 +183,10 @@ void CanvasView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void CanvasView::leaveEvent(QEvent*) {
+    emit pointerLeft();
+}
+
 void CanvasView::emitMouse(MouseEventKind kind, Qt::MouseButtons buttons, const QMouseEvent& event) {
     emit mouse(
         {kind, canvasButtons(buttons), event.modifiers().testFlag(Qt::ShiftModifier), event.position()});

@@ -44,6 +44,7 @@ signals:
     void mouse(const kp::CanvasMouseEvent& event);
     // Ctrl+wheel: whole wheel steps, up (away from the user) positive, and where the pointer was.
     void zoomWheel(int steps, QPointF pos);
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Follows a new size without a redraw: what the picture held stays, new area is background.

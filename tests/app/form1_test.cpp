@@ -1,5 +1,6 @@
 #include "canvas_view.h"
 #include "form1_fixture.h"
+#include "status_bar.h"
 #include "terrain_list_view.h"
 
 #include <QComboBox>
@@ -26,11 +27,13 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     EXPECT_EQ(f.state().doc.terrainType, 0);
     EXPECT_FALSE(f.state().doc.modified);
 
-    EXPECT_EQ(f.picGang->geometry(), QRect(216, 0, 9, 498));
-    EXPECT_EQ(f.picList->geometry(), QRect(0, 0, 199, 498));
-    EXPECT_EQ(f.VS1->geometry(), QRect(199, 0, 17, 498));
-    EXPECT_EQ(f.picTBar->geometry(), QRect(225, 0, 639, 498));
-    EXPECT_EQ(f.picEdit->geometry(), QRect(0, 96, 639, 402));
+    // The status bar takes the bottom 22 pixels; the areas end above it.
+    EXPECT_EQ(f.staMain->geometry(), QRect(0, 476, 864, 22));
+    EXPECT_EQ(f.picGang->geometry(), QRect(216, 0, 9, 476));
+    EXPECT_EQ(f.picList->geometry(), QRect(0, 0, 199, 476));
+    EXPECT_EQ(f.VS1->geometry(), QRect(199, 0, 17, 476));
+    EXPECT_EQ(f.picTBar->geometry(), QRect(225, 0, 639, 476));
+    EXPECT_EQ(f.picEdit->geometry(), QRect(0, 96, 639, 380));
     EXPECT_EQ(f.frmAttr->geometry(), QRect(128, 0, 502, 89));
     EXPECT_EQ(f.picCtr->width(), 486);
 
@@ -67,13 +70,13 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     auto* sound = f.findChild<QPushButton*>(QStringLiteral("p酱油"));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->toolTip(), QStringLiteral("KKND2的声音"));
-    EXPECT_EQ(sound->geometry(), QRect(639 - 17, 402 - 17, 17, 17));
+    EXPECT_EQ(sound->geometry(), QRect(639 - 17, 380 - 17, 17, 17));
 
     // An empty list: the canvas is all background.
     const QImage& canvas = f.picEdit->image();
-    EXPECT_EQ(canvas.size(), QSize(639, 402));
+    EXPECT_EQ(canvas.size(), QSize(639, 380));
     EXPECT_EQ(canvas.pixel(10, 10), qRgb(88, 0, 0));
-    EXPECT_EQ(canvas.pixel(600, 380), qRgb(88, 0, 0));
+    EXPECT_EQ(canvas.pixel(600, 360), qRgb(88, 0, 0));
 }
 
 TEST_F(Form1Test, OpensTheFileNamedOnTheCommandLine) {

@@ -18,7 +18,8 @@
 namespace kptest {
 
 constexpr QPoint kCanvasOrigin(216 + 9, 96); // the editing area's left edge, then the tool rows
-constexpr QSize kCanvasSize(864 - 225 - 17, 498 - 96 - 17);
+// The part of the canvas the scroll bars leave visible, above the 22-pixel status bar.
+constexpr QSize kCanvasSize(864 - 225 - 17, 498 - 22 - 96 - 17);
 
 struct Window {
     QPoint origin;

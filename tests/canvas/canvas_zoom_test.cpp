@@ -163,6 +163,22 @@ TEST_F(ZoomedCanvasTest, GridFollowsTheZoomedCellBordersAcrossTheWholeCanvas) {
     }
 }
 
+// The whole-terrain picture (for kptool) equals one canvas big enough to show everything at scroll 0.
+TEST_F(ZoomedCanvasTest, WholeTerrainPictureIsTheCanvasAtScrollZero) {
+    for (const LayerToggles layers :
+         {LayerToggles{true, true, true, true}, LayerToggles{true, false, false, false}})
+        for (int zoom : {1, 2, 8}) {
+            const QSize size(9 * 32 * zoom, 7 * 32 * zoom);
+            const QImage whole =
+                render(scene(0, 0, zoom, layers), size + QSize(17, 17)).copy(QRect({0, 0}, size));
+            const QImage got = renderTerrainPicture(doc, 0, zoom, layers, strip);
+            ASSERT_EQ(got.size(), size);
+            EXPECT_TRUE(got == whole) << "zoom " << zoom << " grid " << layers.grid;
+        }
+    EXPECT_TRUE(renderTerrainPicture(doc, 1, 1, {}, strip).isNull());
+    EXPECT_TRUE(renderTerrainPicture(doc, 0, 3, {}, strip).isNull());
+}
+
 TEST(CanvasMappingTest, PixelAndCellUnderTheCanvasPoint) {
     struct Case {
         int h, v, zoom;
