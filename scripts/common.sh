@@ -10,7 +10,7 @@ KP_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps fonts-dejavu-core
-  imagemagick
+  imagemagick xclip
 )
 
 kp_missing_packages() {
