@@ -1,9 +1,15 @@
 // Canvas redraws at the zoom levels, a scroll step and the pixel-edit picture at 8x, each against
-// copying one 1920 x 1080 frame in the same run (goal: at most three times the copy).
+// copying one 1920 x 1080 frame in the same run (goal: at most three times the copy), and the first
+// redraw after opening a 30,000-tile file (reported).
 
 #include "canvas_scene.h"
+#include "kp_reader.h"
+#include "kp_writer.h"
+#include "large_document.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -61,6 +67,28 @@ void BM_PixelEditAt8x(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelEditAt8x)->Unit(benchmark::kMicrosecond);
 
+// The first redraw after reading a 30,000-tile file from memory: nothing of it is in the caches yet.
+void BM_FirstRedrawAfterOpening(benchmark::State& state) {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> out;
+        kp::encodeKp(kpbench::largeDocument(), out);
+        return out;
+    }();
+    const QImage strip = kpbench::attributeStrip(true);
+    QImage canvas(kpbench::kFrameWidth, kpbench::kFrameHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        kp::KpDocument doc;
+        if (!kp::readKp(bytes, doc).ok() || doc.terrains.empty())
+            state.SkipWithError("the large document did not read back");
+        state.ResumeTiming();
+        kp::renderCanvas(canvas, {doc, 0, 0, 0, {true, true, true, true}, strip});
+        benchmark::DoNotOptimize(canvas.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FirstRedrawAfterOpening)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
@@ -76,6 +104,12 @@ int main(int argc, char** argv) {
             met = r.ratio(zoomed, "BM_FrameCopy", 3) && met;
         met = r.ratio("BM_ScrollStep", "BM_FrameCopy", 3) && met;
         met = r.ratio("BM_PixelEditAt8x", "BM_FrameCopy", 3) && met;
+        // Reported only: a 40 x 40 terrain of the file, composed while none of its tiles is in the cache.
+        const auto first = r.times.find("BM_FirstRedrawAfterOpening/iterations:20");
+        const auto copy = r.times.find("BM_FrameCopy");
+        if (first != r.times.end() && copy != r.times.end() && copy->second.cpu > 0)
+            std::printf("%-22s / %-20s = %5.2f (cpu time; reported, no goal)\n", "BM_FirstRedrawAfterOpening",
+                        "BM_FrameCopy", first->second.cpu / copy->second.cpu);
         return met;
     });
 }

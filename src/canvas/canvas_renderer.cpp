@@ -121,10 +121,22 @@ void widen(QRgb* __restrict out, const QRgb* __restrict in, int n, int zoom, int
     std::fill_n(out, first, in[0]);
     out += first;
     switch (zoom) {
-    case 2:
-        for (int i = 1; i < n; ++i, out += 2)
+    case 2: {
+        // Four pixels at a time become eight.
+        using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+        int i = 1;
+        for (; i + 4 <= n; i += 4, out += 8) {
+            Pixels4 v;
+            std::memcpy(&v, in + i, sizeof v);
+            const Pixels4 low = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+            const Pixels4 high = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+            std::memcpy(out, &low, sizeof low);
+            std::memcpy(out + 4, &high, sizeof high);
+        }
+        for (; i < n; ++i, out += 2)
             out[0] = out[1] = in[i];
         break;
+    }
     case 4:
         for (int i = 1; i < n; ++i, out += 4)
             out[0] = out[1] = out[2] = out[3] = in[i];

@@ -141,6 +141,30 @@ TEST_F(CanvasViewTest, FiguresArePaintedOverThePictureAndNeverIntoIt) {
     EXPECT_EQ(hidden.pixel(60, 60) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
 }
 
+// Zoomed, each pixel of the 1x figures is a zoom x zoom square, so the preview covers exactly what the
+// stroke will.
+TEST_F(CanvasViewTest, ZoomedFiguresAreTheOneXFiguresScaledUp) {
+    view.image().fill(qRgb(1, 2, 3));
+    CanvasFigures& f = view.figures();
+    f.ShpDraw = {true, true, QRect(3, 4, 17, 9), qRgb(250, 0, 0), qRgb(0, 0, 250), true, 2};
+    f.lnDraw = {true, QPoint(30, 5), QPoint(44, 19), qRgb(0, 250, 0), 3};
+    const QImage one = view.grab(QRect(0, 0, 100, 70)).toImage();
+    for (int zoom : {2, 4}) {
+        view.setZoom(zoom);
+        const QImage zoomed = view.grab(QRect(0, 0, 100 * zoom, 70 * zoom)).toImage();
+        int figurePixels = 0;
+        for (int y = 0; y < 70 * zoom && y < view.height() - 17; ++y)
+            for (int x = 0; x < 100 * zoom && x < view.width() - 17; ++x) {
+                const QRgb want = one.pixel(x / zoom, y / zoom) & 0xFFFFFF;
+                ASSERT_EQ(zoomed.pixel(x, y) & 0xFFFFFF, want) << zoom << "x at " << x << "," << y;
+                figurePixels += want != (qRgb(1, 2, 3) & 0xFFFFFF);
+            }
+        EXPECT_GT(figurePixels, 100 * zoom * zoom);
+    }
+    view.setZoom(1);
+    EXPECT_EQ(view.grab(QRect(0, 0, 100, 70)).toImage(), one);
+}
+
 TEST_F(CanvasViewTest, PressAndReleaseReportOneButtonEach) {
     struct Case {
         Qt::MouseButton button;
