@@ -5,6 +5,7 @@
 #include "cell_clip.h"
 #include "form1_fixture.h"
 #include "kp_writer.h"
+#include "terrain_list_view.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -246,6 +247,58 @@ TEST_F(Form1Clipboard, TheFloatingPasteIsZoomedWithTheCanvas) {
     EXPECT_NE(canvas.pixel(128, 128), kp::kFloatingPasteOutline);
     click(centre(1, 1, 2));
     EXPECT_EQ(terrain().ground[5], terrain().ground[0]);
+}
+
+TEST_F(Form1Clipboard, TheKeysLeaveTheSelectionAloneWhereverTheFocusIs) {
+    blockMode();
+    selectCells({0, 0}, {1, 1});
+    const std::vector<int> chosen{0, 1, 4, 5};
+    for (QWidget* focus : {static_cast<QWidget*>(m_form->picList), static_cast<QWidget*>(m_form->picEdit)}) {
+        focus->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        keys(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(selected(), chosen) << "Ctrl+C";
+        keys(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(selected(), chosen) << "Ctrl+X";
+        keys(Qt::Key_Delete);
+        EXPECT_EQ(selected(), chosen) << "Delete";
+        EXPECT_EQ(state().selection.current, 0);
+    }
+    keys(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), 12u);
+}
+
+TEST_F(Form1Clipboard, PastingPastTheTileLimitWarnsAndChangesNothing) {
+    // 32767 distinct tiles, each named once; a picture of two new tiles would make 32769.
+    kp::KpDocument& doc = state().doc;
+    doc.tiles.clear();
+    kp::Tile t{};
+    for (int k = 0; k < 32767; ++k) {
+        t[0] = std::uint8_t(k);
+        t[1] = std::uint8_t(k >> 8);
+        doc.tiles.push_back(t);
+    }
+    kp::Terrain big = kp::Terrain::blank(255, 129);
+    for (int k = 0; k < 32767; ++k)
+        big.ground[std::size_t(k)] = kp::TileRef(k);
+    doc.terrains = {big};
+    state().selection = {};
+    const std::vector<std::uint8_t> before = bytes();
+
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    picture.setPixel(40, 3, qRgb(0, 0, 0));
+    QGuiApplication::clipboard()->setImage(picture);
+    m_prompts->shown.clear();
+    keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].message.title, QStringLiteral("Paste"));
+    EXPECT_EQ(m_prompts->shown[0].message.icon, kp::PromptIcon::Warning);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(state().doc.terrainCount(), 1);
+    // No step was recorded: undo goes back past it to the file as opened.
+    EXPECT_FALSE(m_form->history().canUndo());
 }
 
 } // namespace
