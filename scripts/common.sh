@@ -10,7 +10,7 @@ KP_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps fonts-dejavu-core
-  imagemagick zlib1g-dev libpng-dev
+  imagemagick zlib1g-dev libpng-dev xclip
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev fakeroot file lintian
 )

@@ -215,6 +215,7 @@ void Form1::canvasRedraw() {
     else if (m_state.editMode == EditMode::Block)
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
+    drawFloatingPasteOver();
     picEdit->update();
     statusUpdate();
 }
@@ -256,6 +257,10 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
     m_pointer = event.pos;
+    if (floatingPasteMouse(event)) {
+        statusUpdate();
+        return;
+    }
     attributeStroke(event);
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
                         canvasMapping(), *this, [this] { canvasRedraw(); });

@@ -3,8 +3,10 @@
 #include "attr_frame.h"
 #include "block_edit_frame.h"
 #include "canvas_mapping.h"
+#include "cell_paste.h"
 #include "edit_history.h"
 #include "editor_state.h"
+#include "floating_paste.h"
 #include "list_commands.h"
 #include "mouse_dispatch.h"
 #include "prompts.h"
@@ -174,6 +176,17 @@ public:
     void zoomIn() { setZoom(zoomedIn(m_state.zoom)); }
     void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
 
+    // Copy, cut and paste of cells through the system clipboard (form1_clipboard.cpp). Paste shows the
+    // copy floating under the pointer until a left click places it.
+    void onCopyCells();
+    void onCutCells();
+    void onPasteCells();
+    void onPasteAsNewTerrain();
+    void onSelectAllCells();
+    void onDeleteKey();
+    void onEscapeKey();
+    const std::optional<FloatingPaste>& floatingPaste() const { return m_floatingPaste; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -247,6 +260,15 @@ private:
     void tilePaintPress(QPoint cell);
     void tilePaintDrag(int buttons, QPoint cell);
     void tilePaintRelease();
+    // The clipboard (form1_clipboard.cpp).
+    void buildClipboardShortcuts();
+    std::optional<CellClip> clipFromClipboard();
+    void showPastedTerrain(const PasteResult& result);
+    void enterBlockMode();
+    // True when a floating paste took the event.
+    bool floatingPasteMouse(const CanvasMouseEvent& event);
+    void drawFloatingPasteOver();
+
     // Zoom (form1_zoom.cpp).
     void buildZoomShortcuts();
     void connectZoom();
@@ -289,6 +311,7 @@ private:
     bool m_attributeStroke = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     TilePaintStroke m_tileStroke;
+    std::optional<FloatingPaste> m_floatingPaste;
     std::optional<QPointF> m_pointer; // over the canvas, for the status bar
 };
 

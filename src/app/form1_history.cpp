@@ -25,6 +25,7 @@ void Form1::buildShortcuts() {
     for (const auto& [keys, command] : shortcuts)
         addWindowShortcut(keys, [this, command = command] { (this->*command)(); });
     buildZoomShortcuts();
+    buildClipboardShortcuts();
 }
 
 void Form1::addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command) {

@@ -29,6 +29,19 @@ void BlockSelection::deselect() {
         m_mask->clear();
 }
 
+void BlockSelection::selectAll() {
+    if (!m_mask)
+        return;
+    for (int row = 0; row <= m_mask->maxRow(); ++row)
+        for (int column = 0; column <= m_mask->maxColumn(); ++column)
+            m_mask->set(column, row, true);
+}
+
+void BlockSelection::select(const SelectionMask& cells) {
+    if (m_mask && cells.maxColumn() == m_mask->maxColumn() && cells.maxRow() == m_mask->maxRow())
+        *m_mask = cells;
+}
+
 void BlockSelection::clamp(int& column, int& row) const {
     column = std::clamp(column, 0, std::max(0, m_mask->maxColumn()));
     row = std::clamp(row, 0, std::max(0, m_mask->maxRow()));

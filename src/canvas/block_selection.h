@@ -52,6 +52,9 @@ public:
     void fitTo(const Terrain* current);
 
     void deselect();
+    // Every cell of the mask, or exactly the cells of a mask of the same size (others are ignored).
+    void selectAll();
+    void select(const SelectionMask& cells);
     void press(int buttons, int column, int row);
     // True when the canvas must be redrawn.
     bool drag(int buttons, int column, int row);
