@@ -248,12 +248,13 @@ private:
     void blockDrag(const CanvasMouseEvent& event) override;
     void blockRelease(const CanvasMouseEvent& event) override;
     void attributePaint(const CanvasMouseEvent& event) override;
+    // Chooses block mode when another mode is chosen.
+    void chooseBlockMode();
 
     // The Tiles window (form1_tiles.cpp). While "Paint with it" is ticked, block mode's press, drag and
     // release paint cells instead of selecting.
     void connectTiles();
     void tilesFollowDocument();
-    void chooseBlockMode();
     // Scrolls the canvas, where needed, so that the cell is in view.
     void showCell(QPoint cell);
     bool tilePainting() const;
@@ -264,7 +265,6 @@ private:
     void buildClipboardShortcuts();
     std::optional<CellClip> clipFromClipboard();
     void showPastedTerrain(const PasteResult& result);
-    void enterBlockMode();
     // True when a floating paste took the event.
     bool floatingPasteMouse(const CanvasMouseEvent& event);
     void drawFloatingPasteOver();

@@ -170,6 +170,14 @@ void Form1::onAttributeChosen(int value) {
     frmAttr->showChosen(value);
 }
 
+void Form1::chooseBlockMode() {
+    if (m_state.editMode == EditMode::Block)
+        return;
+    OpEditBlock->setChecked(true);
+    m_state.editMode = EditMode::Block;
+    editModeUpdate();
+}
+
 void Form1::blockPress(const CanvasMouseEvent& event) {
     const QPoint cell = canvasMapping().cellAt(event.pos);
     if (tilePainting())

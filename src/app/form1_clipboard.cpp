@@ -121,14 +121,6 @@ std::optional<CellClip> Form1::clipFromClipboard() {
     return std::nullopt;
 }
 
-void Form1::enterBlockMode() {
-    if (m_state.editMode == EditMode::Block)
-        return;
-    OpEditBlock->setChecked(true);
-    m_state.editMode = EditMode::Block;
-    editModeUpdate();
-}
-
 void Form1::onPasteCells() {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
         return;
@@ -141,7 +133,7 @@ void Form1::onPasteCells() {
         showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
         return;
     }
-    enterBlockMode();
+    chooseBlockMode();
     const CanvasMapping map = canvasMapping();
     const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
     const QPoint cell = picEdit->rect().contains(pointer) ? map.cellAt(pointer) : map.cellAt(QPointF(0, 0));
@@ -175,7 +167,7 @@ void Form1::showPastedTerrain(const PasteResult& result) {
     if (m_state.editMode == EditMode::Block)
         editModeUpdate();
     else
-        enterBlockMode();
+        chooseBlockMode();
     if (result.placed)
         fittedSelection().select(*result.placed);
     terrainListLayout();

@@ -39,14 +39,6 @@ void Form1::toggleTilesWindow() {
     frmTiles->open(*this);
 }
 
-void Form1::chooseBlockMode() {
-    if (m_state.editMode == EditMode::Block)
-        return;
-    OpEditBlock->setChecked(true);
-    m_state.editMode = EditMode::Block;
-    editModeUpdate();
-}
-
 void Form1::onFillCells() {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
         return;
