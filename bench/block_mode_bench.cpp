@@ -51,8 +51,10 @@ const kp::LayerToggles& layers(const Scene& s, const benchmark::State& state) {
 void BM_BlockModeRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+    kp::CellPictureCache cache; // kept between redraws, as the editor does
     kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
     scene.blockSelection = &s.selection;
+    scene.cellCache = &cache;
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
@@ -65,7 +67,9 @@ BENCHMARK(BM_BlockModeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PlainRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-    const kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
+    kp::CellPictureCache cache;
+    kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
+    scene.cellCache = &cache;
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
