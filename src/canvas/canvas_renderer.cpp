@@ -172,6 +172,11 @@ private:
     int m_row = -1;
 };
 
+// How many lines ahead a cached cell picture's row is fetched.
+constexpr int kPictureAhead = 3;
+// The most lines one band of cached cells covers, so they are still in the cache for the grid and marks.
+constexpr int kBandLines = 32;
+
 // Composes the visible cells of one terrain, a canvas line at a time. Colour tables and the icon strip
 // are prepared once per redraw.
 class CellComposer {
@@ -222,6 +227,46 @@ public:
             m_zoomed.copyTo(line, left, right);
         }
         std::fill(line + right, line + m_width, kEmptyColor);
+    }
+
+    // At 1x with the cache, the canvas is composed a band of lines at a time, each cell's picture
+    // copied whole (its rows lie one after another, which the processor fetches well).
+    bool composesBands() const { return m_cache && m_map.zoom == 1; }
+
+    // Composes canvas lines from y to the end of the cell row that y shows (or of the terrain), and
+    // returns that end.
+    int composeBand(std::uint8_t* bits, qsizetype stride, int y) {
+        const int pictureRow = m_map.pixelAt({0, y}).y();
+        const int cellRow = pictureRow / kCellSide;
+        const int tileRow = pictureRow % kCellSide;
+        const int end = std::min({m_rows.end, y + kCellSide - tileRow, y + kBandLines});
+        if (cellRow != m_loadedRow)
+            loadRow(cellRow);
+        const int left = m_columns.begin;
+        const int right = m_columns.end;
+        for (int l = y; l < end; ++l) {
+            auto* line = reinterpret_cast<QRgb*>(bits + l * stride);
+            std::fill(line, line + left, kEmptyColor);
+            std::fill(line + right, line + m_width, kEmptyColor);
+        }
+        const int lines = end - y;
+        for (int x = m_firstPixel; x < m_endPixel;) {
+            const int inCell = x % kCellSide;
+            const int n = std::min(kCellSide - inCell, m_endPixel - x);
+            const QRgb* from =
+                m_cells[std::size_t(x / kCellSide - m_firstColumn)].picture + tileRow * kCellSide + inCell;
+            std::uint8_t* to =
+                bits + y * stride + qsizetype(left + x - m_firstPixel) * qsizetype(sizeof(QRgb));
+            if (n == kCellSide) {
+                for (int l = 0; l < lines; ++l, from += kCellSide, to += stride)
+                    std::memcpy(to, from, kCellSide * sizeof(QRgb));
+            } else {
+                for (int l = 0; l < lines; ++l, from += kCellSide, to += stride)
+                    std::memcpy(to, from, std::size_t(n) * sizeof(QRgb));
+            }
+            x += n;
+        }
+        return end;
     }
 
 private:
@@ -311,6 +356,12 @@ private:
             const int n = std::min(kCellSide - inCell, m_endPixel - x);
             const CellSources& cell = m_cells[std::size_t(x / kCellSide - m_firstColumn)];
             if (cell.picture) {
+                // The cells' pictures lie apart, one stream each, too many for the processor to follow:
+                // the row a few lines on is fetched early.
+                if (tileRow + kPictureAhead < kCellSide) {
+                    __builtin_prefetch(cell.picture + (tileRow + kPictureAhead) * kCellSide);
+                    __builtin_prefetch(cell.picture + (tileRow + kPictureAhead) * kCellSide + 16);
+                }
                 std::memcpy(out, cell.picture + tileRow * kCellSide + inCell, std::size_t(n) * sizeof(QRgb));
                 out += n;
                 x += n;
@@ -451,11 +502,15 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
 
     std::uint8_t* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    int composedTo = 0; // lines before this one were composed with a band
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (picture)
             picture->composeLine(line, y);
-        else if (cells && cells->coversLine(y))
+        else if (cells && cells->coversLine(y) && cells->composesBands()) {
+            if (y >= composedTo)
+                composedTo = cells->composeBand(bits, stride, y);
+        } else if (cells && cells->coversLine(y))
             cells->composeLine(line, y);
         else
             std::fill_n(line, width, kEmptyColor);
