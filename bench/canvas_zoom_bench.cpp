@@ -35,7 +35,7 @@ void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* pi
         kp::CanvasScene scene{s.doc, 0, h, 100 * zoom, s.layers, s.strip};
         scene.zoom = zoom;
         scene.pixelBuffer = picture;
-        scene.cellCache = &cache;
+        scene.cellCache = state.range(0) ? &cache : nullptr;
         kp::renderCanvas(canvas, scene);
         if (scrollStep)
             h = h == 100 ? 101 : 100;
@@ -89,13 +89,14 @@ void BM_FirstRedrawAfterOpening(benchmark::State& state) {
         state.ResumeTiming();
         // The editor's cache still holds the pictures of the document before: the new one empties it.
         kp::CanvasScene scene{doc, 0, 0, 0, {true, true, true, true}, strip};
-        scene.cellCache = &cache;
+        scene.cellCache = state.range(0) ? &cache : nullptr;
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FirstRedrawAfterOpening)->Unit(benchmark::kMicrosecond)->Iterations(20);
+// Argument 1: with the editor's cell cache (filled by the redraw), 0: without one.
+BENCHMARK(BM_FirstRedrawAfterOpening)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
@@ -113,11 +114,14 @@ int main(int argc, char** argv) {
         met = r.ratio("BM_ScrollStep", "BM_FrameCopy", 3) && met;
         met = r.ratio("BM_PixelEditAt8x", "BM_FrameCopy", 3) && met;
         // Reported only: a 40 x 40 terrain of the file, composed while none of its tiles is in the cache.
-        const auto first = r.times.find("BM_FirstRedrawAfterOpening/iterations:20");
         const auto copy = r.times.find("BM_FrameCopy");
-        if (first != r.times.end() && copy != r.times.end() && copy->second.cpu > 0)
-            std::printf("%-22s / %-20s = %5.2f (cpu time; reported, no goal)\n", "BM_FirstRedrawAfterOpening",
-                        "BM_FrameCopy", first->second.cpu / copy->second.cpu);
+        for (const char* name :
+             {"BM_FirstRedrawAfterOpening/1/iterations:20", "BM_FirstRedrawAfterOpening/0/iterations:20"}) {
+            const auto first = r.times.find(name);
+            if (first != r.times.end() && copy != r.times.end() && copy->second.cpu > 0)
+                std::printf("%-22s / %-20s = %5.2f (cpu time; reported, no goal)\n", name, "BM_FrameCopy",
+                            first->second.cpu / copy->second.cpu);
+        }
         return met;
     });
 }
