@@ -330,6 +330,13 @@ private:
     // A whole cell at 1x, picture rows top to bottom.
     void composeCell(QRgb* out, const CellSources& cell) const {
         const qsizetype iconStride = m_strip.bytesPerLine() / qsizetype(sizeof(QRgb));
+        // Tiles not drawn for a while are no longer in the processor's cache: ask for all of both at once.
+        for (int b = 0; b < kTileSide * kTileSide; b += 64) {
+            if (cell.ground)
+                __builtin_prefetch(cell.ground + b);
+            if (cell.top)
+                __builtin_prefetch(cell.top + b);
+        }
         for (int y = 0; y < kCellSide; ++y, out += kCellSide) {
             const int offset = m_painter.storedRow(y) * kTileSide;
             composeTiles(out, kCellSide, cell.ground ? cell.ground + offset : nullptr,
