@@ -80,7 +80,11 @@ void BM_FirstRedrawAfterOpening(benchmark::State& state) {
     }();
     const QImage strip = kpbench::attributeStrip(true);
     QImage canvas(kpbench::kFrameWidth, kpbench::kFrameHeight, QImage::Format_RGB32);
+    // The editor's cache has shown another document before: its memory is already the program's.
     kp::CellPictureCache cache;
+    kp::CanvasScene before{scene().doc, 0, 0, 0, {true, true, true, true}, strip};
+    before.cellCache = &cache;
+    kp::renderCanvas(canvas, before);
     for (auto _ : state) {
         state.PauseTiming();
         kp::KpDocument doc;
