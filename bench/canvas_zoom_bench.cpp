@@ -35,7 +35,7 @@ void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* pi
         kp::CanvasScene scene{s.doc, 0, h, 100 * zoom, s.layers, s.strip};
         scene.zoom = zoom;
         scene.pixelBuffer = picture;
-        scene.cellCache = state.range(0) ? &cache : nullptr;
+        scene.cellCache = &cache;
         kp::renderCanvas(canvas, scene);
         if (scrollStep)
             h = h == 100 ? 101 : 100;
