@@ -1,6 +1,7 @@
 // Block mode's costs beside their baselines, measured in the same run, with the ratios printed last:
 // - a canvas redraw with every cell of a 255 x 255 terrain selected, at 1920 x 1080, against a plain
-//   copy of one such frame (goal: within 5x);
+//   copy of one such frame (goal: within 4x), the canvas keeping its cell pictures between redraws as the
+//   editor does;
 // - the BMP export of a whole 255 x 255 layer (building the bytes and the safe save) against writing
 //   the same number of bytes to a file with one write (goal: within 3x).
 
@@ -51,8 +52,10 @@ const kp::LayerToggles& layers(const Scene& s, const benchmark::State& state) {
 void BM_BlockModeRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+    kp::CellPictureCache cache; // kept between redraws, as the editor does
     kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
     scene.blockSelection = &s.selection;
+    scene.cellCache = &cache;
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
@@ -65,7 +68,9 @@ BENCHMARK(BM_BlockModeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PlainRedraw(benchmark::State& state) {
     const Scene& s = scene();
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-    const kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
+    kp::CellPictureCache cache;
+    kp::CanvasScene scene{s.doc, 0, 100, 100, layers(s, state), s.strip};
+    scene.cellCache = &cache;
     for (auto _ : state) {
         kp::renderCanvas(canvas, scene);
         benchmark::DoNotOptimize(canvas.constBits());
@@ -113,9 +118,9 @@ BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = r.ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 5);
+        bool met = r.ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 4);
         r.ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
-        met &= r.ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 5);
+        met &= r.ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 4);
         r.ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
         met &= r.ratio("BM_BmpExport", "BM_OneWrite", 3, true);
         return met;

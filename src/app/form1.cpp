@@ -210,6 +210,7 @@ void Form1::canvasRedraw() {
         m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
         m_state.layers, m_attributeIcons};
     scene.zoom = m_state.zoom;
+    scene.cellCache = &m_cellPictures;
     if (m_state.pixelEditing)
         scene.pixelBuffer = &m_state.pixelEdit.buffer.image();
     else if (m_state.editMode == EditMode::Block)

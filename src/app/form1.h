@@ -4,6 +4,7 @@
 #include "block_edit_frame.h"
 #include "canvas_mapping.h"
 #include "cell_paste.h"
+#include "cell_picture_cache.h"
 #include "edit_history.h"
 #include "editor_state.h"
 #include "floating_paste.h"
@@ -301,6 +302,7 @@ private:
     SoundPlayer m_sound;
     QRandomGenerator m_random;
     QImage m_attributeIcons;
+    CellPictureCache m_cellPictures; // the canvas's finished cells, kept between redraws
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
     EditHistory m_history;

@@ -110,7 +110,8 @@ void drawIcon(QRgb* __restrict out, int n, const QRgb* __restrict icon) {
 struct CellSources {
     const std::uint8_t* ground = nullptr;
     const std::uint8_t* top = nullptr;
-    const QRgb* icon = nullptr; // the icon's first line in the strip
+    const QRgb* icon = nullptr;    // the icon's first line in the strip
+    const QRgb* picture = nullptr; // the finished cell from the cache, in place of the three above
 };
 
 // Repeats each of n pixels zoom times, leaving out the first skip copies of the first pixel.
@@ -171,6 +172,11 @@ private:
     int m_row = -1;
 };
 
+// How many lines ahead a cached cell picture's row is fetched.
+constexpr int kPictureAhead = 3;
+// The most lines one band of cached cells covers, so they are still in the cache for the grid and marks.
+constexpr int kBandLines = 32;
+
 // Composes the visible cells of one terrain, a canvas line at a time. Colour tables and the icon strip
 // are prepared once per redraw.
 class CellComposer {
@@ -193,6 +199,11 @@ public:
         }
         if (m_layers.attributes)
             prepareIcons(scene.attributeStrip);
+        if (scene.cellCache && m_cells.size() > 0 && scene.cellCache->reserve(m_cells.size())) {
+            m_cache = scene.cellCache;
+            m_cache->prepare({m_document.tiles.stamp(), m_painter.colours(), m_painter.topDown(),
+                              scene.attributeStrip.cacheKey()});
+        }
     }
 
     bool coversLine(int y) const {
@@ -218,6 +229,46 @@ public:
         std::fill(line + right, line + m_width, kEmptyColor);
     }
 
+    // At 1x with the cache, the canvas is composed a band of lines at a time, each cell's picture
+    // copied whole (its rows lie one after another, which the processor fetches well).
+    bool composesBands() const { return m_cache && m_map.zoom == 1; }
+
+    // Composes canvas lines from y to the end of the cell row that y shows (or of the terrain), and
+    // returns that end.
+    int composeBand(std::uint8_t* bits, qsizetype stride, int y) {
+        const int pictureRow = m_map.pixelAt({0, y}).y();
+        const int cellRow = pictureRow / kCellSide;
+        const int tileRow = pictureRow % kCellSide;
+        const int end = std::min({m_rows.end, y + kCellSide - tileRow, y + kBandLines});
+        if (cellRow != m_loadedRow)
+            loadRow(cellRow);
+        const int left = m_columns.begin;
+        const int right = m_columns.end;
+        for (int l = y; l < end; ++l) {
+            auto* line = reinterpret_cast<QRgb*>(bits + l * stride);
+            std::fill(line, line + left, kEmptyColor);
+            std::fill(line + right, line + m_width, kEmptyColor);
+        }
+        const int lines = end - y;
+        for (int x = m_firstPixel; x < m_endPixel;) {
+            const int inCell = x % kCellSide;
+            const int n = std::min(kCellSide - inCell, m_endPixel - x);
+            const QRgb* from =
+                m_cells[std::size_t(x / kCellSide - m_firstColumn)].picture + tileRow * kCellSide + inCell;
+            std::uint8_t* to =
+                bits + y * stride + qsizetype(left + x - m_firstPixel) * qsizetype(sizeof(QRgb));
+            if (n == kCellSide) {
+                for (int l = 0; l < lines; ++l, from += kCellSide, to += stride)
+                    std::memcpy(to, from, kCellSide * sizeof(QRgb));
+            } else {
+                for (int l = 0; l < lines; ++l, from += kCellSide, to += stride)
+                    std::memcpy(to, from, std::size_t(n) * sizeof(QRgb));
+            }
+            x += n;
+        }
+        return end;
+    }
+
 private:
     void prepareIcons(const QImage& strip) {
         m_strip =
@@ -226,32 +277,72 @@ private:
             m_strip.height() >= kCellSide ? std::min(kAttributeIconCount, m_strip.width() / kCellSide) : 0;
     }
 
-    const std::uint8_t* tileBytes(const std::vector<TileRef>& layer, std::size_t cell) const {
+    // The tile a layer draws in a cell; -1 for none, or a reference only a damaged file can hold.
+    int tileIndex(const std::vector<TileRef>& layer, std::size_t cell) const {
         if (cell >= layer.size())
-            return nullptr;
+            return -1;
         const TileRef ref = layer[cell];
-        if (ref < 0 || ref >= m_document.tileCount())
-            return nullptr; // no tile, or a reference only a damaged file can hold
-        return m_document.tiles[std::size_t(ref)].data();
+        return ref < 0 || ref >= m_document.tileCount() ? -1 : int(ref);
     }
 
-    const QRgb* icon(std::size_t cell) const {
+    const std::uint8_t* tileBytes(int index) const {
+        return index < 0 ? nullptr : m_document.tiles[std::size_t(index)].data();
+    }
+
+    // The icon a cell draws; 0 for none.
+    int iconValue(std::size_t cell) const {
         if (m_iconCount == 0 || cell >= m_terrain.attributes.size())
-            return nullptr;
+            return 0;
         const int value = m_terrain.attributes[cell];
-        if (value == 0 || value >= m_iconCount)
-            return nullptr;
-        return reinterpret_cast<const QRgb*>(m_strip.constBits()) + value * kCellSide;
+        return value >= m_iconCount ? 0 : value;
+    }
+
+    const QRgb* icon(int value) const {
+        return value == 0 ? nullptr : reinterpret_cast<const QRgb*>(m_strip.constBits()) + value * kCellSide;
     }
 
     void loadRow(int row) {
         m_loadedRow = row;
+        if (m_cache)
+            m_cache->reserve(m_cells.size()); // the row's pictures stay put while it is drawn
         for (std::size_t k = 0; k < m_cells.size(); ++k) {
             const std::size_t cell = m_terrain.cellIndex(m_firstColumn + int(k), row);
+            const int ground = m_layers.ground ? tileIndex(m_terrain.ground, cell) : -1;
+            const int top = m_layers.top ? tileIndex(m_terrain.top, cell) : -1;
+            const int iconNumber = iconValue(cell);
             CellSources& s = m_cells[k];
-            s.ground = m_layers.ground ? tileBytes(m_terrain.ground, cell) : nullptr;
-            s.top = m_layers.top ? tileBytes(m_terrain.top, cell) : nullptr;
-            s.icon = icon(cell);
+            s.ground = tileBytes(ground);
+            s.top = tileBytes(top);
+            s.icon = icon(iconNumber);
+            s.picture = nullptr;
+            if (m_cache) {
+                const std::uint64_t key = CellPictureCache::key(ground, top, iconNumber);
+                s.picture = m_cache->find(key);
+                if (!s.picture) {
+                    QRgb* made = m_cache->add(key);
+                    composeCell(made, s);
+                    s.picture = made;
+                }
+            }
+        }
+    }
+
+    // A whole cell at 1x, picture rows top to bottom.
+    void composeCell(QRgb* out, const CellSources& cell) const {
+        const qsizetype iconStride = m_strip.bytesPerLine() / qsizetype(sizeof(QRgb));
+        // Tiles not drawn for a while are no longer in the processor's cache: ask for all of both at once.
+        for (int b = 0; b < kTileSide * kTileSide; b += 64) {
+            if (cell.ground)
+                __builtin_prefetch(cell.ground + b);
+            if (cell.top)
+                __builtin_prefetch(cell.top + b);
+        }
+        for (int y = 0; y < kCellSide; ++y, out += kCellSide) {
+            const int offset = m_painter.storedRow(y) * kTileSide;
+            composeTiles(out, kCellSide, cell.ground ? cell.ground + offset : nullptr,
+                         cell.top ? cell.top + offset : nullptr);
+            if (cell.icon)
+                drawIcon(out, kCellSide, cell.icon + y * iconStride);
         }
     }
 
@@ -271,6 +362,18 @@ private:
             const int inCell = x % kCellSide;
             const int n = std::min(kCellSide - inCell, m_endPixel - x);
             const CellSources& cell = m_cells[std::size_t(x / kCellSide - m_firstColumn)];
+            if (cell.picture) {
+                // The cells' pictures lie apart, one stream each, too many for the processor to follow:
+                // the row a few lines on is fetched early.
+                if (tileRow + kPictureAhead < kCellSide) {
+                    __builtin_prefetch(cell.picture + (tileRow + kPictureAhead) * kCellSide);
+                    __builtin_prefetch(cell.picture + (tileRow + kPictureAhead) * kCellSide + 16);
+                }
+                std::memcpy(out, cell.picture + tileRow * kCellSide + inCell, std::size_t(n) * sizeof(QRgb));
+                out += n;
+                x += n;
+                continue;
+            }
             if (cell.ground)
                 __builtin_prefetch(cell.ground + aheadOffset);
             if (cell.top)
@@ -322,6 +425,7 @@ private:
     int m_loadedRow = -1;
     std::vector<QRgb> m_pixels; // one picture row, when zoomed
     ZoomedLines m_zoomed;
+    CellPictureCache* m_cache = nullptr;
 };
 
 // Black one-pixel lines along the zoomed picture's cell borders, except at canvas x or y 0, across the
@@ -405,11 +509,15 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
 
     std::uint8_t* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    int composedTo = 0; // lines before this one were composed with a band
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         if (picture)
             picture->composeLine(line, y);
-        else if (cells && cells->coversLine(y))
+        else if (cells && cells->coversLine(y) && cells->composesBands()) {
+            if (y >= composedTo)
+                composedTo = cells->composeBand(bits, stride, y);
+        } else if (cells && cells->coversLine(y))
             cells->composeLine(line, y);
         else
             std::fill_n(line, width, kEmptyColor);

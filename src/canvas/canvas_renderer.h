@@ -2,6 +2,7 @@
 
 #include "block_selection.h"
 #include "canvas_mapping.h"
+#include "cell_picture_cache.h"
 #include "kp_document.h"
 #include "view_state.h"
 
@@ -35,6 +36,10 @@ struct CanvasScene {
 
     // Each terrain pixel is drawn as a zoom x zoom square; one of kZoomLevels.
     int zoom = 1;
+
+    // Finished cell pictures kept between redraws (the editor's); null composes every cell afresh. The
+    // picture is the same either way.
+    CellPictureCache* cellCache = nullptr;
 
     CanvasMapping mapping() const { return {h, v, zoom}; }
 };

@@ -1,8 +1,14 @@
 #include "tile_bank.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kp {
+
+std::uint64_t TileBank::nextStamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 TileBank::Chunk& TileBank::ownChunk(std::size_t chunk) {
     std::shared_ptr<Chunk>& p = m_chunks[chunk];
@@ -23,6 +29,7 @@ TileBank::Chunk& TileBank::chunkWithRoom(std::size_t wanted) {
 }
 
 void TileBank::append(const Tile* tiles, std::size_t count) {
+    m_stamp = nextStamp();
     while (count > 0) {
         Chunk& chunk = chunkWithRoom(count);
         const std::size_t n = std::min(count, kChunkTiles - chunk.size());
@@ -34,6 +41,7 @@ void TileBank::append(const Tile* tiles, std::size_t count) {
 }
 
 void TileBank::append(const TileBank& other) {
+    m_stamp = nextStamp();
     // Whole chunks of the other bank are shared rather than copied when this bank ends on a chunk boundary.
     for (const auto& chunk : other.m_chunks) {
         if (m_size % kChunkTiles == 0 && chunk->size() == kChunkTiles) {
@@ -46,6 +54,7 @@ void TileBank::append(const TileBank& other) {
 }
 
 void TileBank::appendFilled(std::size_t count, const std::function<void(Tile*, std::size_t)>& fill) {
+    m_stamp = nextStamp();
     while (count > 0) {
         Chunk& chunk = chunkWithRoom(count);
         const std::size_t old = chunk.size();
@@ -58,6 +67,7 @@ void TileBank::appendFilled(std::size_t count, const std::function<void(Tile*, s
 }
 
 void TileBank::resize(std::size_t count, const Tile& tile) {
+    m_stamp = nextStamp();
     if (count < m_size) {
         const std::size_t chunks = (count + kChunkTiles - 1) / kChunkTiles;
         m_chunks.resize(chunks);
@@ -71,6 +81,7 @@ void TileBank::resize(std::size_t count, const Tile& tile) {
 }
 
 void TileBank::clear() {
+    m_stamp = nextStamp();
     m_chunks.clear();
     m_chunks.shrink_to_fit();
     m_size = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -42,6 +43,11 @@ template <typename T> struct ChunkAllocator {
 // them changes it, so the history of edits keeps an earlier bank at the price of the chunks an edit touched.
 // Appending touches only the last chunk. Reading goes through the const operator[]; a tile is changed
 // only through edit(), which first makes its chunk this bank's own.
+//
+// Every bank carries a stamp from one counter that only grows: a new one when the bank is made and at
+// every access that may change its tiles, the copy's when it is copied. Two banks with the same stamp
+// therefore hold the same tiles, which lets caches of what the tiles look like know when they are stale.
+// (A reference from edit() must not be kept past a read of the stamp.)
 class TileBank {
 public:
     static constexpr std::size_t kChunkTiles = 2048;
@@ -85,6 +91,26 @@ public:
     };
 
     TileBank() = default;
+    TileBank(const TileBank&) = default;
+    TileBank& operator=(const TileBank&) = default;
+    // The bank moved from is left empty, with a stamp of its own.
+    TileBank(TileBank&& other) noexcept
+        : m_chunks(std::move(other.m_chunks)), m_size(other.m_size), m_stamp(other.m_stamp) {
+        other.m_chunks.clear();
+        other.m_size = 0;
+        other.m_stamp = nextStamp();
+    }
+    TileBank& operator=(TileBank&& other) noexcept {
+        if (this != &other) {
+            m_chunks = std::move(other.m_chunks);
+            m_size = other.m_size;
+            m_stamp = other.m_stamp;
+            other.m_chunks.clear();
+            other.m_size = 0;
+            other.m_stamp = nextStamp();
+        }
+        return *this;
+    }
     TileBank(std::initializer_list<Tile> tiles) { append(tiles.begin(), tiles.size()); }
     TileBank(std::size_t count, const Tile& tile) { resize(count, tile); }
 
@@ -96,7 +122,10 @@ public:
     const_iterator end() const { return {this, m_size}; }
 
     // The tile to change, in a chunk of this bank's own.
-    Tile& edit(std::size_t i) { return ownChunk(i / kChunkTiles)[i % kChunkTiles]; }
+    Tile& edit(std::size_t i) {
+        m_stamp = nextStamp();
+        return ownChunk(i / kChunkTiles)[i % kChunkTiles];
+    }
     void push_back(const Tile& tile) { append(&tile, 1); }
     void append(const Tile* tiles, std::size_t count);
     void append(const TileBank& other);
@@ -120,18 +149,23 @@ public:
     // Takes over other's chunks wherever both banks hold the same tiles in them.
     void shareIfEqual(const TileBank& other);
 
+    // Equal stamps mean equal tiles (see above).
+    std::uint64_t stamp() const { return m_stamp; }
+
     friend bool operator==(const TileBank& a, const TileBank& b);
     friend bool operator==(const TileBank& a, const std::vector<Tile>& b) {
         return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
     }
 
 private:
+    static std::uint64_t nextStamp();
     Chunk& ownChunk(std::size_t chunk);
     // The last chunk, made this bank's own, with room for at least one more tile.
     Chunk& chunkWithRoom(std::size_t wanted);
 
     std::vector<std::shared_ptr<Chunk>> m_chunks;
     std::size_t m_size = 0;
+    std::uint64_t m_stamp = nextStamp();
 };
 
 } // namespace kp

@@ -124,3 +124,46 @@ TEST(Document, TerrainTypeNormalisesToTheSelectorsFourWords) {
     for (auto [word, expected] : cases)
         EXPECT_EQ(kp::normalisedTerrainType(word), expected) << word;
 }
+
+// Equal stamps must mean equal tiles: a copy keeps its original's stamp, and every access that may
+// change the tiles, of either bank, takes a stamp no bank has held.
+TEST(TileBank, StampChangesWithEveryChangeAndOnlyCopiesShareIt) {
+    struct Case {
+        const char* name;
+        void (*change)(kp::TileBank&);
+    };
+    const Case cases[] = {
+        {"edit", [](kp::TileBank& b) { b.edit(1)[0] = 77; }},
+        {"push_back", [](kp::TileBank& b) { b.push_back(patternTile(5)); }},
+        {"append bank", [](kp::TileBank& b) { b.append(kp::TileBank{patternTile(6)}); }},
+        {"append filled",
+         [](kp::TileBank& b) { b.appendFilled(1, [](kp::Tile* t, std::size_t) { t->fill(3); }); }},
+        {"shrink", [](kp::TileBank& b) { b.resize(1); }},
+        {"grow", [](kp::TileBank& b) { b.resize(4); }},
+        {"clear", [](kp::TileBank& b) { b.clear(); }},
+        {"assign a new bank", [](kp::TileBank& b) { b = kp::TileBank{patternTile(1)}; }},
+        {"compaction",
+         [](kp::TileBank& b) {
+             std::vector<kp::Terrain> terrains = {terrain(1, 1, {1}, {kNoTile}, {0})};
+             kp::compactTileBank(b, terrains);
+         }},
+    };
+    for (const Case& c : cases) {
+        kp::TileBank bank = {patternTile(0), patternTile(1), patternTile(2)};
+        const kp::TileBank copy = bank;
+        EXPECT_EQ(copy.stamp(), bank.stamp()) << c.name;
+        const std::uint64_t before = bank.stamp();
+        c.change(bank);
+        EXPECT_NE(bank.stamp(), before) << c.name;
+        EXPECT_EQ(copy.stamp(), before) << c.name;
+        const kp::TileBank fresh;
+        EXPECT_NE(fresh.stamp(), bank.stamp()) << c.name;
+    }
+    // Moving hands the stamp on with the tiles; the bank left empty takes a new one.
+    kp::TileBank from = {patternTile(0)};
+    const std::uint64_t stamp = from.stamp();
+    kp::TileBank to = std::move(from);
+    EXPECT_EQ(to.stamp(), stamp);
+    EXPECT_NE(from.stamp(), stamp); // NOLINT(bugprone-use-after-move): the moved-from state is defined
+    EXPECT_TRUE(from.empty());
+}
