@@ -3,6 +3,7 @@
 #include "document/kp_bytes.h"
 #include "import_export/picture_files.h"
 #include "kp_reader.h"
+#include "kptool_process.h"
 
 #include <QImage>
 #include <QProcess>
@@ -20,30 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kptest::slurp;
 
-class KptoolImport : public ::testing::Test {
-protected:
-    struct Run {
-        int status;
-        std::string err;
-    };
-
-    Run run(const std::string& args) {
-        const std::string command =
-            std::string(KPTOOL_PATH) + " " + args + " >/dev/null 2>'" + path("err") + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("err"))};
-    }
-    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
-    std::string put(const char* name, const std::vector<std::uint8_t>& bytes) {
-        return kptest::writeFile(m_dir, name, bytes).toStdString();
-    }
+class KptoolImport : public kptest::KptoolProcess {
+public:
     std::string flatPicture(const char* name, int colour) {
         return put(name, kptest::bmpFile({32, 32, false, 24, {}, 0, [colour](int, int) { return colour; }}));
     }
@@ -53,13 +34,6 @@ protected:
         s.terrains = {kptest::terrain(1, 1, {0}, {kp::kNoTile}, {0})};
         return put(name, kptest::brixFile(s));
     }
-    void expectOneLineNaming(const Run& r, const std::string& file) {
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(KptoolImport, RefusesArgumentsThatDoNotFit) {

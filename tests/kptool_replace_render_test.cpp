@@ -4,6 +4,7 @@
 #include "document/kp_bytes.h"
 #include "kp_reader.h"
 #include "kp_writer.h"
+#include "kptool_process.h"
 #include "picture_replace.h"
 #include "terrain_picture.h"
 
@@ -21,34 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kptest::slurp;
 
-class KptoolPictures : public ::testing::Test {
+class KptoolPictures : public kptest::KptoolProcess {
 public:
-    struct Run {
-        int status;
-        std::string err;
-    };
-
-    Run run(const std::string& args) {
-        const std::string command =
-            std::string(KPTOOL_PATH) + " " + args + " >/dev/null 2>'" + path("err") + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("err"))};
-    }
-    std::string path(const std::string& name) const {
-        return m_dir.filePath(QString::fromStdString(name)).toStdString();
-    }
-    std::string put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path(name);
-    }
     // Three terrains: 3 x 2 with both layers and attributes, 1 x 1, and 2 x 1 with no tiles.
     std::string kpFile() {
         kptest::FileSpec s;
@@ -60,13 +37,6 @@ public:
                       kptest::terrain(2, 1, {kp::kNoTile, kp::kNoTile}, {kp::kNoTile, kp::kNoTile}, {0, 0})};
         return put("in.kp", kptest::brixFile(s));
     }
-    void expectOneLineNaming(const Run& r, const std::string& file) {
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    }
-
-    QTemporaryDir m_dir;
 };
 
 // A picture of cols x rows cells, each cell one palette colour of the document, as a true-colour PNG.
