@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -123,20 +125,56 @@ private:
     const QImage* m_pngImage = nullptr;
 };
 
-// Runs work(c) for every column of a row of cells, the columns shared out among the processor's cores
-// (each in a thread of its own but the last, which runs here), when the row is wide enough to pay.
-void forEachColumn(int columns, const std::function<void(int)>& work) {
+// Runs work(row, column) for every cell, a row at a time: prepare(row) first, alone, then the row's cells
+// shared out among the processor's cores, then finished(row), alone, which may end the run by returning
+// false. Half the threads take cells from the row's left end and half from its right, one after another
+// until they meet, so each works along pixels it has just seen and none waits for a slower one. The
+// helper threads live for the whole run: a thread started for each row would often wait on the core that
+// started it for most of the row's few milliseconds.
+void forEachCell(int rows, int columns, const std::function<void(int)>& prepare,
+                 const std::function<void(int, int)>& work, const std::function<bool(int)>& finished) {
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, columns / 2));
-    std::vector<std::thread> helpers;
-    const auto part = [&](int t) {
-        for (int c = columns * t / threads; c < columns * (t + 1) / threads; ++c)
-            work(c);
+    std::barrier sync(threads);
+    std::atomic<bool> stop{false};
+    // The columns not yet taken: [left, right) as left << 32 | right.
+    std::atomic<std::uint64_t> open{0};
+    const auto take = [&](bool fromLeft) {
+        std::uint64_t range = open.load(std::memory_order_relaxed);
+        for (;;) {
+            const std::uint64_t left = range >> 32, right = range & 0xFFFFFFFFu;
+            if (left >= right)
+                return -1;
+            const std::uint64_t rest = fromLeft ? (left + 1) << 32 | right : left << 32 | (right - 1);
+            if (open.compare_exchange_weak(range, rest, std::memory_order_relaxed))
+                return int(fromLeft ? left : right - 1);
+        }
     };
-    for (int t = 0; t + 1 < threads; ++t)
-        helpers.emplace_back(part, t);
-    part(threads - 1);
-    for (std::thread& helper : helpers)
-        helper.join();
+    const auto share = [&](int t, int r) {
+        for (int c = take(t % 2 == 0); c >= 0; c = take(t % 2 == 0))
+            work(r, c);
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back([&, t] {
+            for (int r = 0;; ++r) {
+                sync.arrive_and_wait(); // the row is prepared, or the run is over
+                if (stop.load(std::memory_order_relaxed))
+                    return;
+                share(t, r);
+                sync.arrive_and_wait();
+            }
+        });
+    for (int r = 0; r < rows; ++r) {
+        prepare(r);
+        open.store(std::uint64_t(columns), std::memory_order_relaxed);
+        sync.arrive_and_wait();
+        share(0, r);
+        sync.arrive_and_wait();
+        if (!finished(r))
+            break;
+    }
+    stop.store(true, std::memory_order_relaxed);
+    sync.arrive_and_wait();
 }
 
 } // namespace
@@ -176,17 +214,21 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     const Palette palette = doc.palette();
     CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
     const int first = doc.tileCount();
-    int cell = 0;
-    for (int r = 0; r < rows; ++r) {
-        cutter.startRow(r);
-        Tile* rowTiles = tiles.data() + cell;
-        forEachColumn(columns, [&](int c) { cutter.cut(c, rowTiles[c]); });
-        for (int c = 0; c < columns; ++c, ++cell)
-            terrain.ground[std::size_t(cell)] = TileRef(first + cell);
-        host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(cell).arg(cells));
-        if (!host.turn())
-            return false;
-    }
+    bool complete = rows == 0;
+    forEachCell(
+        rows, columns, [&](int r) { cutter.startRow(r); },
+        [&](int r, int c) { cutter.cut(c, tiles[std::size_t(r * columns + c)]); },
+        [&](int r) {
+            const int done = (r + 1) * columns;
+            host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(done).arg(cells));
+            const bool go = host.turn();
+            complete = go && r + 1 == rows;
+            return go;
+        });
+    if (!complete)
+        return false;
+    for (int cell = 0; cell < cells; ++cell)
+        terrain.ground[std::size_t(cell)] = TileRef(first + cell);
     doc.tiles.append(tiles.data(), tiles.size());
     doc.terrains.push_back(std::move(terrain));
     return true;

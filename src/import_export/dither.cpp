@@ -7,6 +7,10 @@
 #include <limits>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace kp {
 
 namespace {
@@ -23,10 +27,35 @@ const std::array<float, 256>& linearTable() {
     return table;
 }
 
+// The cube root of t > 0 rounded to single precision, exactly as float(std::cbrt(t)) gives it, at a
+// fraction of the cost: a guess from the bits (within 3.2%), two Halley steps (each about triples the
+// correct digits, which leaves the double within some 40 units in its last place), and the library's root
+// only when that double lies so near the midpoint of two floats that its last bits could decide the
+// rounding.
+float cubeRoot(double t) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    bits = bits / 3 + 0x2A9F7893782DA1CEull;
+    double y;
+    std::memcpy(&y, &bits, sizeof y);
+    for (int step = 0; step < 2; ++step) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * t) / (2 * y3 + t);
+    }
+    std::memcpy(&bits, &y, sizeof bits);
+    // A double has 29 bits more than a float; rounding looks at them.
+    constexpr std::uint64_t kDropped = (std::uint64_t(1) << 29) - 1, kHalf = std::uint64_t(1) << 28;
+    const std::uint64_t dropped = bits & kDropped;
+    constexpr std::uint64_t kDoubt = 4096;
+    if (dropped + kDoubt >= kHalf && dropped <= kHalf + kDoubt)
+        return float(std::cbrt(t));
+    return float(y);
+}
+
 float labF(double t) {
     constexpr double kEpsilon = 216.0 / 24389.0;
     constexpr double kKappa = 24389.0 / 27.0;
-    return float(t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0);
+    return t > kEpsilon ? cubeRoot(t) : float((kKappa * t + 16.0) / 116.0);
 }
 
 // The classic 8 x 8 Bayer matrix, 0..63.
@@ -64,24 +93,64 @@ DitherCache::Lab DitherCache::toLab(std::uint32_t rgb) {
     return {lab[0], lab[1], lab[2]};
 }
 
+namespace {
+
+constexpr std::size_t kTableBytes = (std::size_t(1) << 24) * sizeof(std::uint16_t);
+
+// The colour table, zeroed: the system zeroes its pages only when they are first touched, so a run that
+// meets few colours pays for little of its 32 MiB. Huge pages, where the system offers them, spare a
+// picture of millions of colours thousands of page faults and address-translation misses.
+std::uint16_t* newTable() {
+#ifdef __linux__
+    void* p = mmap(nullptr, kTableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(p, kTableBytes, MADV_HUGEPAGE);
+#else
+    void* p = std::calloc(kTableBytes, 1);
+    if (!p)
+        throw std::bad_alloc();
+#endif
+    return static_cast<std::uint16_t*>(p);
+}
+
+void deleteTable(std::uint16_t* table) {
+    if (!table)
+        return;
+#ifdef __linux__
+    munmap(table, kTableBytes);
+#else
+    std::free(table);
+#endif
+}
+
+} // namespace
+
 DitherCache::~DitherCache() {
-    std::free(m_table);
+    deleteTable(m_table);
+}
+
+std::size_t DitherCache::searches() const {
+    // Every colour learnt by a search is in the table without the exact mark.
+    std::size_t count = 0;
+    if (m_table)
+        for (std::size_t i = 0; i < (std::size_t(1) << 24); ++i)
+            count += m_table[i] != 0 && !(m_table[i] & kExact);
+    return count;
 }
 
 void DitherCache::bind(const Palette& palette) {
     m_bound = &palette;
-    // calloc hands out pages the system zeroes only when they are first touched, so a run that meets few
-    // colours pays for few of the table's 32 MiB.
-    std::free(m_table);
-    m_table = static_cast<std::uint16_t*>(std::calloc(std::size_t(1) << 24, sizeof(std::uint16_t)));
-    if (!m_table)
-        throw std::bad_alloc();
+    deleteTable(m_table);
+    m_table = nullptr;
+    m_table = newTable();
     // From the top down, so a colour held twice ends on its lowest entry.
     for (int i = 255; i >= 0; --i) {
         const PaletteEntry& e = palette[std::size_t(i)];
         const std::uint32_t rgb = std::uint32_t(e.red) << 16 | std::uint32_t(e.green) << 8 | e.blue;
         remember(rgb, std::uint16_t(kExact | (i + 1)));
         m_lab[std::size_t(i)] = toLab(rgb);
+        m_all[std::size_t(i)] = std::uint8_t(i);
     }
     m_byLightness.resize(256);
     for (int i = 0; i < 256; ++i)
@@ -94,6 +163,9 @@ void DitherCache::bind(const Palette& palette) {
     const std::size_t cells = std::size_t(kCellsPerChannel) * kCellsPerChannel * kCellsPerChannel;
     m_cellState.assign(cells, kUnbuilt);
     m_candidates.assign(cells * kMaxCandidates, 0);
+    const std::size_t blocks = std::size_t(1) << (3 * (8 - kBlockBits));
+    m_blockState.assign(blocks, kUnbuilt);
+    m_blockCandidates.assign(blocks * kMaxBlockCandidates, 0);
 }
 
 int DitherCache::learn(std::uint32_t rgb) {
@@ -116,21 +188,28 @@ int DitherCache::ordered(int x, int y, std::uint32_t rgb) {
     return learn(moved);
 }
 
-// The nearest entry among the candidates of the colour's cell, which are in increasing index, so the first
-// of equal distances is the lowest entry; the same sums as a search of the whole palette give.
+// The nearest entry among the candidates of the colour's block, which are in increasing index, so the
+// first of equal distances is the lowest entry; the same sums as a search of the whole palette give.
 int DitherCache::nearest(std::uint32_t rgb) {
-    m_searches.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t cell =
-        std::size_t((rgb >> (16 + kCellBits)) & (kCellsPerChannel - 1)) << (2 * (8 - kCellBits)) |
-        std::size_t((rgb >> (8 + kCellBits)) & (kCellsPerChannel - 1)) << (8 - kCellBits) |
-        std::size_t((rgb >> kCellBits) & (kCellsPerChannel - 1));
+    const std::size_t cell = cubeOf(rgb, kCellBits);
     std::uint8_t state = std::atomic_ref<std::uint8_t>(m_cellState[cell]).load(std::memory_order_acquire);
     if (state == kUnbuilt)
         state = buildCell(cell);
-    if (state == kCrowded)
-        return scan(toLab(rgb));
     const std::uint8_t* candidates = m_candidates.data() + cell * kMaxCandidates;
     // A cell inside one entry's reach needs no CIELAB at all.
+    if (state == 2)
+        return std::atomic_ref<const std::uint8_t>(candidates[0]).load(std::memory_order_relaxed);
+    const std::size_t block = cubeOf(rgb, kBlockBits);
+    std::uint8_t blockState =
+        std::atomic_ref<std::uint8_t>(m_blockState[block]).load(std::memory_order_acquire);
+    if (blockState == kUnbuilt)
+        blockState = buildBlock(block, state, candidates);
+    if (blockState != kCrowded) {
+        state = blockState;
+        candidates = m_blockCandidates.data() + block * kMaxBlockCandidates;
+    } else if (state == kCrowded) {
+        return scan(toLab(rgb));
+    }
     if (state == 2)
         return std::atomic_ref<const std::uint8_t>(candidates[0]).load(std::memory_order_relaxed);
     const Lab lab = toLab(rgb);
@@ -149,59 +228,89 @@ int DitherCache::nearest(std::uint32_t rgb) {
     return bestIndex;
 }
 
-// The entries that can be nearest to some colour of the cell. Each CIELAB coordinate of the cell's colours
-// lies in a range worked out from the cell's lowest and highest levels: X, Y and Z grow with every channel
-// and f with them, so L* follows f(Y), and a* and b* lie between differences of the ends. An entry whose
-// least distance to that box exceeds the largest distance of some other entry can never win.
-std::uint8_t DitherCache::buildCell(std::size_t cell) {
+// Each CIELAB coordinate of a cube's colours lies in a range worked out from the cube's lowest and highest
+// levels: X, Y and Z grow with every channel and f with them, so L* follows f(Y), and a* and b* lie
+// between differences of the ends.
+DitherCache::LabBox DitherCache::boxOf(std::uint32_t cube, int bits) {
     const auto& lin = linearTable();
-    const auto level = [](std::size_t c) { return int(c) << kCellBits; };
-    const int r0 = level(cell >> (2 * (8 - kCellBits))),
-              g0 = level((cell >> (8 - kCellBits)) & (kCellsPerChannel - 1)),
-              b0 = level(cell & (kCellsPerChannel - 1));
-    constexpr int kSpan = (1 << kCellBits) - 1;
+    const std::uint32_t side = 256u >> bits;
+    const int r0 = int(cube / (side * side)) << bits, g0 = int(cube / side % side) << bits,
+              b0 = int(cube % side) << bits;
+    const int span = (1 << bits) - 1;
     const auto xyz = [&lin](int r, int g, int b) {
         const double lr = lin[std::size_t(r)], lg = lin[std::size_t(g)], lb = lin[std::size_t(b)];
         return std::array<double, 3>{(0.4124564 * lr + 0.3575761 * lg + 0.1804375 * lb) / 0.95047,
                                      0.2126729 * lr + 0.7151522 * lg + 0.0721750 * lb,
                                      (0.0193339 * lr + 0.1191920 * lg + 0.9503041 * lb) / 1.08883};
     };
-    const auto lo = xyz(r0, g0, b0), hi = xyz(r0 + kSpan, g0 + kSpan, b0 + kSpan);
+    const auto lo = xyz(r0, g0, b0), hi = xyz(r0 + span, g0 + span, b0 + span);
     const double fxLo = labF(lo[0]), fyLo = labF(lo[1]), fzLo = labF(lo[2]);
     const double fxHi = labF(hi[0]), fyHi = labF(hi[1]), fzHi = labF(hi[2]);
     // Room for the rounding of the single-precision coordinates.
     constexpr double kMargin = 1e-3;
-    const double boxLo[3] = {116 * fyLo - 16 - kMargin, 500 * (fxLo - fyHi) - kMargin,
-                             200 * (fyLo - fzHi) - kMargin};
-    const double boxHi[3] = {116 * fyHi - 16 + kMargin, 500 * (fxHi - fyLo) + kMargin,
-                             200 * (fyHi - fzLo) + kMargin};
+    return {{116 * fyLo - 16 - kMargin, 500 * (fxLo - fyHi) - kMargin, 200 * (fyLo - fzHi) - kMargin},
+            {116 * fyHi - 16 + kMargin, 500 * (fxHi - fyLo) + kMargin, 200 * (fyHi - fzLo) + kMargin}};
+}
 
+// Of the given entries, in the order given, those that can be nearest to some colour of the box: an entry
+// whose least distance to the box exceeds the largest distance of another entry can never win. Writes at
+// most `room` of them and returns how many there are, counting no further than room + 1.
+int DitherCache::prune(const LabBox& box, const std::uint8_t* entries, int count, std::uint8_t* out,
+                       int room) const {
+    constexpr double kMargin = 1e-3;
     std::array<double, 256> least{};
     double bestMost = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < 256; ++i) {
-        const double v[3] = {m_lab[i].l, m_lab[i].a, m_lab[i].b};
+    for (int k = 0; k < count; ++k) {
+        const Lab& e = m_lab[entries[k]];
+        const double v[3] = {e.l, e.a, e.b};
         double near = 0, far = 0;
-        for (int k = 0; k < 3; ++k) {
-            const double below = boxLo[k] - v[k], above = v[k] - boxHi[k];
+        for (int c = 0; c < 3; ++c) {
+            const double below = box.lo[c] - v[c], above = v[c] - box.hi[c];
             const double gap = std::max({0.0, below, above});
-            const double reach = std::max(std::abs(v[k] - boxLo[k]), std::abs(v[k] - boxHi[k]));
+            const double reach = std::max(std::abs(v[c] - box.lo[c]), std::abs(v[c] - box.hi[c]));
             near += gap * gap;
             far += reach * reach;
         }
-        least[i] = near;
+        least[std::size_t(k)] = near;
         bestMost = std::min(bestMost, far);
     }
     const double limit = bestMost * (1 + 1e-6) + kMargin;
-    std::uint8_t* out = m_candidates.data() + cell * kMaxCandidates;
-    int count = 0;
-    for (std::size_t i = 0; i < 256 && count <= kMaxCandidates; ++i)
-        if (least[i] <= limit) {
-            if (count < kMaxCandidates)
-                std::atomic_ref<std::uint8_t>(out[count]).store(std::uint8_t(i), std::memory_order_relaxed);
-            ++count;
+    int kept = 0;
+    for (int k = 0; k < count && kept <= room; ++k)
+        if (least[std::size_t(k)] <= limit) {
+            if (kept < room)
+                std::atomic_ref<std::uint8_t>(out[kept]).store(entries[k], std::memory_order_relaxed);
+            ++kept;
         }
+    return kept;
+}
+
+std::uint8_t DitherCache::buildCell(std::size_t cell) {
+    const int count = prune(boxOf(std::uint32_t(cell), kCellBits), m_all.data(), 256,
+                            m_candidates.data() + cell * kMaxCandidates, kMaxCandidates);
     const std::uint8_t state = count > kMaxCandidates ? kCrowded : std::uint8_t(count + 1);
     std::atomic_ref<std::uint8_t>(m_cellState[cell]).store(state, std::memory_order_release);
+    return state;
+}
+
+// A block's candidates come from its cell's (from the whole palette in a crowded cell). Threads that meet
+// the same block at once both work it out, to the same values.
+std::uint8_t DitherCache::buildBlock(std::size_t block, std::uint8_t cellState,
+                                     const std::uint8_t* cellCandidates) {
+    std::array<std::uint8_t, kMaxCandidates> copy{};
+    const std::uint8_t* entries = m_all.data();
+    int count = 256;
+    if (cellState != kCrowded) {
+        count = cellState - 1;
+        for (int k = 0; k < count; ++k)
+            copy[std::size_t(k)] =
+                std::atomic_ref<const std::uint8_t>(cellCandidates[k]).load(std::memory_order_relaxed);
+        entries = copy.data();
+    }
+    const int kept = prune(boxOf(std::uint32_t(block), kBlockBits), entries, count,
+                           m_blockCandidates.data() + block * kMaxBlockCandidates, kMaxBlockCandidates);
+    const std::uint8_t state = kept > kMaxBlockCandidates ? kCrowded : std::uint8_t(kept + 1);
+    std::atomic_ref<std::uint8_t>(m_blockState[block]).store(state, std::memory_order_release);
     return state;
 }
 

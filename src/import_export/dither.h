@@ -14,8 +14,9 @@ namespace kp {
 enum class DitherMode { Nearest, Ordered };
 
 // What Dither has learnt about one palette during one run: the palette's colours in CIELAB, the entry
-// chosen for every colour met so far in a table of all 2^24 colours, and for each cell of 8 x 8 x 8
-// colours the few entries that can be nearest to a colour in it. A cache serves the palette it was
+// chosen for every colour met so far in a table of all 2^24 colours, for each cell of 8 x 8 x 8 colours
+// the few entries that can be nearest to a colour in it, and the fewer still for each of its 64 blocks of
+// 2 x 2 x 2. A cache serves the palette it was
 // first used with. Once prepared for that palette, several threads may map colours at once.
 class DitherCache {
 public:
@@ -49,7 +50,7 @@ public:
     }
 
     // How many colours needed a search of the palette (for tests: each distinct colour once).
-    std::size_t searches() const { return m_searches.load(std::memory_order_relaxed); }
+    std::size_t searches() const;
 
     // The entry nearest in CIELAB by a search of all 256 entries, for checking the quicker ways.
     int nearestBySearch(std::uint32_t rgb) const { return scan(toLab(rgb)); }
@@ -57,6 +58,10 @@ public:
 private:
     struct Lab {
         float l, a, b;
+    };
+    // The CIELAB coordinates a cube of colours can take, each within [lo, hi].
+    struct LabBox {
+        double lo[3], hi[3];
     };
     // Values: 0 unknown, else entry + 1, with kExact when the palette holds the colour itself.
     static constexpr std::uint16_t kExact = 0x8000;
@@ -67,6 +72,14 @@ private:
     static constexpr int kMaxCandidates = 31;
     static constexpr std::uint8_t kUnbuilt = 0;
     static constexpr std::uint8_t kCrowded = 0xFF; // too many candidates: search the whole palette
+    // Blocks of 4 levels a channel, at most kMaxBlockCandidates entries each, kCrowded for the cell's.
+    static constexpr int kBlockBits = 2;
+    static constexpr int kMaxBlockCandidates = 8;
+
+    static std::uint32_t cubeOf(std::uint32_t rgb, int bits) {
+        const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        return (r >> bits) << (2 * (8 - bits)) | (g >> bits) << (8 - bits) | (b >> bits);
+    }
 
     std::uint16_t find(std::uint32_t rgb) const {
         return std::atomic_ref<std::uint16_t>(m_table[rgb]).load(std::memory_order_relaxed);
@@ -81,6 +94,9 @@ private:
     int nearest(std::uint32_t rgb);
     int scan(const Lab& lab) const;
     std::uint8_t buildCell(std::size_t cell);
+    std::uint8_t buildBlock(std::size_t block, std::uint8_t cellState, const std::uint8_t* cellCandidates);
+    int prune(const LabBox& box, const std::uint8_t* entries, int count, std::uint8_t* out, int room) const;
+    static LabBox boxOf(std::uint32_t cube, int bits);
     static Lab toLab(std::uint32_t rgb);
 
     DitherMode m_mode;
@@ -92,7 +108,10 @@ private:
     // Per cell: kUnbuilt, kCrowded or 1 + the number of candidates, set once the candidates are written.
     std::vector<std::uint8_t> m_cellState;
     std::vector<std::uint8_t> m_candidates; // kMaxCandidates per cell, in increasing index
-    std::atomic<std::size_t> m_searches{0};
+    // The same for blocks, whose candidates are those of the cell's that can be nearest in the block.
+    std::vector<std::uint8_t> m_blockState;
+    std::vector<std::uint8_t> m_blockCandidates;
+    std::array<std::uint8_t, 256> m_all{}; // 0, 1, ..., 255
 };
 
 // Maps a colour (blue, green, red, ignored) onto the palette: a colour the palette holds maps to the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
@@ -165,6 +167,32 @@ TEST(Dither, TheCandidateGridGivesWhatASearchOfTheWholePaletteGives) {
                     ASSERT_EQ(got, want) << r << "," << g << "," << b;
                 }
     }
+}
+
+// CIELAB as the plain formulas give it with the library's cube root: the quicker root must round to the
+// same floats, or nearest entries could change.
+TEST(Dither, CielabIsExactlyThePlainFormulas) {
+    std::array<float, 256> lin{};
+    for (int i = 0; i < 256; ++i) {
+        const double c = i / 255.0;
+        lin[std::size_t(i)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    const auto f = [](double t) {
+        return float(t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0);
+    };
+    int mismatches = 0;
+    for (int r = 0; r < 256; r += 3)
+        for (int g = 1; g < 256; g += 2)
+            for (int b = 2; b < 256; b += 3) {
+                const double lr = lin[std::size_t(r)], lg = lin[std::size_t(g)], lb = lin[std::size_t(b)];
+                const float fx = f((0.4124564 * lr + 0.3575761 * lg + 0.1804375 * lb) / 0.95047);
+                const float fy = f(0.2126729 * lr + 0.7151522 * lg + 0.0721750 * lb);
+                const float fz = f((0.0193339 * lr + 0.1191920 * lg + 0.9503041 * lb) / 1.08883);
+                const std::array<float, 3> want{116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
+                const auto got = kp::cielab(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+                mismatches += std::memcmp(want.data(), got.data(), sizeof want) != 0;
+            }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Dither, TwoThreadsSharingACacheGetWhatOneGets) {
