@@ -126,14 +126,14 @@ private:
 };
 
 // Runs work(row, column) for every cell, a row at a time: prepare(row) first, alone, then the row's cells
-// shared out among the processor's cores, then finished(row), alone, which may end the run by returning
+// shared out among as many threads as the cores given, then finished(row), alone, which may end the run by returning
 // false. Half the threads take cells from the row's left end and half from its right, one after another
 // until they meet, so each works along pixels it has just seen and none waits for a slower one. The
 // helper threads live for the whole run: a thread started for each row would often wait on the core that
 // started it for most of the row's few milliseconds.
-void forEachCell(int rows, int columns, const std::function<void(int)>& prepare,
+void forEachCell(int rows, int columns, int cores, const std::function<void(int)>& prepare,
                  const std::function<void(int, int)>& work, const std::function<bool(int)>& finished) {
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, columns / 2));
+    const int threads = std::clamp(cores, 1, std::max(1, columns / 2));
     std::barrier sync(threads);
     std::atomic<bool> stop{false};
     // The columns not yet taken: [left, right) as left << 32 | right.
@@ -209,14 +209,16 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
     // Built aside and added whole, so the document is never half-changed while the event loop turns.
-    std::vector<Tile> tiles(std::size_t(cells), Tile{});
+    std::vector<Tile, ChunkAllocator<Tile>> tiles(std::size_t(cells), Tile{});
     // Dither gets a copy: nothing the event loop does can change it mid-picture.
     const Palette palette = doc.palette();
     CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
     const int first = doc.tileCount();
     bool complete = rows == 0;
+    // A PNG decoded while it is cut keeps a core of its own: its decoding is the longest part.
+    const int cores = int(std::thread::hardware_concurrency()) - (picture.png ? 1 : 0);
     forEachCell(
-        rows, columns, [&](int r) { cutter.startRow(r); },
+        rows, columns, cores, [&](int r) { cutter.startRow(r); },
         [&](int r, int c) { cutter.cut(c, tiles[std::size_t(r * columns + c)]); },
         [&](int r) {
             const int done = (r + 1) * columns;

@@ -1,5 +1,7 @@
 #include "png_stream.h"
 
+#include "large_buffer.h"
+
 #include <QFile>
 
 #include <png.h>
@@ -9,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace kp {
@@ -52,9 +55,9 @@ std::optional<QSize> PngStream::probe(const QString& path) {
         std::memcmp(p + 12, "IHDR", 4) != 0)
         return std::nullopt;
     const std::uint32_t width = be32(p + 16), height = be32(p + 20);
-    // 8 bits a channel, red green blue, no interlace.
-    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || p[24] != 8 || p[25] != 2 ||
-        p[28] != 0)
+    // 8 or 16 bits a channel, red green blue, no interlace.
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || (p[24] != 8 && p[24] != 16) ||
+        p[25] != 2 || p[28] != 0)
         return std::nullopt;
     // Every chunk whole and harmless, up to IEND.
     qint64 at = 33;
@@ -77,7 +80,27 @@ std::optional<QSize> PngStream::probe(const QString& path) {
     }
 }
 
-PngStream::PngStream(const QString& path, QSize size) : m_image(size, QImage::Format_RGB32) {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+void freePicture(void* bits) {
+    ::operator delete(bits, std::align_val_t(kHugePage));
+}
+
+// A picture of tens of megabytes on huge pages: a few page faults instead of one for every 4 KiB.
+QImage newPicture(QSize size) {
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
+    void* bits = ::operator new(bytes, std::align_val_t(kHugePage));
+    adviseHugePages(bits, bytes);
+    return QImage(static_cast<uchar*>(bits), size.width(), size.height(), stride, QImage::Format_RGB32,
+                  freePicture, bits);
+}
+
+} // namespace
+
+PngStream::PngStream(const QString& path, QSize size) : m_image(newPicture(size)) {
     // Taken once here: the decoding thread writes through these and never through the image itself.
     m_bits = m_image.bits();
     m_stride = m_image.bytesPerLine();
@@ -114,7 +137,10 @@ void PngStream::decode(const QString& path) {
         png_read_info(png, info);
         if (png_get_image_width(png, info) == png_uint_32(width) &&
             png_get_image_height(png, info) == png_uint_32(height)) {
-            // Rows straight into the picture's lines, as blue, green, red, 255.
+            // Rows straight into the picture's lines, as blue, green, red, 255; 16-bit levels rounded to
+            // the nearest 8-bit level, as a whole decode converted to 8 bits gives them.
+            if (png_get_bit_depth(png, info) == 16)
+                png_set_scale_16(png);
             png_set_bgr(png);
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
             png_read_update_info(png, info);

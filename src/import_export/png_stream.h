@@ -10,8 +10,8 @@
 
 namespace kp {
 
-// Decodes a PNG of 8-bit red, green and blue that is not interlaced on a thread of its own, a row at a
-// time, so that the rows decoded so far can be used while the rest are still being decoded. Only such a
+// Decodes a PNG of 8- or 16-bit red, green and blue that is not interlaced on a thread of its own, a row
+// at a time, so that the rows decoded so far can be used while the rest are still being decoded. Only such a
 // file whose chunks cannot change what its pixels show is taken; any other picture is left to Qt.
 class PngStream {
 public:

@@ -3,6 +3,7 @@
 #include "bitmap_import.h"
 #include "builtin_palettes.h"
 #include "picture_files.h"
+#include "png_stream.h"
 
 #include <QFile>
 #include <QImage>
@@ -250,12 +251,20 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
             plain.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, (x * y) & 255));
     QImage seeThrough = plain.convertToFormat(QImage::Format_ARGB32);
     seeThrough.setPixel(3, 4, qRgba(0, 0, 0, 0));
+    // 16-bit levels, among them the ones just either side of where rounding to 8 bits changes.
+    QImage deep(70, 45, QImage::Format_RGBX64);
+    for (int y = 0; y < deep.height(); ++y)
+        for (int x = 0; x < deep.width(); ++x) {
+            const auto level = [](int k) { return quint16((k / 3) * 257 + 127 + k % 3); };
+            deep.setPixelColor(x, y, QColor::fromRgba64(level(x * 3 + y), quint16(x * 937 + y * 71), level(y * 5)));
+        }
     struct Case {
         const char* name;
         QImage image;
         bool streamed;
     };
-    const Case cases[] = {{"8-bit RGB", plain, true}, {"with alpha", seeThrough, false}};
+    const Case cases[] = {
+        {"8-bit RGB", plain, true}, {"16-bit RGB", deep, true}, {"with alpha", seeThrough, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = m_dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(c.name)));
@@ -264,6 +273,17 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
         ASSERT_FALSE(kp::loadPicture(path, picture, true));
         EXPECT_EQ(bool(picture.png), c.streamed);
         EXPECT_EQ(picture.size, QSize(70, 45));
+
+        if (c.image.format() == QImage::Format_RGBX64) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_EQ(file.read(25).back(), 16) << "the file holds 16 bits a channel";
+        }
+        if (c.streamed) {
+            kp::PngStream stream(path, picture.size);
+            EXPECT_EQ(stream.waitForRows(45), QImage(path).convertToFormat(QImage::Format_RGB32))
+                << "the same pixels as a whole decode";
+        }
 
         kp::KpDocument streamed, whole;
         RecordingHost quiet;
