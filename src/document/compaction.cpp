@@ -31,11 +31,14 @@ std::int32_t compactTileBank(TileBank& tiles, std::vector<Terrain>& terrains) {
     std::vector<std::int32_t> remap(count, kUnused);
 
     auto valid = [count](TileRef ref) { return ref >= 0 && std::size_t(ref) < count; };
+    bool outOfRange = false; // a reference to no tile of the bank, which becomes kNoTile
     for (const Terrain& t : terrains) {
         for (const auto* layer : {&t.ground, &t.top}) {
             for (TileRef ref : *layer) {
                 if (valid(ref))
                     remap[std::size_t(ref)] = 0;
+                else
+                    outOfRange |= ref != kNoTile;
             }
         }
     }
@@ -48,6 +51,9 @@ std::int32_t compactTileBank(TileBank& tiles, std::vector<Terrain>& terrains) {
             tiles.edit(std::size_t(kept)) = tiles[j];
         remap[j] = kept++;
     }
+    // Every tile used and every reference good: the numbers stand as they are.
+    if (std::size_t(kept) == count && !outOfRange)
+        return kept;
     tiles.resize(std::size_t(kept));
 
     for (Terrain& t : terrains) {

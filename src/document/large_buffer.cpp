@@ -1,7 +1,9 @@
 #include "large_buffer.h"
 
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace kp {
 
@@ -13,6 +15,39 @@ void adviseHugePages(void* data, std::size_t bytes) {
     if (data == nullptr || last <= first)
         return;
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::size_t wholePages(std::size_t bytes) {
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void* allocateLarge(std::size_t bytes) {
+    const std::size_t length = wholePages(bytes);
+    // Room to slide to a 2 MiB boundary; what lies before and after is given back.
+    const std::size_t mapped = length + kHugePage;
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (begin + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+    if (aligned > begin)
+        ::munmap(p, aligned - begin);
+    if (const std::size_t after = begin + mapped - (aligned + length))
+        ::munmap(reinterpret_cast<void*>(aligned + length), after);
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freeLarge(void* data, std::size_t bytes) {
+    if (data)
+        ::munmap(data, wholePages(bytes));
 }
 
 } // namespace kp

@@ -10,4 +10,11 @@ namespace kp {
 // they are, and a system without huge pages simply ignores the advice.
 void adviseHugePages(void* data, std::size_t bytes);
 
+// A zeroed block of memory straight from the system, starting on a 2 MiB boundary and advised for huge
+// pages. Nothing else shares its pages: memory from the heap gets the allocator's bookkeeping written at
+// its ends before the advice is given, which leaves small pages there and keeps huge pages out of the
+// block next to it. Throws std::bad_alloc. Give it back with freeLarge and the same size.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* data, std::size_t bytes);
+
 } // namespace kp

@@ -10,12 +10,14 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kp {
 
-// Allocates blocks of 2 MiB and more on 2 MiB boundaries and asks for huge pages there, so a full chunk
-// of a tile bank, read from a file or copied for a change, costs one page fault rather than 512.
+// Takes blocks of 2 MiB and more straight from the system on 2 MiB boundaries with huge pages asked for
+// there, so a full chunk of a tile bank, read from a file or copied for a change, costs one page fault
+// rather than 512.
 template <typename T> struct ChunkAllocator {
     using value_type = T;
     ChunkAllocator() = default;
@@ -24,13 +26,17 @@ template <typename T> struct ChunkAllocator {
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kAlignedFrom)
             return static_cast<T*>(::operator new(bytes));
-        void* p = ::operator new(bytes, std::align_val_t(kAlignedFrom));
-        adviseHugePages(p, bytes);
-        return static_cast<T*>(p);
+        return static_cast<T*>(allocateLarge(bytes));
+    }
+    // Growing a chunk leaves its new tiles as they are: whoever grows it writes them (appendFilled), so
+    // tens of megabytes read from a file are not first cleared.
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     void deallocate(T* p, std::size_t n) {
         if (n * sizeof(T) >= kAlignedFrom)
-            ::operator delete(p, std::align_val_t(kAlignedFrom));
+            freeLarge(p, n * sizeof(T));
         else
             ::operator delete(p);
     }

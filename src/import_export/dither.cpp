@@ -1,15 +1,13 @@
 #include "dither.h"
 
+#include "large_buffer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace kp {
 
@@ -97,37 +95,10 @@ namespace {
 
 constexpr std::size_t kTableBytes = (std::size_t(1) << 24) * sizeof(std::uint16_t);
 
-// The colour table, zeroed: the system zeroes its pages only when they are first touched, so a run that
-// meets few colours pays for little of its 32 MiB. Huge pages, where the system offers them, spare a
-// picture of millions of colours thousands of page faults and address-translation misses.
-std::uint16_t* newTable() {
-#ifdef __linux__
-    void* p = mmap(nullptr, kTableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    madvise(p, kTableBytes, MADV_HUGEPAGE);
-#else
-    void* p = std::calloc(kTableBytes, 1);
-    if (!p)
-        throw std::bad_alloc();
-#endif
-    return static_cast<std::uint16_t*>(p);
-}
-
-void deleteTable(std::uint16_t* table) {
-    if (!table)
-        return;
-#ifdef __linux__
-    munmap(table, kTableBytes);
-#else
-    std::free(table);
-#endif
-}
-
 } // namespace
 
 DitherCache::~DitherCache() {
-    deleteTable(m_table);
+    freeLarge(m_table, kTableBytes);
 }
 
 std::size_t DitherCache::searches() const {
@@ -141,9 +112,12 @@ std::size_t DitherCache::searches() const {
 
 void DitherCache::bind(const Palette& palette) {
     m_bound = &palette;
-    deleteTable(m_table);
+    // The system zeroes the table's pages only when they are first touched, so a run that meets few colours
+    // pays for little of its 32 MiB; huge pages spare a picture of millions of colours thousands of page
+    // faults and address-translation misses.
+    freeLarge(m_table, kTableBytes);
     m_table = nullptr;
-    m_table = newTable();
+    m_table = static_cast<std::uint16_t*>(allocateLarge(kTableBytes));
     // From the top down, so a colour held twice ends on its lowest entry.
     for (int i = 255; i >= 0; --i) {
         const PaletteEntry& e = palette[std::size_t(i)];

@@ -11,7 +11,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 namespace kp {
@@ -82,20 +81,24 @@ std::optional<QSize> PngStream::probe(const QString& path) {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+struct PictureMemory {
+    void* bits;
+    std::size_t bytes;
+};
 
-void freePicture(void* bits) {
-    ::operator delete(bits, std::align_val_t(kHugePage));
+void freePicture(void* info) {
+    auto* memory = static_cast<PictureMemory*>(info);
+    freeLarge(memory->bits, memory->bytes);
+    delete memory;
 }
 
 // A picture of tens of megabytes on huge pages: a few page faults instead of one for every 4 KiB.
 QImage newPicture(QSize size) {
     const qsizetype stride = qsizetype(size.width()) * 4;
     const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
-    void* bits = ::operator new(bytes, std::align_val_t(kHugePage));
-    adviseHugePages(bits, bytes);
-    return QImage(static_cast<uchar*>(bits), size.width(), size.height(), stride, QImage::Format_RGB32,
-                  freePicture, bits);
+    auto* memory = new PictureMemory{allocateLarge(bytes), bytes};
+    return QImage(static_cast<uchar*>(memory->bits), size.width(), size.height(), stride,
+                  QImage::Format_RGB32, freePicture, memory);
 }
 
 } // namespace

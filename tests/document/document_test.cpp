@@ -55,6 +55,27 @@ TEST(Compaction, KeepsEqualTilesApart) {
     EXPECT_EQ(terrains[0].ground, (std::vector<kp::TileRef>{0, 1}));
 }
 
+TEST(Compaction, WithEveryTileUsedOnlyReferencesPastTheBankChange) {
+    struct Case {
+        const char* name;
+        std::vector<kp::TileRef> ground, wanted;
+    };
+    const Case cases[] = {
+        {"all good", {1, 0}, {1, 0}},
+        {"one past the bank", {1, 0, 2, kNoTile}, {1, 0, kNoTile, kNoTile}},
+        {"one below kNoTile", {0, -7, 1, 1}, {0, kNoTile, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        kp::TileBank tiles = {patternTile(4), patternTile(5)};
+        const std::size_t n = c.ground.size();
+        std::vector<kp::Terrain> terrains = {
+            terrain(int(n), 1, c.ground, std::vector<kp::TileRef>(n, kNoTile), std::vector<std::uint8_t>(n))};
+        EXPECT_EQ(kp::compactTileBank(tiles, terrains), 2) << c.name;
+        EXPECT_EQ(tiles[0], patternTile(4)) << c.name;
+        EXPECT_EQ(terrains[0].ground, c.wanted) << c.name;
+    }
+}
+
 TEST(Compaction, HandlesTheLargestBankATileRefCanReach) {
     // 32768 tiles, all referenced from the ground of a few big terrains in reverse, plus one past them.
     kp::TileBank tiles(32769, kp::Tile{});
