@@ -2,7 +2,9 @@
 
 #include "document/kp_bytes.h"
 #include "import_export/picture_files.h"
+#include "kp_merge_core.h"
 #include "kp_reader.h"
+#include "kp_writer.h"
 #include "kptool_process.h"
 
 #include <QImage>
@@ -110,6 +112,59 @@ TEST_F(KptoolImport, AFailureNamesTheFileAndLeavesTheOutputAlone) {
         const Run r = run(c.args);
         expectOneLineNaming(r, c.names);
         EXPECT_EQ(slurp(path("out.kp")), "old") << c.args;
+    }
+}
+
+// BASE's tiles go to OUT straight from the file where they can; OUT is the same either way.
+TEST_F(KptoolImport, MergeWritesWhatTheMergeOfTheDocumentsGives) {
+    const auto tile = [](int n) {
+        kp::Tile t = kptest::patternTile(n % 7);
+        t[0] = std::uint8_t(n), t[1] = std::uint8_t(n >> 8);
+        return t;
+    };
+    // 2049 tiles: past the first chunk of a tile bank. The other file shares two of them and adds two.
+    kptest::FileSpec baseSpec;
+    for (int n = 0; n < 2049; ++n)
+        baseSpec.tiles.push_back(tile(n));
+    kp::Terrain big = kp::Terrain::blank(255, 9);
+    for (std::size_t c = 0; c < 2049; ++c)
+        big.ground[c] = kp::TileRef(c);
+    baseSpec.terrains = {big};
+    kptest::FileSpec otherSpec;
+    otherSpec.tiles = {tile(5), tile(3000), tile(2048), tile(4000)};
+    otherSpec.terrains = {kptest::terrain(2, 2, {0, 1, 2, 3}, {3, kp::kNoTile, 0, kp::kNoTile}, {1, 2, 3, 4})};
+    kptest::FileSpec unusedSpec = baseSpec;
+    unusedSpec.tiles.push_back(tile(7000)); // no cell uses it: it is dropped on reading
+    const std::string other = put("other.kp", kptest::brixFile(otherSpec));
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> base;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"every tile of BASE used", kptest::brixFile(baseSpec), false},
+        {"a tile of BASE unused", kptest::brixFile(unusedSpec), false},
+        {"the game's layout", kptest::officialFile(baseSpec, 0), false},
+        {"OUT is BASE", kptest::brixFile(baseSpec), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = put("base.kp", c.base);
+        kp::KpDocument want, incoming;
+        ASSERT_TRUE(kp::readKpFile(base, want).ok());
+        ASSERT_TRUE(kp::readKpFile(other, incoming).ok());
+        want.terrainType = kp::normalisedTerrainType(want.terrainType);
+        kp::MergeProgress quiet;
+        std::string failure;
+        ASSERT_EQ(kp::mergeKpDocument(want, std::move(incoming), quiet, failure), kp::MergeResult::Merged);
+        std::vector<std::uint8_t> wanted;
+        ASSERT_TRUE(kp::encodeKp(want, wanted).ok());
+
+        const std::string out = c.inPlace ? base : path("out.kp");
+        const Run r = run("merge -o " + out + " " + base + " " + other);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(out), std::string(wanted.begin(), wanted.end()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "info_options.h"
 #include "kp_version.h"
 #include "kptool_commands.h"
+#include "large_buffer.h"
 
 #include <cstring>
 #include <iostream>
@@ -118,6 +119,8 @@ int fileError(const std::string& path, const kp::Status& status) {
 } // namespace kptool
 
 int main(int argc, char** argv) {
+    // A run reads, merges and writes files of tens of megabytes once and ends.
+    kp::useHugePageHeap(std::size_t(64) << 20);
     switch (kp::infoOption(argc, argv)) {
     case kp::InfoOption::Help:
         std::cout << kptool::usageText();

@@ -83,6 +83,59 @@ bool writeAll(int fd, std::span<const ByteSpan> pieces) {
     }
 }
 
+// Copies a run of another file to the end of what is written so far: inside the system where it can,
+// through a buffer where it cannot (another file system, an old kernel).
+bool copyRange(int fd, const FileRange& range) {
+    off_t from = off_t(range.offset);
+    std::uint64_t left = range.length;
+    bool inKernel = true;
+    std::vector<std::uint8_t> buffer;
+    while (left > 0) {
+        const std::size_t step = std::size_t(std::min<std::uint64_t>(left, std::uint64_t(1) << 30));
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(range.fd, &from, fd, nullptr, step, 0);
+            if (n > 0) {
+                left -= std::uint64_t(n);
+                continue;
+            }
+            if (n == 0) // the other file ends early
+                return false;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return false;
+            inKernel = false;
+        }
+        buffer.resize(std::size_t(std::min<std::uint64_t>(left, std::uint64_t(1) << 20)));
+        const ssize_t n = ::pread(range.fd, buffer.data(), buffer.size(), from);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        const ByteSpan got(buffer.data(), std::size_t(n));
+        if (!writeAll(fd, std::span<const ByteSpan>(&got, 1)))
+            return false;
+        from += n;
+        left -= std::uint64_t(n);
+    }
+    return true;
+}
+
+// Writes the pieces in order: runs of bytes in memory together, runs of other files each on its own.
+bool writeAll(int fd, std::span<const FilePiece> pieces) {
+    std::vector<ByteSpan> bytes;
+    for (const FilePiece& piece : pieces) {
+        if (const auto* span = std::get_if<ByteSpan>(&piece)) {
+            bytes.push_back(*span);
+            continue;
+        }
+        if (!writeAll(fd, bytes) || !copyRange(fd, std::get<FileRange>(piece)))
+            return false;
+        bytes.clear();
+    }
+    return writeAll(fd, bytes);
+}
+
 fs::path resolveLinks(const fs::path& target) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
@@ -145,6 +198,10 @@ Status replaceAtomically(const fs::path& requested, Flush flush, const std::func
 } // namespace
 
 Status writeFileAtomically(const fs::path& target, std::span<const ByteSpan> pieces, Flush flush) {
+    return replaceAtomically(target, flush, [pieces](int fd) { return writeAll(fd, pieces); });
+}
+
+Status writeFileAtomically(const fs::path& target, std::span<const FilePiece> pieces, Flush flush) {
     return replaceAtomically(target, flush, [pieces](int fd) { return writeAll(fd, pieces); });
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <variant>
 
 namespace kp {
 
@@ -20,6 +21,19 @@ enum class Flush { ToDisk, BySystem };
 // every byte is on disk, so a failure leaves any old file untouched. Saving through a symbolic link
 // replaces the file it points to. A replaced file keeps its permission bits.
 Status writeFileAtomically(const std::filesystem::path& target, std::span<const ByteSpan> pieces,
+                           Flush flush = Flush::ToDisk);
+
+// A run of bytes of another open file, for a file that repeats a long run of one that exists: the system
+// copies it without its passing through this program.
+struct FileRange {
+    int fd = -1;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+using FilePiece = std::variant<ByteSpan, FileRange>;
+
+// The same with pieces of either kind. A range the other file no longer holds whole fails the write.
+Status writeFileAtomically(const std::filesystem::path& target, std::span<const FilePiece> pieces,
                            Flush flush = Flush::ToDisk);
 
 // The same, for contents made while they are written: produce hands each piece to write, which

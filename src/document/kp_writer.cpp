@@ -3,16 +3,19 @@
 #include "byte_order.h"
 #include "file_io.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <string>
+#include <variant>
 
 namespace kp {
 
 namespace {
 
-constexpr std::size_t kHeadBytes = 16 + 4 + BitmapInfo::kBytes + 4; // 1088
+constexpr std::size_t kHeadBytes = 16 + 4 + BitmapInfo::kBytes + 4;
+static_assert(kHeadBytes == kKpHeadBytes);
 
 // The file as a list of runs written one after another: the head, the tile bank and every terrain's
 // record head and layers, each straight from the document's memory. Only on a big-endian machine are
@@ -21,7 +24,7 @@ struct EncodedKp {
     std::vector<std::uint8_t> head;
     std::vector<std::array<std::uint8_t, 8>> recordHeads;
     std::vector<std::vector<std::uint8_t>> swappedLayers;
-    std::vector<ByteSpan> pieces;
+    std::vector<FilePiece> pieces;
 };
 
 ByteSpan layerBytes(const std::vector<TileRef>& layer, EncodedKp& out) {
@@ -36,7 +39,8 @@ ByteSpan layerBytes(const std::vector<TileRef>& layer, EncodedKp& out) {
     }
 }
 
-Status encodePieces(const KpDocument& doc, EncodedKp& out) {
+// Tiles from copied on come from memory; those before it are copied from the file.
+Status encodePieces(const KpDocument& doc, EncodedKp& out, const TilesOnFile& copied = {}) {
     for (std::size_t i = 0; i < doc.terrains.size(); ++i) {
         if (!doc.terrains[i].isWellFormed())
             return Status::failure("terrain " + std::to_string(i) +
@@ -57,10 +61,17 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
     // Every piece is listed only once all record heads exist, so none of them moves afterwards.
     const std::uint8_t typeCode = terrainRecordTypeCode(doc.terrainType);
     out.recordHeads.resize(doc.terrains.size());
-    out.pieces.reserve(1 + doc.tiles.size() / TileBank::kChunkTiles + 1 + 4 * doc.terrains.size());
-    out.pieces.push_back(out.head);
-    doc.tiles.forEachRun([&out](std::span<const Tile> run) {
-        out.pieces.push_back({reinterpret_cast<const std::uint8_t*>(run.data()), run.size() * kTileBytes});
+    out.pieces.reserve(2 + doc.tiles.size() / TileBank::kChunkTiles + 1 + 4 * doc.terrains.size());
+    out.pieces.push_back(ByteSpan(out.head));
+    if (copied.tiles > 0)
+        out.pieces.push_back(FileRange{copied.fd, kHeadBytes, copied.tiles * kTileBytes});
+    std::size_t skip = copied.tiles;
+    doc.tiles.forEachRun([&out, &skip](std::span<const Tile> run) {
+        const std::size_t skipped = std::min(skip, run.size());
+        skip -= skipped;
+        if (skipped < run.size())
+            out.pieces.push_back(ByteSpan(reinterpret_cast<const std::uint8_t*>(run.data() + skipped),
+                                          (run.size() - skipped) * kTileBytes));
     });
     for (std::size_t i = 0; i < doc.terrains.size(); ++i) {
         const Terrain& t = doc.terrains[i];
@@ -70,10 +81,10 @@ Status encodePieces(const KpDocument& doc, EncodedKp& out) {
         recordHead[5] = t.height;
         recordHead[6] = typeCode;
         recordHead[7] = 1;
-        out.pieces.push_back(recordHead);
+        out.pieces.push_back(ByteSpan(recordHead));
         out.pieces.push_back(layerBytes(t.ground, out));
         out.pieces.push_back(layerBytes(t.top, out));
-        out.pieces.push_back(t.attributes.get());
+        out.pieces.push_back(ByteSpan(t.attributes.get()));
     }
     return Status::success();
 }
@@ -89,15 +100,23 @@ Status encodeKp(const KpDocument& doc, std::vector<std::uint8_t>& out) {
     Status s = encodePieces(doc, encoded);
     out.clear();
     if (s.ok()) {
-        for (ByteSpan piece : encoded.pieces)
-            out.insert(out.end(), piece.begin(), piece.end());
+        for (const FilePiece& piece : encoded.pieces) {
+            const ByteSpan bytes = std::get<ByteSpan>(piece);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
     }
     return s;
 }
 
 Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush) {
+    return writeKpFile(path, doc, flush, TilesOnFile{});
+}
+
+Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush, const TilesOnFile& from) {
+    if (from.tiles > doc.tiles.size())
+        return Status::failure("the document has fewer tiles than the file it was read from");
     EncodedKp encoded;
-    Status s = encodePieces(doc, encoded);
+    Status s = encodePieces(doc, encoded, from);
     if (s.ok())
         s = writeFileAtomically(path, encoded.pieces, flush);
     if (s.ok()) {

@@ -22,4 +22,18 @@ Status encodeKp(const KpDocument& doc, std::vector<std::uint8_t>& out);
 // flag; the document's path is the caller's business.
 Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush = Flush::ToDisk);
 
+// A KP file of this layout, open, whose first tiles are the document's first tiles byte for byte: the
+// document was read from it with none of its tiles dropped and has only had tiles added since.
+struct TilesOnFile {
+    int fd = -1;
+    std::size_t tiles = 0;
+};
+
+// The same, with those tiles copied from the file by the system rather than written from memory: a
+// merge of two big files then costs little more than a copy of them.
+Status writeKpFile(const std::filesystem::path& path, KpDocument& doc, Flush flush, const TilesOnFile& from);
+
+// The size of the head of this layout: where the tiles begin.
+inline constexpr std::size_t kKpHeadBytes = 1088;
+
 } // namespace kp

@@ -1,9 +1,14 @@
 #include "large_buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kp {
 
@@ -48,6 +53,25 @@ void* allocateLarge(std::size_t bytes) {
 void freeLarge(void* data, std::size_t bytes) {
     if (data)
         ::munmap(data, wholePages(bytes));
+}
+
+void useHugePageHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+    // Blocks below 32 MiB from the one heap, shared by every thread, which grows by `bytes` past any
+    // request and is never given back.
+    if (!::mallopt(M_ARENA_MAX, 1) || !::mallopt(M_MMAP_THRESHOLD, 32 << 20) || !::mallopt(M_TRIM_THRESHOLD, int(2 * bytes)) ||
+        !::mallopt(M_TOP_PAD, int(bytes)))
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // A block larger than what the heap has left makes it grow; volatile, so the compiler keeps the pair.
+    void* volatile block = std::malloc(std::size_t(1) << 20);
+    std::free(block);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (end > begin)
+        adviseHugePages(reinterpret_cast<void*>(begin), end - begin);
+#else
+    (void)bytes;
+#endif
 }
 
 } // namespace kp

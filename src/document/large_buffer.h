@@ -17,4 +17,10 @@ void adviseHugePages(void* data, std::size_t bytes);
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* data, std::size_t bytes);
 
+// For a short-lived batch process that fills tens of megabytes with small blocks (the terrains of a big
+// file): grows the heap by `bytes` at once, keeps it, and asks for huge pages there, so those blocks cost
+// a few page faults instead of one for every 4 KiB. Blocks of 32 MiB and more still get memory of their
+// own. Does nothing where the C library offers no such control.
+void useHugePageHeap(std::size_t bytes);
+
 } // namespace kp

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kp {
@@ -15,6 +16,9 @@ namespace {
 // Captions are shown once per this many tiles: updating the title for each of 30,000 tiles would cost
 // more than the merge itself.
 constexpr int kCaptionStep = 256;
+
+// Below this many document tiles, hashing them on a thread of their own does not pay.
+constexpr int kThreadFrom = 4096;
 
 void flipRows(Tile& tile) {
     for (int r = 0; r < kTileSide / 2; ++r)
@@ -75,7 +79,19 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
 
     // Sharing: incoming tiles chained by hash, the chains' heads in an open-addressed table (nothing is
     // allocated per tile); walking the document's tiles in order gives every incoming tile the
-    // lowest-numbered equal document tile.
+    // lowest-numbered equal document tile. The document's tiles are hashed on a thread of their own
+    // meanwhile, when there are enough of them to pay for it; nothing else touches the document until
+    // that thread is done.
+    std::vector<std::uint64_t> documentHashes(static_cast<std::size_t>(documentTiles));
+    const auto hashDocument = [&doc, &documentHashes] {
+        for (std::size_t d = 0; d < documentHashes.size(); ++d)
+            documentHashes[d] = tileHash(doc.tiles[d]);
+    };
+    std::thread documentHasher;
+    if (documentTiles >= kThreadFrom && std::thread::hardware_concurrency() > 1)
+        documentHasher = std::thread(hashDocument);
+    else
+        hashDocument();
     struct Head {
         std::uint64_t hash = 0;
         int tile = -1; // -1: an empty slot, or a chain whose tiles have all been matched
@@ -98,6 +114,8 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
         nextSameHash[std::size_t(i)] = head.tile;
         head.tile = i;
     }
+    if (documentHasher.joinable())
+        documentHasher.join();
     std::vector<int> target(std::size_t(n), -1);
     int matches = 0;
     for (int d = 0; d < documentTiles; ++d) {
@@ -110,7 +128,7 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
         if (matches == n)
             continue;
         const Tile& mine = doc.tiles[std::size_t(d)];
-        Head& head = heads[slotOf(tileHash(mine))];
+        Head& head = heads[slotOf(documentHashes[std::size_t(d)])];
         // Matched tiles leave the chain, so many equal document tiles do not walk it again and again.
         int* link = &head.tile;
         while (*link >= 0) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kp::kNoTile;
@@ -209,6 +211,41 @@ TEST_F(KpWriterFile, AFailedSaveLeavesTheOldFileAndTheDocumentAlone) {
     EXPECT_FALSE(doc.loaded);
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(entries(), 1u) << "the partial file is removed";
+}
+
+TEST_F(KpWriterFile, TilesCopiedFromTheFileTheyWereReadFromGiveTheSameBytes) {
+    // 2050 tiles: the run taken from memory starts inside the tile bank's second chunk.
+    const fs::path source = path("source.kp"), target = path("out.kp");
+    kp::KpDocument written = randomDocument(11, -32, 1, {});
+    written.terrains = {kp::Terrain::blank(255, 9)};
+    for (int n = 0; n < 2050; ++n) { // every tile used, so reading keeps them all
+        kp::Tile tile = patternTile(n % 5);
+        tile[0] = std::uint8_t(n), tile[1] = std::uint8_t(n >> 8);
+        written.tiles.push_back(tile);
+        written.terrains[0].ground[std::size_t(n)] = kp::TileRef(n);
+    }
+    ASSERT_TRUE(kp::writeKpFile(source, written).ok());
+    kp::KpDocument doc;
+    const kp::Status read = kp::readKpFile(source, doc);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(doc.tileCount(), 2050);
+    doc.tiles.push_back(patternTile(1));
+    doc.tiles.push_back(patternTile(2));
+    const std::vector<std::uint8_t> wanted = encode(doc);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    ASSERT_TRUE(kp::writeKpFile(target, doc, kp::Flush::BySystem, {fd, 2050}).ok());
+    EXPECT_EQ(fileBytes(target), wanted);
+    EXPECT_FALSE(kp::writeKpFile(target, doc, kp::Flush::BySystem, {fd, 2053}).ok())
+        << "more tiles than the document has";
+
+    // The file lost its tiles since: the save fails and leaves the old file.
+    fs::resize_file(source, 5000);
+    EXPECT_FALSE(kp::writeKpFile(target, doc, kp::Flush::BySystem, {fd, 2050}).ok());
+    EXPECT_EQ(fileBytes(target), wanted);
+    EXPECT_EQ(entries(), 2u) << "no temporary file is left behind";
+    ::close(fd);
 }
 
 TEST_F(KpWriterFile, FailsWhenTheFolderDoesNotExist) {
