@@ -36,7 +36,8 @@ PaletteEntry entryOf(QRgb c) {
 }
 
 // Cuts cell (c, r) of the picture into a tile, stored rows flipped when the document's rows run
-// bottom-up. A picture still in its file is read one row of cells at a time.
+// bottom-up. A picture still in its file is read one row of cells at a time, into one of two bands, so
+// the next row can be read while this one is cut.
 class CellCutter {
 public:
     CellCutter(const Picture& picture, const Palette& palette, DitherMode mode, bool bottomUp)
@@ -54,22 +55,23 @@ public:
         if (picture.rows) {
             m_file.setFileName(picture.rows->path);
             m_file.open(QIODevice::ReadOnly);
-            m_band = QImage(picture.size.width(), kTileSide, QImage::Format_RGB32);
+            for (QImage& band : m_bands)
+                band = QImage(picture.size.width(), kTileSide, QImage::Format_RGB32);
         }
     }
 
-    // Makes the pixel rows of cell row r ready.
+    // Makes the pixel rows of cell row r ready; row r - 1 may be being cut meanwhile.
     void startRow(int r) {
-        m_firstRow = r * kTileSide;
+        const int firstRow = r * kTileSide;
         if (m_png)
-            m_pngImage = &m_png->waitForRows(std::min(m_picture.size.height(), m_firstRow + kTileSide));
+            m_pngImage = &m_png->waitForRows(std::min(m_picture.size.height(), firstRow + kTileSide));
         if (!m_picture.rows)
             return;
         const BmpRows& rows = *m_picture.rows;
         const int height = m_picture.size.height(), width = m_picture.size.width();
-        const int count = std::min(kTileSide, height - m_firstRow);
+        const int count = std::min(kTileSide, height - firstRow);
         // Bottom-up files hold the band's rows together too, last row first.
-        const int firstStored = rows.topDown ? m_firstRow : height - m_firstRow - count;
+        const int firstStored = rows.topDown ? firstRow : height - firstRow - count;
         m_bytes.resize(std::size_t(rows.rowBytes * count));
         const bool read = m_file.seek(rows.offset + rows.rowBytes * firstStored) &&
                           m_file.read(reinterpret_cast<char*>(m_bytes.data()), qint64(m_bytes.size())) ==
@@ -79,21 +81,22 @@ public:
         for (int k = 0; k < count; ++k) {
             const int stored = rows.topDown ? k : count - 1 - k;
             const std::uint8_t* in = m_bytes.data() + rows.rowBytes * stored;
-            auto* out = reinterpret_cast<QRgb*>(m_band.scanLine(k));
+            auto* out = reinterpret_cast<QRgb*>(m_bands[std::size_t(r % 2)].scanLine(k));
             for (int x = 0; x < width; ++x, in += 3)
                 out[x] = read ? qRgb(in[2], in[1], in[0]) : 0xFF580000u;
         }
     }
 
-    // Cuts cells of the row made ready; cells apart may be cut by threads at once.
-    void cut(int column, Tile& tile) {
+    // Cuts a cell of row r, made ready; cells apart may be cut by threads at once.
+    void cut(int r, int column, Tile& tile) {
         const int width = m_picture.size.width(), height = m_picture.size.height();
         const bool indexed = m_picture.image.format() == QImage::Format_Indexed8;
+        const QImage& band = m_bands[std::size_t(r % 2)];
         for (int y = 0; y < kTileSide; ++y) {
-            const int py = m_firstRow + y;
+            const int py = r * kTileSide + y;
             std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
             const uchar* line = py >= height     ? nullptr
-                                : m_picture.rows ? m_band.constScanLine(y)
+                                : m_picture.rows ? band.constScanLine(y)
                                 : m_pngImage     ? m_pngImage->constScanLine(py)
                                                  : m_picture.image.constScanLine(py);
             PaletteEntry colours[kTileSide];
@@ -117,20 +120,20 @@ private:
     DitherCache m_cache;
     bool m_bottomUp;
     std::array<PaletteEntry, 256> m_table{};
-    int m_firstRow = 0;
     QFile m_file;
-    QImage m_band;
+    std::array<QImage, 2> m_bands;
     std::vector<std::uint8_t> m_bytes;
     std::unique_ptr<PngStream> m_png;
     const QImage* m_pngImage = nullptr;
 };
 
-// Runs work(row, column) for every cell, a row at a time: prepare(row) first, alone, then the row's cells
-// shared out among as many threads as the cores given, then finished(row), alone, which may end the run by returning
-// false. Half the threads take cells from the row's left end and half from its right, one after another
-// until they meet, so each works along pixels it has just seen and none waits for a slower one. The
-// helper threads live for the whole run: a thread started for each row would often wait on the core that
-// started it for most of the row's few milliseconds.
+// Runs work(row, column) for every cell, a row at a time: the row's cells shared out among as many threads
+// as the cores given, then finished(row), alone, which may end the run by returning false. prepare(row)
+// makes a row ready before any of its cells is worked on: the first alone, each further one by this
+// thread while the others start on the row before. Half the threads take cells from the row's left end and
+// half from its right, one after another until they meet, so each works along pixels it has just seen and
+// none waits for a slower one. The helper threads live for the whole run: a thread started for each row would
+// often wait on the core that started it for most of the row's few milliseconds.
 void forEachCell(int rows, int columns, int cores, const std::function<void(int)>& prepare,
                  const std::function<void(int, int)>& work, const std::function<bool(int)>& finished) {
     const int threads = std::clamp(cores, 1, std::max(1, columns / 2));
@@ -164,10 +167,13 @@ void forEachCell(int rows, int columns, int cores, const std::function<void(int)
                 sync.arrive_and_wait();
             }
         });
+    if (rows > 0)
+        prepare(0);
     for (int r = 0; r < rows; ++r) {
-        prepare(r);
         open.store(std::uint64_t(columns), std::memory_order_relaxed);
         sync.arrive_and_wait();
+        if (r + 1 < rows)
+            prepare(r + 1);
         share(0, r);
         sync.arrive_and_wait();
         if (!finished(r))
@@ -219,7 +225,7 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     const int cores = int(std::thread::hardware_concurrency()) - (picture.png ? 1 : 0);
     forEachCell(
         rows, columns, cores, [&](int r) { cutter.startRow(r); },
-        [&](int r, int c) { cutter.cut(c, tiles[std::size_t(r * columns + c)]); },
+        [&](int r, int c) { cutter.cut(r, c, tiles[std::size_t(r * columns + c)]); },
         [&](int r) {
             const int done = (r + 1) * columns;
             host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(done).arg(cells));
