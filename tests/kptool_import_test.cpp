@@ -132,7 +132,8 @@ TEST_F(KptoolImport, MergeWritesWhatTheMergeOfTheDocumentsGives) {
     baseSpec.terrains = {big};
     kptest::FileSpec otherSpec;
     otherSpec.tiles = {tile(5), tile(3000), tile(2048), tile(4000)};
-    otherSpec.terrains = {kptest::terrain(2, 2, {0, 1, 2, 3}, {3, kp::kNoTile, 0, kp::kNoTile}, {1, 2, 3, 4})};
+    otherSpec.terrains = {
+        kptest::terrain(2, 2, {0, 1, 2, 3}, {3, kp::kNoTile, 0, kp::kNoTile}, {1, 2, 3, 4})};
     kptest::FileSpec unusedSpec = baseSpec;
     unusedSpec.tiles.push_back(tile(7000)); // no cell uses it: it is dropped on reading
     const std::string other = put("other.kp", kptest::brixFile(otherSpec));

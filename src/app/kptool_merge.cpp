@@ -51,7 +51,8 @@ public:
         const std::uint32_t count = std::uint32_t(head[8]) | std::uint32_t(head[9]) << 8 |
                                     std::uint32_t(head[10]) << 16 | std::uint32_t(head[11]) << 24;
         if (std::memcmp(head, "KTP0", 4) != 0 || std::memcmp(head + kp::kKpHeadBytes - 4, "BITS", 4) != 0 ||
-            count != read || std::uint64_t(now.st_size) < kp::kKpHeadBytes + std::uint64_t(read) * kp::kTileBytes)
+            count != read ||
+            std::uint64_t(now.st_size) < kp::kKpHeadBytes + std::uint64_t(read) * kp::kTileBytes)
             return {};
         return {m_fd, read};
     }

@@ -59,8 +59,8 @@ void useHugePageHeap(std::size_t bytes) {
 #ifdef __GLIBC__
     // Blocks below 32 MiB from the one heap, shared by every thread, which grows by `bytes` past any
     // request and is never given back.
-    if (!::mallopt(M_ARENA_MAX, 1) || !::mallopt(M_MMAP_THRESHOLD, 32 << 20) || !::mallopt(M_TRIM_THRESHOLD, int(2 * bytes)) ||
-        !::mallopt(M_TOP_PAD, int(bytes)))
+    if (!::mallopt(M_ARENA_MAX, 1) || !::mallopt(M_MMAP_THRESHOLD, 32 << 20) ||
+        !::mallopt(M_TRIM_THRESHOLD, int(2 * bytes)) || !::mallopt(M_TOP_PAD, int(bytes)))
         return;
     const auto begin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     // A block larger than what the heap has left makes it grow; volatile, so the compiler keeps the pair.

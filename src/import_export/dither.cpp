@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -74,6 +73,11 @@ constexpr std::array<std::array<std::uint8_t, 8>, 8> kBayer = [] {
 // How far the ordered mode may move a channel, in steps of the 0..255 scale.
 constexpr int kOrderedSpread = 32;
 
+constexpr std::size_t kTableBytes = (std::size_t(1) << 24) * sizeof(std::uint16_t);
+
+// Room, in the CIELAB bounds of a cube of colours, for the rounding of the single-precision coordinates.
+constexpr double kLabMargin = 1e-3;
+
 } // namespace
 
 std::array<float, 3> cielab(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -90,12 +94,6 @@ DitherCache::Lab DitherCache::toLab(std::uint32_t rgb) {
     const auto lab = cielab(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
     return {lab[0], lab[1], lab[2]};
 }
-
-namespace {
-
-constexpr std::size_t kTableBytes = (std::size_t(1) << 24) * sizeof(std::uint16_t);
-
-} // namespace
 
 DitherCache::~DitherCache() {
     freeLarge(m_table, kTableBytes);
@@ -220,10 +218,9 @@ DitherCache::LabBox DitherCache::boxOf(std::uint32_t cube, int bits) {
     const auto lo = xyz(r0, g0, b0), hi = xyz(r0 + span, g0 + span, b0 + span);
     const double fxLo = labF(lo[0]), fyLo = labF(lo[1]), fzLo = labF(lo[2]);
     const double fxHi = labF(hi[0]), fyHi = labF(hi[1]), fzHi = labF(hi[2]);
-    // Room for the rounding of the single-precision coordinates.
-    constexpr double kMargin = 1e-3;
-    return {{116 * fyLo - 16 - kMargin, 500 * (fxLo - fyHi) - kMargin, 200 * (fyLo - fzHi) - kMargin},
-            {116 * fyHi - 16 + kMargin, 500 * (fxHi - fyLo) + kMargin, 200 * (fyHi - fzLo) + kMargin}};
+    return {
+        {116 * fyLo - 16 - kLabMargin, 500 * (fxLo - fyHi) - kLabMargin, 200 * (fyLo - fzHi) - kLabMargin},
+        {116 * fyHi - 16 + kLabMargin, 500 * (fxHi - fyLo) + kLabMargin, 200 * (fyHi - fzLo) + kLabMargin}};
 }
 
 // Of the given entries, in the order given, those that can be nearest to some colour of the box: an entry
@@ -231,7 +228,6 @@ DitherCache::LabBox DitherCache::boxOf(std::uint32_t cube, int bits) {
 // most `room` of them and returns how many there are, counting no further than room + 1.
 int DitherCache::prune(const LabBox& box, const std::uint8_t* entries, int count, std::uint8_t* out,
                        int room) const {
-    constexpr double kMargin = 1e-3;
     std::array<double, 256> least{};
     double bestMost = std::numeric_limits<double>::infinity();
     for (int k = 0; k < count; ++k) {
@@ -248,7 +244,7 @@ int DitherCache::prune(const LabBox& box, const std::uint8_t* entries, int count
         least[std::size_t(k)] = near;
         bestMost = std::min(bestMost, far);
     }
-    const double limit = bestMost * (1 + 1e-6) + kMargin;
+    const double limit = bestMost * (1 + 1e-6) + kLabMargin;
     int kept = 0;
     for (int k = 0; k < count && kept <= room; ++k)
         if (least[std::size_t(k)] <= limit) {

@@ -15,9 +15,9 @@ enum class DitherMode { Nearest, Ordered };
 
 // What Dither has learnt about one palette during one run: the palette's colours in CIELAB, the entry
 // chosen for every colour met so far in a table of all 2^24 colours, for each cell of 8 x 8 x 8 colours
-// the few entries that can be nearest to a colour in it, and the fewer still for each of its 64 blocks of
-// 2 x 2 x 2. A cache serves the palette it was
-// first used with. Once prepared for that palette, several threads may map colours at once.
+// the few entries that can be nearest to a colour in it, and the fewer still for each of the cell's eight
+// blocks of 4 x 4 x 4. A cache serves the palette it was first used with. Once prepared for that palette,
+// several threads may map colours at once.
 class DitherCache {
 public:
     explicit DitherCache(DitherMode mode = DitherMode::Nearest) : m_mode(mode) {}

@@ -87,9 +87,9 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
         for (std::size_t d = 0; d < documentHashes.size(); ++d)
             documentHashes[d] = tileHash(doc.tiles[d]);
     };
-    std::thread documentHasher;
+    std::jthread documentHasher;
     if (documentTiles >= kThreadFrom && std::thread::hardware_concurrency() > 1)
-        documentHasher = std::thread(hashDocument);
+        documentHasher = std::jthread(hashDocument);
     else
         hashDocument();
     struct Head {

@@ -55,8 +55,8 @@ std::optional<QSize> PngStream::probe(const QString& path) {
         return std::nullopt;
     const std::uint32_t width = be32(p + 16), height = be32(p + 20);
     // 8 or 16 bits a channel, red green blue, no interlace.
-    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || (p[24] != 8 && p[24] != 16) ||
-        p[25] != 2 || p[28] != 0)
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        (p[24] != 8 && p[24] != 16) || p[25] != 2 || p[28] != 0)
         return std::nullopt;
     // Every chunk whole and harmless, up to IEND.
     qint64 at = 33;

@@ -256,7 +256,8 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
     for (int y = 0; y < deep.height(); ++y)
         for (int x = 0; x < deep.width(); ++x) {
             const auto level = [](int k) { return quint16((k / 3) * 257 + 127 + k % 3); };
-            deep.setPixelColor(x, y, QColor::fromRgba64(level(x * 3 + y), quint16(x * 937 + y * 71), level(y * 5)));
+            deep.setPixelColor(x, y,
+                               QColor::fromRgba64(level(x * 3 + y), quint16(x * 937 + y * 71), level(y * 5)));
         }
     struct Case {
         const char* name;
