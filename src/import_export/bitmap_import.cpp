@@ -215,7 +215,15 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
     // Built aside and added whole, so the document is never half-changed while the event loop turns.
-    std::vector<Tile, ChunkAllocator<Tile>> tiles(std::size_t(cells), Tile{});
+    // Cut straight into chunks of a tile bank of their own, which a document without tiles then takes
+    // over whole instead of copying.
+    TileBank tiles;
+    std::vector<Tile*> tileAt;
+    tileAt.reserve(std::size_t(cells));
+    tiles.appendFilled(std::size_t(cells), [&tileAt](Tile* first, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+            tileAt.push_back(first + k);
+    });
     // Dither gets a copy: nothing the event loop does can change it mid-picture.
     const Palette palette = doc.palette();
     CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
@@ -225,7 +233,7 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     const int cores = int(std::thread::hardware_concurrency()) - (picture.png ? 1 : 0);
     forEachCell(
         rows, columns, cores, [&](int r) { cutter.startRow(r); },
-        [&](int r, int c) { cutter.cut(r, c, tiles[std::size_t(r * columns + c)]); },
+        [&](int r, int c) { cutter.cut(r, c, *tileAt[std::size_t(r * columns + c)]); },
         [&](int r) {
             const int done = (r + 1) * columns;
             host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(done).arg(cells));
@@ -237,7 +245,7 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
         return false;
     for (int cell = 0; cell < cells; ++cell)
         terrain.ground[std::size_t(cell)] = TileRef(first + cell);
-    doc.tiles.append(tiles.data(), tiles.size());
+    doc.tiles.append(tiles);
     doc.terrains.push_back(std::move(terrain));
     return true;
 }
