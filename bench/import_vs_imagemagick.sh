@@ -25,6 +25,8 @@ best() { printf '%s\n' "$@" | sort -g | head -n 1; }
 "$build/bench/kp_bench_tool" photo "$work/photo.bmp" 8
 "$build/bench/kp_bench_tool" photo "$work/photo8.png" 8
 "$build/bench/kp_bench_tool" photo "$work/photo16.png" 16
+# The pictures just written go to the disk now, not while something is being timed.
+sync
 
 missed=0
 for picture in land.bmp photo.bmp photo8.png photo16.png; do

@@ -13,6 +13,8 @@ seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 best() { printf '%s\n' "$@" | sort -g | head -n 1; }
 
 "$build/bench/kp_bench_tool" kp "$work/a.kp" "$work/b.kp"
+# The files just written go to the disk now, not while something is being timed.
+sync
 mkdir "$work/copies"
 
 merges=() copies=()
