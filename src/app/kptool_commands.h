@@ -4,6 +4,7 @@
 // handler that runs it. A handler gets the words after the command's name and returns the exit code:
 // 0 on success, 1 on a failure it has reported on stderr, 2 on a wrong command line.
 
+#include "kptool_file_error.h"
 #include "status.h"
 
 #include <span>
@@ -27,9 +28,6 @@ std::string usageText();
 // Prints the command's usage line to stderr and returns 2.
 int usageError(const Command& command);
 int usageError(const char* name);
-// Prints "kptool: PATH: FAULT" to stderr and returns 1.
-int fileError(const std::string& path, const std::string& fault);
-int fileError(const std::string& path, const kp::Status& status);
 
 // The handlers, each in a file of its own.
 int info(int argc, char** argv);

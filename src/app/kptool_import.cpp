@@ -6,6 +6,7 @@
 #include "builtin_palettes.h"
 #include "kp_reader.h"
 #include "kp_writer.h"
+#include "kptool_file_error.h"
 
 #include <QCoreApplication>
 
@@ -22,16 +23,11 @@ int usage(const char* why) {
     return 2;
 }
 
-int fail(const std::string& path, const std::string& fault) {
-    std::cerr << "kptool: " << path << ": " << fault << '\n';
-    return 1;
-}
-
 // Reads BASE as the editor opens it: the terrain type settles on one of the selector's four entries.
 bool readBase(const std::string& path, kp::KpDocument& doc) {
     const kp::Status s = kp::readKpFile(path, doc);
     if (!s.ok()) {
-        fail(path, s.error());
+        kptool::fileError(path, s.error());
         return false;
     }
     doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
@@ -41,7 +37,7 @@ bool readBase(const std::string& path, kp::KpDocument& doc) {
 // The inputs stay where they are, so OUT need not be forced to disk before it is replaced.
 int write(const std::string& out, kp::KpDocument& doc) {
     const kp::Status s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
-    return s.ok() ? 0 : fail(out, s.error());
+    return s.ok() ? 0 : kptool::fileError(out, s.error());
 }
 
 // The first failure is printed and ends the run; nothing is asked.
@@ -51,7 +47,7 @@ public:
         : m_builtIn(builtIn), m_firstPicture(std::move(firstPicture)) {}
 
     bool pictureFailed(const QString& path, const kp::Notice& notice) override {
-        fail(path.toStdString(), notice.text.toStdString());
+        kptool::fileError(path.toStdString(), notice.text.toStdString());
         failed = true;
         return false;
     }
@@ -63,7 +59,7 @@ public:
         } else if (picture.eightBit) {
             doc.palette() = kp::pictureDocumentPalette(picture.palette);
         } else {
-            fail(m_firstPicture, "a true-colour picture has no palette of its own");
+            kptool::fileError(m_firstPicture, "a true-colour picture has no palette of its own");
             failed = true;
         }
     }

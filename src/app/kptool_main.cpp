@@ -107,15 +107,6 @@ int usageError(const char* name) {
     return 2;
 }
 
-int fileError(const std::string& path, const std::string& fault) {
-    std::cerr << "kptool: " << path << ": " << fault << '\n';
-    return 1;
-}
-
-int fileError(const std::string& path, const kp::Status& status) {
-    return fileError(path, status.error());
-}
-
 } // namespace kptool
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include "file_io.h"
 #include "kp_reader.h"
+#include "kptool_file_error.h"
 #include "png_writer.h"
 #include "terrain_picture.h"
 
@@ -25,11 +26,6 @@ constexpr const char* kRenderUsage =
 int usage() {
     std::cerr << kRenderUsage;
     return 2;
-}
-
-int fail(const std::string& path, const std::string& fault) {
-    std::cerr << "kptool: " << path << ": " << fault << '\n';
-    return 1;
 }
 
 // LIST: a comma-separated subset of ground, top, attributes and grid.
@@ -100,7 +96,7 @@ int kptoolRender(int argc, char** argv) {
     kp::KpDocument doc;
     const kp::Status read = kp::readKpFile(file, doc);
     if (!read.ok())
-        return fail(file, read.error());
+        return kptool::fileError(file, read.error());
     const QImage strip =
         QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32);
 
@@ -110,21 +106,22 @@ int kptoolRender(int argc, char** argv) {
         const char* last = text.data() + text.size();
         const auto [end, ec] = std::from_chars(text.data(), last, index);
         if (ec != std::errc() || end != last || index < 0 || index >= doc.terrainCount())
-            return fail(file, "no terrain " + text + " (it has " + std::to_string(doc.terrainCount()) + ")");
+            return kptool::fileError(file, "no terrain " + text + " (it has " +
+                                               std::to_string(doc.terrainCount()) + ")");
         const kp::Status written = renderOne(out, doc, index, layers, strip, zoom);
-        return written.ok() ? 0 : fail(out, written.error());
+        return written.ok() ? 0 : kptool::fileError(out, written.error());
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec || !std::filesystem::is_directory(out))
-        return fail(out, ec ? ec.message() : "not a folder");
+        return kptool::fileError(out, ec ? ec.message() : "not a folder");
     for (int t = 0; t < doc.terrainCount(); ++t) {
         char name[32];
         std::snprintf(name, sizeof name, "terrain-%03d.png", t);
         const std::filesystem::path path = std::filesystem::path(out) / name;
         const kp::Status written = renderOne(path, doc, t, layers, strip, zoom);
         if (!written.ok())
-            return fail(path.string(), written.error());
+            return kptool::fileError(path.string(), written.error());
     }
     return 0;
 }

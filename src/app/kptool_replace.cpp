@@ -4,6 +4,7 @@
 
 #include "kp_reader.h"
 #include "kp_writer.h"
+#include "kptool_file_error.h"
 #include "picture_loader.h"
 #include "picture_replace.h"
 
@@ -23,11 +24,6 @@ constexpr const char* kReplaceUsage =
 int usage() {
     std::cerr << kReplaceUsage;
     return 2;
-}
-
-int fail(const std::string& path, const std::string& fault) {
-    std::cerr << "kptool: " << path << ": " << fault << '\n';
-    return 1;
 }
 
 bool parseNumber(const std::string& text, int& value) {
@@ -73,12 +69,12 @@ int kptoolReplace(int argc, char** argv) {
     kp::KpDocument doc;
     const kp::Status read = kp::readKpFile(file, doc);
     if (!read.ok())
-        return fail(file, read.error());
+        return kptool::fileError(file, read.error());
     doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
     int index = -1;
     if (!parseNumber(positional[1], index) || index >= doc.terrainCount())
-        return fail(file,
-                    "no terrain " + positional[1] + " (it has " + std::to_string(doc.terrainCount()) + ")");
+        return kptool::fileError(file, "no terrain " + positional[1] + " (it has " +
+                                           std::to_string(doc.terrainCount()) + ")");
 
     // Picture decoders for JPEG, GIF and icons are plug-ins, which want an application object.
     int appArgc = 1;
@@ -88,15 +84,17 @@ int kptoolReplace(int argc, char** argv) {
     QImage picture;
     if (const std::optional<kp::Notice> failure =
             kp::loadPictureAsIs(QString::fromLocal8Bit(picturePath), picture))
-        return fail(picturePath, failure->text.toStdString());
+        return kptool::fileError(picturePath, failure->text.toStdString());
     const int width = picture.width(), height = picture.height();
     if (width % kp::kTileSide != 0 || height % kp::kTileSide != 0)
-        return fail(picturePath, "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " pixels, not a whole number of 32 x 32 cells");
+        return kptool::fileError(picturePath, "the picture is " + std::to_string(width) + " x " +
+                                                  std::to_string(height) +
+                                                  " pixels, not a whole number of 32 x 32 cells");
     kp::Terrain& terrain = doc.terrains[std::size_t(index)];
     const int columns = width / kp::kTileSide, rows = height / kp::kTileSide;
     if (column + columns > terrain.width || row + rows > terrain.height)
-        return fail(picturePath, "the picture's " + std::to_string(columns) + " x " + std::to_string(rows) +
+        return kptool::fileError(picturePath,
+                                 "the picture's " + std::to_string(columns) + " x " + std::to_string(rows) +
                                      " cells at " + std::to_string(column) + "," + std::to_string(row) +
                                      " reach past terrain " + positional[1] + " of " +
                                      std::to_string(terrain.width) + " x " + std::to_string(terrain.height));
@@ -109,7 +107,7 @@ int kptoolReplace(int argc, char** argv) {
     const kp::PictureReplaceResult result =
         kp::replaceLayerFromImage(doc, index, selected, layer, true, picture);
     if (result.failure)
-        return fail(picturePath, result.failure->text.toStdString());
+        return kptool::fileError(picturePath, result.failure->text.toStdString());
     const kp::Status written = kp::writeKpFile(out, doc, kp::Flush::BySystem);
-    return written.ok() ? 0 : fail(out, written.error());
+    return written.ok() ? 0 : kptool::fileError(out, written.error());
 }
