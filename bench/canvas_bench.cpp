@@ -7,19 +7,8 @@
 
 namespace {
 
-struct Scene {
-    kp::KpDocument doc = kpbench::canvasDocument(true);
-    QImage strip = kpbench::attributeStrip(true);
-    kp::LayerToggles layers{true, true, true, true};
-};
-
-const Scene& scene() {
-    static const Scene s;
-    return s;
-}
-
 void BM_CanvasRedraw(benchmark::State& state) {
-    const Scene& s = scene();
+    const kpbench::FullScene& s = kpbench::fullScene();
     QImage canvas(kpbench::kFrameWidth, kpbench::kFrameHeight, QImage::Format_RGB32);
     kp::CellPictureCache cache; // kept between redraws, as the editor does
     kp::CanvasScene scene{s.doc, 0, 100, 100, s.layers, s.strip};

@@ -54,6 +54,18 @@ inline QImage attributeStrip(bool figures) {
     return strip;
 }
 
+// The whole picture: the terrain with every layer, figured icons, every layer shown, made once.
+struct FullScene {
+    kp::KpDocument doc = canvasDocument(true);
+    QImage strip = attributeStrip(true);
+    kp::LayerToggles layers{true, true, true, true};
+};
+
+inline const FullScene& fullScene() {
+    static const FullScene s;
+    return s;
+}
+
 // The baseline of a redraw: copying one finished frame.
 inline void copyFrames(benchmark::State& state) {
     QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);

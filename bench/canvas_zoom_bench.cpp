@@ -14,19 +14,8 @@
 
 namespace {
 
-struct Scene {
-    kp::KpDocument doc = kpbench::canvasDocument(true);
-    QImage strip = kpbench::attributeStrip(true);
-    kp::LayerToggles layers{true, true, true, true};
-};
-
-const Scene& scene() {
-    static const Scene s;
-    return s;
-}
-
 void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* picture) {
-    const Scene& s = scene();
+    const kpbench::FullScene& s = kpbench::fullScene();
     QImage canvas(kpbench::kFrameWidth, kpbench::kFrameHeight, QImage::Format_RGB32);
     // The editor keeps its cell pictures between redraws; the first redraws fill it.
     kp::CellPictureCache cache;
@@ -82,7 +71,7 @@ void BM_FirstRedrawAfterOpening(benchmark::State& state) {
     QImage canvas(kpbench::kFrameWidth, kpbench::kFrameHeight, QImage::Format_RGB32);
     // The editor's cache has shown another document before: its memory is already the program's.
     kp::CellPictureCache cache;
-    kp::CanvasScene before{scene().doc, 0, 0, 0, {true, true, true, true}, strip};
+    kp::CanvasScene before{kpbench::fullScene().doc, 0, 0, 0, {true, true, true, true}, strip};
     before.cellCache = &cache;
     kp::renderCanvas(canvas, before);
     for (auto _ : state) {

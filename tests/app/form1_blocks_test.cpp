@@ -28,11 +28,6 @@ protected:
         (m_form.get()->*mode)->click();
     }
 
-    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* canvas = m_form->picEdit;
-        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &e);
-    }
 
     // Press at one place, move to the other, release there.
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
@@ -43,19 +38,6 @@ protected:
 
     void chooseTool(QPushButton* kp::BlockEditFrame::*tool) { (m_form->frmBlockEdit->*tool)->click(); }
 
-    // The selection as rows of '#' and '.', joined by '/'.
-    std::string selection() const {
-        const auto& mask = m_form->state().blocks.mask();
-        if (!mask)
-            return "none";
-        std::string out;
-        for (int r = 0; r <= mask->maxRow(); ++r) {
-            for (int c = 0; c <= mask->maxColumn(); ++c)
-                out += mask->selected(c, r) ? '#' : '.';
-            out += r < mask->maxRow() ? "/" : "";
-        }
-        return out;
-    }
 
     kp::Terrain& terrain(int k) { return m_form->state().doc.terrains[std::size_t(k)]; }
 };

@@ -45,11 +45,6 @@ protected:
         if (modifiers & Qt::ControlModifier)
             QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
     }
-    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* canvas = m_form->picEdit;
-        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &e);
-    }
     void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
         mouse(QEvent::MouseButtonPress, pos, button, button);
         mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);

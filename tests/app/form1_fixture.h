@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace kptest {
 
@@ -45,6 +48,33 @@ protected:
                     kptest::expectedCellPixel(m_contents, t, x + 32 * h, y + 32 * v, qRgb(88, 0, 0));
                 ASSERT_EQ(image.pixel(x, y), want) << "at " << x << "," << y;
             }
+    }
+
+    // A mouse event on the canvas, at a point of its own.
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* canvas = m_form->picEdit;
+        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &e);
+    }
+    // A press at the first point, a move over every point, a release at the last.
+    void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, *path.begin(), button, button);
+        for (QPoint p : path)
+            mouse(QEvent::MouseMove, p, Qt::NoButton, button);
+        mouse(QEvent::MouseButtonRelease, *(path.end() - 1), button, Qt::NoButton);
+    }
+    // The block-mode selection as rows of '#' and '.', joined by '/'; "none" without one.
+    std::string selection() const {
+        const auto& mask = m_form->state().blocks.mask();
+        if (!mask)
+            return "none";
+        std::string out;
+        for (int r = 0; r <= mask->maxRow(); ++r) {
+            for (int c = 0; c <= mask->maxColumn(); ++c)
+                out += mask->selected(c, r) ? '#' : '.';
+            out += r < mask->maxRow() ? "/" : "";
+        }
+        return out;
     }
 
     QTemporaryDir m_dir;

@@ -40,17 +40,6 @@ protected:
     void redo() { keys(Qt::Key_Y, Qt::ControlModifier); }
     void redoShifted() { keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
-    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* canvas = m_form->picEdit;
-        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &e);
-    }
-    void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {
-        mouse(QEvent::MouseButtonPress, *path.begin(), button, button);
-        for (QPoint p : path)
-            mouse(QEvent::MouseMove, p, Qt::NoButton, button);
-        mouse(QEvent::MouseButtonRelease, *(path.end() - 1), button, Qt::NoButton);
-    }
 
     // The bytes Save would write now.
     std::vector<std::uint8_t> bytes() const {

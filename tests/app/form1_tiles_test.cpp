@@ -51,30 +51,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
     }
 
-    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* canvas = m_form->picEdit;
-        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &e);
-    }
-    void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {
-        mouse(QEvent::MouseButtonPress, *path.begin(), button, button);
-        for (QPoint p : path)
-            mouse(QEvent::MouseMove, p, Qt::NoButton, button);
-        mouse(QEvent::MouseButtonRelease, *(path.end() - 1), button, Qt::NoButton);
-    }
 
-    std::string selection() const {
-        const auto& mask = m_form->state().blocks.mask();
-        if (!mask)
-            return "none";
-        std::string out;
-        for (int r = 0; r <= mask->maxRow(); ++r) {
-            for (int c = 0; c <= mask->maxColumn(); ++c)
-                out += mask->selected(c, r) ? '#' : '.';
-            out += r < mask->maxRow() ? "/" : "";
-        }
-        return out;
-    }
 
     // What Save writes: the file's bytes after Ctrl+S.
     std::vector<std::uint8_t> saved() {
