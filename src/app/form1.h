@@ -149,6 +149,7 @@ public:
     void toggleTilesWindow();
     void onFillCells();
     void onSelectUses(bool add);
+    TileRef chosenTileToUse();
     void onTileActivated(int tile);
 
     // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.

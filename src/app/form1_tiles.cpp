@@ -39,14 +39,21 @@ void Form1::toggleTilesWindow() {
     frmTiles->open(*this);
 }
 
-void Form1::onFillCells() {
+// The Tiles window's chosen tile, once the ApplyFirstGuard lets a change through; else kNoTile, after a
+// beep when no tile is chosen.
+TileRef Form1::chosenTileToUse() {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
-        return;
+        return kNoTile;
     const TileRef tile = frmTiles->chosenTile();
-    if (tile == kNoTile) {
+    if (tile == kNoTile)
         m_prompts->beep();
+    return tile;
+}
+
+void Form1::onFillCells() {
+    const TileRef tile = chosenTileToUse();
+    if (tile == kNoTile)
         return;
-    }
     // Cells count as selected only where the selection is shown, in block mode.
     bool filled = false;
     {
@@ -67,13 +74,9 @@ void Form1::onFillCells() {
 }
 
 void Form1::onSelectUses(bool add) {
-    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+    const TileRef tile = chosenTileToUse();
+    if (tile == kNoTile)
         return;
-    const TileRef tile = frmTiles->chosenTile();
-    if (tile == kNoTile) {
-        m_prompts->beep();
-        return;
-    }
     chooseBlockMode();
     const Terrain* terrain = currentTerrainForEdit();
     SelectionMask* mask = fittedSelection().maskToChange();
