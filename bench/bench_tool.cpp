@@ -9,10 +9,10 @@
 //   kp_bench_tool error PICTURE MAPPED.bmp       mean CIE76 colour error of a mapped picture
 //   kp_bench_tool error PICTURE OUT.kp           the same for the terrain an import made
 
-#include "builtin_palettes.h"
-#include "dither.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "import_export/builtin_palettes.h"
+#include "import_export/dither.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,10 +5,10 @@
 // - the BMP export of a whole 255 x 255 layer (building the bytes and the safe save) against writing
 //   the same number of bytes to a file with one write (goal: within 3x).
 
-#include "block_selection.h"
-#include "bmp_export.h"
+#include "canvas/block_selection.h"
+#include "import_export/bmp_export.h"
 #include "canvas_scene.h"
-#include "mouse_dispatch.h"
+#include "canvas/mouse_dispatch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // What the canvas benchmarks share: a 255 x 255 terrain over 2000 random tiles, a plain attribute
 // strip and the frame copy they are measured against.
 
-#include "canvas_renderer.h"
+#include "canvas/canvas_renderer.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // the editor does.
 
 #include "canvas_scene.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 #include "large_document.h"
 
 #include <benchmark/benchmark.h>

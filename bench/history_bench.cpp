@@ -6,8 +6,8 @@
 //   terrain's own three layers; goal: less than 100.
 
 #include "canvas_scene.h"
-#include "edit_history.h"
-#include "fold_back.h"
+#include "document/edit_history.h"
+#include "pixel_edit/fold_back.h"
 
 #include <benchmark/benchmark.h>
 

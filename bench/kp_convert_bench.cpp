@@ -1,8 +1,8 @@
 // Converting a large KP file (read, compact, write) beside plainly reading and copying the same bytes.
 
-#include "byte_source.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/byte_source.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 #include "large_document.h"
 
 #include <benchmark/benchmark.h>

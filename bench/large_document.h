@@ -3,7 +3,7 @@
 // The large tileset the file benchmarks use: 30,000 tiles of noise and 400 terrains of 40 x 40 cells
 // referring to them at random, about 34 MB as a file.
 
-#include "kp_document.h"
+#include "document/kp_document.h"
 
 #include <random>
 

@@ -2,7 +2,7 @@
 // Each iteration leaves the list as it found it, so every pass does the same work. A click should be
 // answered within one frame (16.7 ms).
 
-#include "list_commands.h"
+#include "terrain_list/list_commands.h"
 
 #include <benchmark/benchmark.h>
 

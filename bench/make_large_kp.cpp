@@ -1,6 +1,6 @@
 // Writes the large tileset bench/convert_vs_cp.sh converts.
 
-#include "kp_writer.h"
+#include "document/kp_writer.h"
 #include "large_document.h"
 
 #include <iostream>

@@ -10,12 +10,12 @@
 // (checked after the run, printed with the ratios).
 
 #include "canvas_scene.h"
-#include "flood_fill.h"
-#include "fold_back.h"
-#include "stroke_history.h"
-#include "tile_painter.h"
+#include "pixel_edit/flood_fill.h"
+#include "pixel_edit/fold_back.h"
+#include "pixel_edit/stroke_history.h"
+#include "tile_bank/tile_painter.h"
 
-#include "large_buffer.h"
+#include "document/large_buffer.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>

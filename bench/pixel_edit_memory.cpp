@@ -2,10 +2,10 @@
 // open, then the highest resident size through entering, a flood fill and Apply. Prints the growth as
 // a multiple of the picture's own size; the goal is at most 2.
 
-#include "canvas_view.h"
-#include "edit_terran_frame.h"
-#include "form1.h"
-#include "kp_writer.h"
+#include "canvas/canvas_view.h"
+#include "pixel_edit/edit_terran_frame.h"
+#include "editor/form1.h"
+#include "document/kp_writer.h"
 
 #include <QApplication>
 #include <QPushButton>

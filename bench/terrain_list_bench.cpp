@@ -1,7 +1,7 @@
 // One terrain list redraw of six visible 255 x 255 terrains, both layers full, at the default pitch.
 // The bytes allocated per redraw are counted beside the time: they must not grow with the terrains.
 
-#include "terrain_list_painter.h"
+#include "terrain_list/terrain_list_painter.h"
 
 #include <QGuiApplication>
 

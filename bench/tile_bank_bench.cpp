@@ -6,12 +6,12 @@
 //   one 60 Hz frame (16.7 ms);
 // - bringing the counts up to date after one cell changed; goal: within 1 ms.
 
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 #include "large_document.h"
 #include "ratio_reporter.h"
-#include "tile_grid.h"
-#include "tile_uses.h"
+#include "tile_bank/tile_grid.h"
+#include "tile_bank/tile_uses.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Sharing equal tiles in a large tileset beside reading that tileset: sharing is a pass over the tiles
 // and the cells, as reading is, so it should cost about as much.
 
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 #include "large_document.h"
 #include "ratio_reporter.h"
-#include "tile_sharing.h"
+#include "document/tile_sharing.h"
 
 #include <benchmark/benchmark.h>
 

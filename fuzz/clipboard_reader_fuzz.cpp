@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of copied cells. Whatever it accepts must be well formed and come
 // back unchanged through a write and a second read; whatever it refuses must leave nothing behind.
 
-#include "cell_clip.h"
+#include "clipboard/cell_clip.h"
 
 #include <cstdlib>
 

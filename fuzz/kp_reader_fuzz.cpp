@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the KP reader. Whatever it accepts must survive a write and a second read
 // unchanged; whatever it refuses must leave the empty document.
 
-#include "kp_document.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/kp_document.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 
 #include <cstdlib>
 

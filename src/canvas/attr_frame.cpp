@@ -1,8 +1,8 @@
-#include "attr_frame.h"
+#include "canvas/attr_frame.h"
 
-#include "attribute_editing.h"
-#include "attribute_strip_view.h"
-#include "viewport.h"
+#include "canvas/attribute_editing.h"
+#include "canvas/attribute_strip_view.h"
+#include "canvas/viewport.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "attribute_editing.h"
+#include "canvas/attribute_editing.h"
 
-#include "mouse_dispatch.h"
-#include "terrain.h"
-#include "viewport.h"
+#include "canvas/mouse_dispatch.h"
+#include "document/terrain.h"
+#include "canvas/viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "attribute_strip_view.h"
+#include "canvas/attribute_strip_view.h"
 
-#include "attribute_editing.h"
-#include "canvas_renderer.h"
+#include "canvas/attribute_editing.h"
+#include "canvas/canvas_renderer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

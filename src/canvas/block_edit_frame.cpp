@@ -1,4 +1,4 @@
-#include "block_edit_frame.h"
+#include "canvas/block_edit_frame.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

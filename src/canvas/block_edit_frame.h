@@ -1,6 +1,6 @@
 #pragma once
 
-#include "block_selection.h"
+#include "canvas/block_selection.h"
 
 #include <QGroupBox>
 

@@ -1,7 +1,7 @@
-#include "block_selection.h"
+#include "canvas/block_selection.h"
 
-#include "mouse_dispatch.h"
-#include "terrain.h"
+#include "canvas/mouse_dispatch.h"
+#include "document/terrain.h"
 
 #include <algorithm>
 

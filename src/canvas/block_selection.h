@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection_mask.h"
+#include "document/selection_mask.h"
 
 #include <optional>
 

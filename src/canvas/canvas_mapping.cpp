@@ -1,6 +1,6 @@
-#include "canvas_mapping.h"
+#include "canvas/canvas_mapping.h"
 
-#include "viewport.h"
+#include "canvas/viewport.h"
 
 #include <algorithm>
 #include <cmath>

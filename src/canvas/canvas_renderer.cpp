@@ -1,9 +1,9 @@
-#include "canvas_renderer.h"
+#include "canvas/canvas_renderer.h"
 
-#include "pixel_spans.h"
-#include "selection_marks.h"
-#include "tile_painter.h"
-#include "viewport.h"
+#include "canvas/pixel_spans.h"
+#include "canvas/selection_marks.h"
+#include "tile_bank/tile_painter.h"
+#include "canvas/viewport.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "block_selection.h"
-#include "canvas_mapping.h"
-#include "cell_picture_cache.h"
-#include "kp_document.h"
-#include "view_state.h"
+#include "canvas/block_selection.h"
+#include "canvas/canvas_mapping.h"
+#include "canvas/cell_picture_cache.h"
+#include "document/kp_document.h"
+#include "canvas/view_state.h"
 
 #include <QImage>
 #include <QRgb>

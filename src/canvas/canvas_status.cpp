@@ -1,6 +1,6 @@
-#include "canvas_status.h"
+#include "canvas/canvas_status.h"
 
-#include "viewport.h"
+#include "canvas/viewport.h"
 
 namespace kp {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "block_selection.h"
-#include "canvas_mapping.h"
-#include "kp_document.h"
+#include "canvas/block_selection.h"
+#include "canvas/canvas_mapping.h"
+#include "document/kp_document.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "canvas_view.h"
+#include "canvas/canvas_view.h"
 
-#include "tile_painter.h"
+#include "tile_bank/tile_painter.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -27,12 +27,12 @@ QScrollBar* makeBar(Qt::Orientation orientation, const char* name, QWidget* pare
 
 CanvasView::CanvasView(QWidget* parent)
     : QWidget(parent), m_HSe1(makeBar(Qt::Horizontal, "HSe1", this)),
-      m_VSe1(makeBar(Qt::Vertical, "VSe1", this)), m_p酱油(new QPushButton(this)) {
+      m_VSe1(makeBar(Qt::Vertical, "VSe1", this)), m_soundButton(new QPushButton(this)) {
     setObjectName(QStringLiteral("picEdit"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_p酱油->setObjectName(QStringLiteral("p酱油"));
-    m_p酱油->setToolTip(QStringLiteral("KKND2的声音"));
+    m_soundButton->setObjectName(QStringLiteral("p酱油"));
+    m_soundButton->setToolTip(QStringLiteral("KKND2的声音"));
     fitImage(size());
     applyViewport(computeViewport(size(), nullptr));
 }
@@ -40,7 +40,7 @@ CanvasView::CanvasView(QWidget* parent)
 void CanvasView::applyViewport(const ViewportLayout& layout) {
     m_VSe1->setGeometry(layout.verticalBar);
     m_HSe1->setGeometry(layout.horizontalBar);
-    m_p酱油->setGeometry(layout.corner);
+    m_soundButton->setGeometry(layout.corner);
     m_HSe1->setRange(0, layout.hMaximum);
     m_VSe1->setRange(0, layout.vMaximum);
     if (layout.hPageStep)

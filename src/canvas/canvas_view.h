@@ -1,8 +1,8 @@
 #pragma once
 
-#include "canvas_figures.h"
-#include "mouse_dispatch.h"
-#include "viewport.h"
+#include "canvas/canvas_figures.h"
+#include "canvas/mouse_dispatch.h"
+#include "canvas/viewport.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,7 +33,7 @@ public:
 
     QScrollBar* HSe1() const { return m_HSe1; }
     QScrollBar* VSe1() const { return m_VSe1; }
-    QPushButton* p酱油() const { return m_p酱油; }
+    QPushButton* soundButton() const { return m_soundButton; }
 
     // Places the bars and the corner button and sets the bars' ranges. A maximum below a bar's value
     // pulls the value down, which the bar reports as a change.
@@ -69,7 +69,7 @@ private:
     int m_zoomWheelRest = 0; // angle not yet worth a whole wheel step
     QScrollBar* m_HSe1;
     QScrollBar* m_VSe1;
-    QPushButton* m_p酱油;
+    QPushButton* m_soundButton; // objectName "p酱油"
 };
 
 } // namespace kp

@@ -1,4 +1,4 @@
-#include "cell_commands.h"
+#include "canvas/cell_commands.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "selection_mask.h"
-#include "terrain.h"
+#include "document/selection_mask.h"
+#include "document/terrain.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "cell_picture_cache.h"
+#include "canvas/cell_picture_cache.h"
 
 namespace kp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas_mapping.h"
-#include "view_state.h"
+#include "canvas/canvas_mapping.h"
+#include "canvas/view_state.h"
 
 #include <QPointF>
 #include <Qt>

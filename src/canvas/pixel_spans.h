@@ -4,8 +4,8 @@
 // see-through indices, attribute icons and the widening of a row for the zoom. They live in a header so
 // they are inlined where the renderer composes a line.
 
-#include "canvas_renderer.h"
-#include "tile_painter.h"
+#include "canvas/canvas_renderer.h"
+#include "tile_bank/tile_painter.h"
 
 #include <QRgb>
 

@@ -1,6 +1,6 @@
-#include "selection_marks.h"
+#include "canvas/selection_marks.h"
 
-#include "viewport.h"
+#include "canvas/viewport.h"
 
 #include <algorithm>
 

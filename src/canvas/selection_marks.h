@@ -1,7 +1,7 @@
 #pragma once
 
-#include "block_selection.h"
-#include "canvas_mapping.h"
+#include "canvas/block_selection.h"
+#include "canvas/canvas_mapping.h"
 
 #include <QRgb>
 

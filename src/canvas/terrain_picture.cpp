@@ -1,8 +1,8 @@
-#include "terrain_picture.h"
+#include "canvas/terrain_picture.h"
 
-#include "canvas_mapping.h"
-#include "canvas_renderer.h"
-#include "viewport.h"
+#include "canvas/canvas_mapping.h"
+#include "canvas/canvas_renderer.h"
+#include "canvas/viewport.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kp_document.h"
-#include "view_state.h"
+#include "document/kp_document.h"
+#include "canvas/view_state.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "viewport.h"
+#include "canvas/viewport.h"
 
-#include "canvas_mapping.h"
-#include "terrain.h"
+#include "canvas/canvas_mapping.h"
+#include "document/terrain.h"
 
 #include <algorithm>
 

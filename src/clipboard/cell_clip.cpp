@@ -1,6 +1,6 @@
-#include "cell_clip.h"
+#include "clipboard/cell_clip.h"
 
-#include "byte_order.h"
+#include "document/byte_order.h"
 
 #include <cstring>
 #include <string>

@@ -26,10 +26,10 @@
 //
 // This file and its .cpp use the standard library only, so the fuzzer's tree builds them.
 
-#include "bitmap_info.h"
-#include "status.h"
-#include "terrain.h"
-#include "tile.h"
+#include "document/bitmap_info.h"
+#include "document/status.h"
+#include "document/terrain.h"
+#include "document/tile.h"
 
 #include <cstdint>
 #include <span>

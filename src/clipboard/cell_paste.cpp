@@ -1,8 +1,8 @@
-#include "cell_paste.h"
+#include "clipboard/cell_paste.h"
 
-#include "compaction.h"
-#include "dither.h"
-#include "tile_hash.h"
+#include "document/compaction.h"
+#include "import_export/dither.h"
+#include "document/tile_hash.h"
 
 #include <algorithm>
 #include <unordered_map>

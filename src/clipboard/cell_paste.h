@@ -3,9 +3,9 @@
 // Copying cells out of a terrain and pasting them into a document: plain functions over the document,
 // with no clipboard and no widgets.
 
-#include "cell_clip.h"
-#include "kp_document.h"
-#include "selection_mask.h"
+#include "clipboard/cell_clip.h"
+#include "document/kp_document.h"
+#include "document/selection_mask.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "clipboard_mime.h"
+#include "clipboard/clipboard_mime.h"
 
-#include "cell_paste.h"
+#include "clipboard/cell_paste.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 // The cells and pictures on the system clipboard, as MIME data.
 
-#include "cell_clip.h"
+#include "clipboard/cell_clip.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "floating_paste.h"
+#include "clipboard/floating_paste.h"
 
-#include "cell_paste.h"
+#include "clipboard/cell_paste.h"
 
 #include <QPainter>
 

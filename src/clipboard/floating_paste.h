@@ -2,8 +2,8 @@
 
 // A paste waiting to be placed: it follows the pointer over the canvas until a click places it.
 
-#include "canvas_mapping.h"
-#include "cell_clip.h"
+#include "canvas/canvas_mapping.h"
+#include "clipboard/cell_clip.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "bitmap_info.h"
+#include "document/bitmap_info.h"
 
-#include "byte_order.h"
+#include "document/byte_order.h"
 
 namespace kp {
 

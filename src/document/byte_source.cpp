@@ -1,6 +1,6 @@
-#include "byte_source.h"
+#include "document/byte_source.h"
 
-#include "byte_order.h"
+#include "document/byte_order.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status.h"
+#include "document/status.h"
 
 #include <cstdint>
 #include <filesystem>

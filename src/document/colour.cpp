@@ -1,4 +1,4 @@
-#include "colour.h"
+#include "document/colour.h"
 
 namespace kp {
 

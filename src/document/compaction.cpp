@@ -1,4 +1,4 @@
-#include "compaction.h"
+#include "document/compaction.h"
 
 #include <utility>
 

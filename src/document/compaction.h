@@ -1,7 +1,7 @@
 #pragma once
 
-#include "terrain.h"
-#include "tile_bank.h"
+#include "document/terrain.h"
+#include "document/tile_bank.h"
 
 #include <cstdint>
 #include <vector>

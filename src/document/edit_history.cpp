@@ -1,4 +1,4 @@
-#include "edit_history.h"
+#include "document/edit_history.h"
 
 #include <unordered_set>
 

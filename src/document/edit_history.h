@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kp_document.h"
+#include "document/kp_document.h"
 
 #include <cstddef>
 #include <deque>

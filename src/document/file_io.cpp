@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "document/file_io.h"
 
 #include <algorithm>
 #include <atomic>

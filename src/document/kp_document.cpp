@@ -1,4 +1,4 @@
-#include "kp_document.h"
+#include "document/kp_document.h"
 
 namespace kp {
 

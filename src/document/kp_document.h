@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bitmap_info.h"
-#include "terrain.h"
-#include "tile.h"
-#include "tile_bank.h"
+#include "document/bitmap_info.h"
+#include "document/terrain.h"
+#include "document/tile.h"
+#include "document/tile_bank.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "kp_reader.h"
+#include "document/kp_reader.h"
 
-#include "byte_order.h"
-#include "byte_source.h"
-#include "compaction.h"
+#include "document/byte_order.h"
+#include "document/byte_source.h"
+#include "document/compaction.h"
 
 #include <bit>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "kp_writer.h"
+#include "document/kp_writer.h"
 
-#include "byte_order.h"
-#include "file_io.h"
+#include "document/byte_order.h"
+#include "document/file_io.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "file_io.h"
-#include "kp_document.h"
-#include "status.h"
+#include "document/file_io.h"
+#include "document/kp_document.h"
+#include "document/status.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "large_buffer.h"
+#include "document/large_buffer.h"
 
 #include <cstdint>
 #include <cstdlib>

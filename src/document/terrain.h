@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared_vector.h"
+#include "document/shared_vector.h"
 
 #include <cstddef>
 #include <cstdint>

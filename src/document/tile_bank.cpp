@@ -1,4 +1,4 @@
-#include "tile_bank.h"
+#include "document/tile_bank.h"
 
 #include <algorithm>
 #include <atomic>

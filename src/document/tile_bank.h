@@ -1,7 +1,7 @@
 #pragma once
 
-#include "large_buffer.h"
-#include "tile.h"
+#include "document/large_buffer.h"
+#include "document/tile.h"
 
 #include <algorithm>
 #include <cstddef>

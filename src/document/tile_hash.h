@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile.h"
+#include "document/tile.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "tile_sharing.h"
+#include "document/tile_sharing.h"
 
-#include "compaction.h"
-#include "tile_hash.h"
+#include "document/compaction.h"
+#include "document/tile_hash.h"
 
 #include <bit>
 #include <utility>

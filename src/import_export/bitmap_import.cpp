@@ -1,7 +1,7 @@
-#include "bitmap_import.h"
+#include "import_export/bitmap_import.h"
 
-#include "builtin_palettes.h"
-#include "png_stream.h"
+#include "import_export/builtin_palettes.h"
+#include "import_export/png_stream.h"
 
 #include <QFile>
 
@@ -196,17 +196,17 @@ void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQu
     if (picture.eightBit) {
         if (questions.askYesNo(
                 {QStringLiteral("256 colors bitmap found. Use this BMP's palette for this KP?"),
-                 QStringLiteral("Palette"), NoticeIcon::None})) {
+                 QStringLiteral("Palette"), PromptIcon::None})) {
             doc.palette() = pictureDocumentPalette(picture.palette);
             return;
         }
         if (questions.askYesNo({QStringLiteral("Use KKND2's official palette for this KP?"),
-                                QStringLiteral("Palette"), NoticeIcon::None})) {
+                                QStringLiteral("Palette"), PromptIcon::None})) {
             questions.choosePalette(doc.palette());
             return;
         }
     }
-    questions.tell({QStringLiteral("We will use the default palette."), QString(), NoticeIcon::Information});
+    questions.tell({QStringLiteral("We will use the default palette."), QString(), PromptIcon::Information});
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
@@ -258,16 +258,16 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         if (doc.terrains.empty())
             doc.bitmapInfo.header = BitmapInfo::editorHeader();
         Picture picture;
-        std::optional<Notice> failure = loadPicture(path, picture, !host.showsPicture());
+        std::optional<PromptMessage> failure = loadPicture(path, picture, !host.showsPicture());
         const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
         if (!failure && doc.tileCount() + cells > kMaxTileCount)
             failure =
-                Notice{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
+                PromptMessage{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
                                       "more (it can hold 32768).")
                            .arg(cells)
                            .arg(kMaxTileCount - doc.tileCount()),
-                       QStringLiteral("Add tiles"), NoticeIcon::Warning};
+                       QStringLiteral("Add tiles"), PromptIcon::Warning};
         if (failure) {
             if (!host.pictureFailed(path, *failure))
                 break;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dither.h"
-#include "kp_document.h"
-#include "operation_host.h"
-#include "picture_loader.h"
+#include "import_export/dither.h"
+#include "document/kp_document.h"
+#include "import_export/operation_host.h"
+#include "import_export/picture_loader.h"
 
 #include <QImage>
 #include <QStringList>
@@ -23,7 +23,7 @@ public:
     // Whether showPicture shows anything: when not, plain BMP files are read a band at a time.
     virtual bool showsPicture() const { return false; }
     // A picture that cannot be imported; returns whether the run goes on with the next one.
-    virtual bool pictureFailed(const QString& path, const Notice& notice) = 0;
+    virtual bool pictureFailed(const QString& path, const PromptMessage& message) = 0;
     // The palette for a document that has no terrain yet. The editor asks the user (see
     // choosePaletteByQuestions); kptool follows its option.
     virtual void decidePalette(KpDocument& doc, const Picture& picture) = 0;
@@ -34,8 +34,8 @@ public:
 class PaletteQuestions {
 public:
     virtual ~PaletteQuestions() = default;
-    virtual bool askYesNo(const Notice& question) = 0;
-    virtual void tell(const Notice& notice) = 0;
+    virtual bool askYesNo(const PromptMessage& question) = 0;
+    virtual void tell(const PromptMessage& message) = 0;
     // Shows the palette dialog; it replaces the palette only when the user presses OK.
     virtual void choosePalette(Palette& palette) = 0;
 };

@@ -1,8 +1,8 @@
-#include "bmp_export.h"
+#include "import_export/bmp_export.h"
 
-#include "byte_order.h"
-#include "file_io.h"
-#include "png_writer.h"
+#include "document/byte_order.h"
+#include "document/file_io.h"
+#include "import_export/png_writer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kp_document.h"
-#include "status.h"
+#include "document/kp_document.h"
+#include "document/status.h"
 
 #include <cstdint>
 #include <filesystem>

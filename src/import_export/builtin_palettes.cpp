@@ -1,4 +1,4 @@
-#include "builtin_palettes.h"
+#include "import_export/builtin_palettes.h"
 
 #include <QFile>
 

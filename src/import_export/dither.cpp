@@ -1,6 +1,6 @@
-#include "dither.h"
+#include "import_export/dither.h"
 
-#include "large_buffer.h"
+#include "document/large_buffer.h"
 
 #include <algorithm>
 #include <cmath>

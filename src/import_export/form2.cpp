@@ -1,6 +1,6 @@
-#include "form2.h"
+#include "import_export/form2.h"
 
-#include "picture_canvas.h"
+#include "import_export/picture_canvas.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bitmap_info.h"
-#include "builtin_palettes.h"
+#include "document/bitmap_info.h"
+#include "import_export/builtin_palettes.h"
 
 #include <QDialog>
 

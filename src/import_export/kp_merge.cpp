@@ -1,4 +1,4 @@
-#include "kp_merge.h"
+#include "import_export/kp_merge.h"
 
 namespace kp {
 
@@ -11,7 +11,7 @@ public:
     bool turn() override { return m_host.turn(); }
     void paletteDiffers() override {
         m_host.tell({QStringLiteral("The palette is different. Using dither algorithm to make it fit."),
-                     QStringLiteral("Checking palettes"), NoticeIcon::Warning});
+                     QStringLiteral("Checking palettes"), PromptIcon::Warning});
     }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kp_merge_core.h"
-#include "operation_host.h"
+#include "import_export/kp_merge_core.h"
+#include "import_export/operation_host.h"
 
 namespace kp {
 

@@ -1,7 +1,7 @@
-#include "layer_replace.h"
+#include "import_export/layer_replace.h"
 
-#include "compaction.h"
-#include "tile_hash.h"
+#include "document/compaction.h"
+#include "document/tile_hash.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bmp_export.h"
-#include "kp_document.h"
+#include "import_export/bmp_export.h"
+#include "document/kp_document.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "picture_canvas.h"
+#include "import_export/picture_canvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>

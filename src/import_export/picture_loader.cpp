@@ -1,7 +1,7 @@
-#include "picture_loader.h"
+#include "import_export/picture_loader.h"
 
-#include "byte_order.h"
-#include "png_stream.h"
+#include "document/byte_order.h"
+#include "import_export/png_stream.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,16 +22,16 @@ constexpr int kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderSizes[] = {40, 108, 124};
 constexpr int kLongestInfoHeader = 124;
 
-Notice loadFailed() {
+PromptMessage loadFailed() {
     return {QStringLiteral("Failed to load the picture file."), QStringLiteral("Load failed."),
-            NoticeIcon::Warning};
+            PromptIcon::Warning};
 }
 
-Notice addTiles(const char* text) {
-    return {QString::fromLatin1(text), QStringLiteral("Add tiles"), NoticeIcon::Warning};
+PromptMessage addTiles(const char* text) {
+    return {QString::fromLatin1(text), QStringLiteral("Add tiles"), PromptIcon::Warning};
 }
 
-Notice tooLarge() {
+PromptMessage tooLarge() {
     return addTiles("The picture is too large: it may be at most 8160 pixels (255 cells) wide and high.");
 }
 
@@ -126,7 +126,7 @@ QImage onCanvas(const QImage& decoded) {
     return canvas;
 }
 
-std::optional<Notice> decode(QIODevice& device, const QByteArray& format, QImage& image) {
+std::optional<PromptMessage> decode(QIODevice& device, const QByteArray& format, QImage& image) {
     // The largest picture allowed is 8160 x 8160 at 4 bytes a pixel, over Qt's default limit.
     QImageReader::setAllocationLimit(512);
     QImageReader reader(&device, format);
@@ -144,7 +144,7 @@ std::optional<Notice> decode(QIODevice& device, const QByteArray& format, QImage
 
 } // namespace
 
-std::optional<Notice> loadPicture(const QString& path, Picture& out, bool streamPlainBmp) {
+std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool streamPlainBmp) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed();
@@ -215,7 +215,7 @@ std::optional<Notice> loadPicture(const QString& path, Picture& out, bool stream
     return std::nullopt;
 }
 
-std::optional<Notice> loadPictureAsIs(const QString& path, QImage& out) {
+std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operation_host.h"
+#include "import_export/operation_host.h"
 
 #include <QImage>
 #include <QString>
@@ -37,11 +37,11 @@ struct Picture {
 // is written to disk. Returns the message to show when the picture cannot be used. With streamPlainBmp, an
 // uncompressed 24-bit BMP is only checked, and its rows are read later a band at a time; nothing needs to
 // show it.
-std::optional<Notice> loadPicture(const QString& path, Picture& out, bool streamPlainBmp = false);
+std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool streamPlainBmp = false);
 
 // Decodes a picture file by its content as it is: an indexed picture keeps its colour table and indices,
 // see-through pixels keep their alpha. Pictures larger than the import allows are refused alike.
-std::optional<Notice> loadPictureAsIs(const QString& path, QImage& out);
+std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out);
 
 // The open dialog's filter for the pictures the editor reads.
 QString pictureFilesFilter();

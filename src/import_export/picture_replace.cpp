@@ -1,7 +1,7 @@
-#include "picture_replace.h"
+#include "import_export/picture_replace.h"
 
-#include "dither.h"
-#include "picture_loader.h"
+#include "import_export/dither.h"
+#include "import_export/picture_loader.h"
 
 namespace kp {
 
@@ -22,8 +22,8 @@ bool holdsPaletteInOrder(const QImage& image, const Palette& palette) {
     return true;
 }
 
-Notice warning(const QString& text) {
-    return {text, replaceTitle(), NoticeIcon::Warning};
+PromptMessage warning(const QString& text) {
+    return {text, replaceTitle(), PromptIcon::Warning};
 }
 
 } // namespace
@@ -66,7 +66,7 @@ PictureReplaceResult replaceLayerFromPicture(KpDocument& doc, int terrain,
                                              std::span<const std::uint8_t> selected, BmpLayer layer,
                                              bool clipBorder, const QString& path) {
     QImage image;
-    if (std::optional<Notice> failure = loadPictureAsIs(path, image)) {
+    if (std::optional<PromptMessage> failure = loadPictureAsIs(path, image)) {
         failure->title = replaceTitle();
         return {ReplaceStatus::WrongSize, failure};
     }

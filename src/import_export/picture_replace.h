@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layer_replace.h"
-#include "operation_host.h"
+#include "import_export/layer_replace.h"
+#include "import_export/operation_host.h"
 
 #include <QImage>
 #include <QString>
@@ -22,7 +22,7 @@ IndexPicture pictureIndices(const QImage& image, const Palette& palette);
 
 struct PictureReplaceResult {
     ReplaceStatus status = ReplaceStatus::Unchanged;
-    std::optional<Notice> failure; // what to tell the user when nothing could change
+    std::optional<PromptMessage> failure; // what to tell the user when nothing could change
 };
 
 // Replaces one layer of the selected cells of a terrain from a picture file, as the editor's buttons do:

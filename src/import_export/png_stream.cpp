@@ -1,6 +1,6 @@
-#include "png_stream.h"
+#include "import_export/png_stream.h"
 
-#include "large_buffer.h"
+#include "document/large_buffer.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "png_writer.h"
+#include "import_export/png_writer.h"
 
 #include <zlib.h>
 

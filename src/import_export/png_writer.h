@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap_info.h"
+#include "document/bitmap_info.h"
 
 #include <cstdint>
 #include <functional>

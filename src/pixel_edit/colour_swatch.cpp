@@ -1,4 +1,4 @@
-#include "colour_swatch.h"
+#include "pixel_edit/colour_swatch.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas_figures.h"
-#include "pixel_edit_buffer.h"
+#include "canvas/canvas_figures.h"
+#include "pixel_edit/pixel_edit_buffer.h"
 
 #include <QPoint>
 #include <QPointF>

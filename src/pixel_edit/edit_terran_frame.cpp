@@ -1,9 +1,9 @@
-#include "edit_terran_frame.h"
+#include "pixel_edit/edit_terran_frame.h"
 
-#include "colour_selection.h"
-#include "colour_swatch.h"
-#include "palette_grid.h"
-#include "pen_width_sample.h"
+#include "pixel_edit/colour_selection.h"
+#include "pixel_edit/colour_swatch.h"
+#include "pixel_edit/palette_grid.h"
+#include "pixel_edit/pen_width_sample.h"
 
 #include <QButtonGroup>
 #include <QIcon>

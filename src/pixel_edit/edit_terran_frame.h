@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing_tool.h"
+#include "pixel_edit/drawing_tool.h"
 
 #include <QGroupBox>
 

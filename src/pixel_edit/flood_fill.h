@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster.h"
+#include "pixel_edit/raster.h"
 
 #include <QImage>
 #include <QPoint>

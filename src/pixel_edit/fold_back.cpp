@@ -1,8 +1,8 @@
-#include "fold_back.h"
+#include "pixel_edit/fold_back.h"
 
-#include "compaction.h"
-#include "tile_colours.h"
-#include "tile_painter.h"
+#include "document/compaction.h"
+#include "pixel_edit/tile_colours.h"
+#include "tile_bank/tile_painter.h"
 
 #include <algorithm>
 #include <cstring>

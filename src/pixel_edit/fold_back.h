@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kp_document.h"
-#include "pixel_edit_buffer.h"
+#include "document/kp_document.h"
+#include "pixel_edit/pixel_edit_buffer.h"
 
 namespace kp {
 

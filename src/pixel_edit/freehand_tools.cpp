@@ -1,8 +1,8 @@
 // Pencil, brush and eraser: each move draws a segment from the pen position to the pointer.
 
-#include "drawing_tool.h"
-#include "tile_painter.h"
-#include "tools.h"
+#include "pixel_edit/drawing_tool.h"
+#include "tile_bank/tile_painter.h"
+#include "pixel_edit/tools.h"
 
 namespace kp {
 

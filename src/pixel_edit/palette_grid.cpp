@@ -1,7 +1,7 @@
-#include "palette_grid.h"
+#include "pixel_edit/palette_grid.h"
 
-#include "colour_selection.h"
-#include "mouse_dispatch.h"
+#include "pixel_edit/colour_selection.h"
+#include "canvas/mouse_dispatch.h"
 
 #include <QMouseEvent>
 #include <QPainter>

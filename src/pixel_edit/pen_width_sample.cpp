@@ -1,6 +1,6 @@
-#include "pen_width_sample.h"
+#include "pixel_edit/pen_width_sample.h"
 
-#include "colour_selection.h"
+#include "pixel_edit/colour_selection.h"
 
 #include <QPainter>
 

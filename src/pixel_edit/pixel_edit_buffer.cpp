@@ -1,7 +1,7 @@
-#include "pixel_edit_buffer.h"
+#include "pixel_edit/pixel_edit_buffer.h"
 
-#include "raster.h"
-#include "tile_painter.h"
+#include "pixel_edit/raster.h"
+#include "tile_bank/tile_painter.h"
 
 namespace kp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flood_fill.h"
-#include "raster.h"
+#include "pixel_edit/flood_fill.h"
+#include "pixel_edit/raster.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "colour_selection.h"
-#include "drawing_tool.h"
-#include "fold_back.h"
-#include "pixel_edit_buffer.h"
-#include "stroke_history.h"
+#include "pixel_edit/colour_selection.h"
+#include "pixel_edit/drawing_tool.h"
+#include "pixel_edit/fold_back.h"
+#include "pixel_edit/pixel_edit_buffer.h"
+#include "pixel_edit/stroke_history.h"
 
 #include <QPoint>
 

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "pixel_edit/raster.h"
 
 #include <algorithm>
 #include <cmath>

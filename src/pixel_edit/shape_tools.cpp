@@ -1,6 +1,6 @@
 // Rectangle and oval: a rubber band while dragging, the shape itself on release.
 
-#include "tools.h"
+#include "pixel_edit/tools.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "stroke_history.h"
+#include "pixel_edit/stroke_history.h"
 
 namespace kp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pixel_edit_buffer.h"
-#include "stroke_recorder.h"
+#include "pixel_edit/pixel_edit_buffer.h"
+#include "pixel_edit/stroke_recorder.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "stroke_recorder.h"
+#include "pixel_edit/stroke_recorder.h"
 
-#include "large_buffer.h"
+#include "document/large_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tile_colours.h"
+#include "pixel_edit/tile_colours.h"
 
 namespace kp {
 

@@ -2,7 +2,7 @@
 
 // The drawing tools, one small class each; only drawing_tool.h is meant for their users.
 
-#include "drawing_tool.h"
+#include "pixel_edit/drawing_tool.h"
 
 namespace kp {
 

@@ -1,7 +1,7 @@
-#include "recovery_copy.h"
+#include "recovery/recovery_copy.h"
 
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 
 #include <cstring>
 

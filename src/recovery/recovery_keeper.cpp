@@ -1,4 +1,4 @@
-#include "recovery_keeper.h"
+#include "recovery/recovery_keeper.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recovery_store.h"
+#include "recovery/recovery_store.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "recovery_store.h"
+#include "recovery/recovery_store.h"
 
-#include "file_io.h"
+#include "document/file_io.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recovery_copy.h"
+#include "recovery/recovery_copy.h"
 
 #include <QLockFile>
 #include <QString>

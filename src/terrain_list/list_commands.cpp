@@ -1,4 +1,4 @@
-#include "list_commands.h"
+#include "terrain_list/list_commands.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "list_geometry.h"
+#include "terrain_list/list_geometry.h"
 
 #include <algorithm>
 #include <cmath>

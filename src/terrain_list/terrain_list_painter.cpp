@@ -1,6 +1,6 @@
-#include "terrain_list_painter.h"
+#include "terrain_list/terrain_list_painter.h"
 
-#include "tile_painter.h"
+#include "tile_bank/tile_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kp_document.h"
-#include "list_geometry.h"
+#include "document/kp_document.h"
+#include "terrain_list/list_geometry.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "terrain_list_view.h"
+#include "terrain_list/terrain_list_view.h"
 
-#include "terrain_list_painter.h"
+#include "terrain_list/terrain_list_painter.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

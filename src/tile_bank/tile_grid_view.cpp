@@ -1,6 +1,6 @@
-#include "tile_grid_view.h"
+#include "tile_bank/tile_grid_view.h"
 
-#include "tile_grid.h"
+#include "tile_bank/tile_grid.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile_uses.h"
+#include "tile_bank/tile_uses.h"
 
 #include <QImage>
 #include <QWidget>

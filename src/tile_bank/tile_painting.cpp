@@ -1,4 +1,4 @@
-#include "tile_painting.h"
+#include "tile_bank/tile_painting.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "selection_mask.h"
-#include "tile_uses.h"
+#include "document/selection_mask.h"
+#include "tile_bank/tile_uses.h"
 
 namespace kp {
 

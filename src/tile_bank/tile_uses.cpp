@@ -1,6 +1,6 @@
-#include "tile_uses.h"
+#include "tile_bank/tile_uses.h"
 
-#include "tile_sharing.h"
+#include "document/tile_sharing.h"
 
 #include <unordered_map>
 

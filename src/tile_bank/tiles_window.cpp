@@ -1,7 +1,7 @@
-#include "tiles_window.h"
+#include "tile_bank/tiles_window.h"
 
-#include "tile_grid.h"
-#include "tile_grid_view.h"
+#include "tile_bank/tile_grid.h"
+#include "tile_bank/tile_grid_view.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "attribute_editing.h"
-#include "mouse_dispatch.h"
-#include "terrain.h"
+#include "canvas/attribute_editing.h"
+#include "canvas/mouse_dispatch.h"
+#include "document/terrain.h"
 
 #include <gtest/gtest.h>
 

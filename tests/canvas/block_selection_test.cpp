@@ -1,6 +1,6 @@
-#include "block_selection.h"
-#include "mouse_dispatch.h"
-#include "terrain.h"
+#include "canvas/block_selection.h"
+#include "canvas/mouse_dispatch.h"
+#include "document/terrain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "canvas_renderer.h"
-#include "tile_painter.h"
-#include "viewport.h"
+#include "canvas/canvas_renderer.h"
+#include "tile_bank/tile_painter.h"
+#include "canvas/viewport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "canvas_view.h"
-#include "terrain.h"
-#include "tile_painter.h"
+#include "canvas/canvas_view.h"
+#include "document/terrain.h"
+#include "tile_bank/tile_painter.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -32,14 +32,14 @@ TEST_F(CanvasViewTest, HoldsNamedBarsAndCornerButton) {
     EXPECT_EQ(view.objectName(), "picEdit");
     EXPECT_EQ(view.findChild<QScrollBar*>("HSe1"), view.HSe1());
     EXPECT_EQ(view.findChild<QScrollBar*>("VSe1"), view.VSe1());
-    EXPECT_EQ(view.findChild<QPushButton*>(QString::fromUtf8("p酱油")), view.p酱油());
+    EXPECT_EQ(view.findChild<QPushButton*>(QString::fromUtf8("p酱油")), view.soundButton());
     ASSERT_NE(view.HSe1(), nullptr);
     ASSERT_NE(view.VSe1(), nullptr);
-    ASSERT_NE(view.p酱油(), nullptr);
+    ASSERT_NE(view.soundButton(), nullptr);
     EXPECT_EQ(view.HSe1()->orientation(), Qt::Horizontal);
     EXPECT_EQ(view.VSe1()->orientation(), Qt::Vertical);
-    EXPECT_EQ(view.p酱油()->toolTip(), QString::fromUtf8("KKND2的声音"));
-    EXPECT_TRUE(view.p酱油()->text().isEmpty());
+    EXPECT_EQ(view.soundButton()->toolTip(), QString::fromUtf8("KKND2的声音"));
+    EXPECT_TRUE(view.soundButton()->text().isEmpty());
     for (QScrollBar* bar : {view.HSe1(), view.VSe1()}) {
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_EQ(bar->maximum(), 0);
@@ -51,7 +51,7 @@ TEST_F(CanvasViewTest, AppliedLayoutPlacesChildrenAndSetsRanges) {
     view.applyViewport(computeViewport(view.size(), &terrain));
     EXPECT_EQ(view.VSe1()->geometry(), QRect(432, 0, 17, 283));
     EXPECT_EQ(view.HSe1()->geometry(), QRect(0, 283, 432, 17));
-    EXPECT_EQ(view.p酱油()->geometry(), QRect(432, 283, 17, 17));
+    EXPECT_EQ(view.soundButton()->geometry(), QRect(432, 283, 17, 17));
     EXPECT_EQ(view.HSe1()->maximum(), 7);
     EXPECT_EQ(view.VSe1()->maximum(), 22);
     EXPECT_EQ(view.HSe1()->pageStep(), 13);

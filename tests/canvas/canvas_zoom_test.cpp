@@ -1,12 +1,12 @@
 // The canvas at every zoom: the picture against the 1x picture scaled up, the grid, the pointer
 // mapping, the scroll ranges and keeping a point in place while zooming.
 
-#include "canvas_mapping.h"
-#include "canvas_renderer.h"
-#include "mouse_dispatch.h"
-#include "terrain_picture.h"
-#include "tile_painter.h"
-#include "viewport.h"
+#include "canvas/canvas_mapping.h"
+#include "canvas/canvas_renderer.h"
+#include "canvas/mouse_dispatch.h"
+#include "canvas/terrain_picture.h"
+#include "tile_bank/tile_painter.h"
+#include "canvas/viewport.h"
 
 #include <gtest/gtest.h>
 

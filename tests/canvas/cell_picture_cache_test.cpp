@@ -1,11 +1,11 @@
 // The canvas with its cell pictures kept between redraws shows exactly what it shows without them,
 // after every kind of change the pictures are made from, and the cache stays within its memory.
 
-#include "canvas_renderer.h"
-#include "cell_picture_cache.h"
-#include "mouse_dispatch.h"
-#include "tile_painter.h"
-#include "viewport.h"
+#include "canvas/canvas_renderer.h"
+#include "canvas/cell_picture_cache.h"
+#include "canvas/mouse_dispatch.h"
+#include "tile_bank/tile_painter.h"
+#include "canvas/viewport.h"
 
 #include <gtest/gtest.h>
 

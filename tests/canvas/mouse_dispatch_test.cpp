@@ -1,4 +1,4 @@
-#include "mouse_dispatch.h"
+#include "canvas/mouse_dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "terrain.h"
-#include "viewport.h"
+#include "document/terrain.h"
+#include "canvas/viewport.h"
 
 #include <gtest/gtest.h>
 

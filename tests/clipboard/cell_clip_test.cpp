@@ -1,4 +1,4 @@
-#include "cell_clip.h"
+#include "clipboard/cell_clip.h"
 
 #include <gtest/gtest.h>
 

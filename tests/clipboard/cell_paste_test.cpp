@@ -1,8 +1,8 @@
-#include "cell_paste.h"
+#include "clipboard/cell_paste.h"
 
-#include "kp_bytes.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "support/kp_bytes.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "cell_paste.h"
-#include "clipboard_mime.h"
+#include "clipboard/cell_paste.h"
+#include "clipboard/clipboard_mime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "colour.h"
-#include "compaction.h"
-#include "kp_bytes.h"
-#include "kp_document.h"
+#include "document/colour.h"
+#include "document/compaction.h"
+#include "support/kp_bytes.h"
+#include "document/kp_document.h"
 
 #include <gtest/gtest.h>
 

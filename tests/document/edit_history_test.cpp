@@ -1,7 +1,7 @@
 // The edit history and the shared pieces it rests on: tile-bank chunks and terrain layers.
 
-#include "compaction.h"
-#include "edit_history.h"
+#include "document/compaction.h"
+#include "document/edit_history.h"
 
 #include <gtest/gtest.h>
 

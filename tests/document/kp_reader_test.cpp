@@ -1,5 +1,5 @@
-#include "kp_bytes.h"
-#include "kp_reader.h"
+#include "support/kp_bytes.h"
+#include "document/kp_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "compaction.h"
-#include "kp_bytes.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
+#include "document/compaction.h"
+#include "support/kp_bytes.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 
 #include <gtest/gtest.h>
 

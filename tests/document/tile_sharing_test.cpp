@@ -1,7 +1,7 @@
-#include "kp_bytes.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
-#include "tile_sharing.h"
+#include "support/kp_bytes.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
+#include "document/tile_sharing.h"
 
 #include <gtest/gtest.h>
 

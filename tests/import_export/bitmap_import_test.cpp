@@ -1,9 +1,9 @@
 // Picture import: the cell grid and tile layout, the palette decision, failures and limits.
 
-#include "bitmap_import.h"
-#include "builtin_palettes.h"
-#include "picture_files.h"
-#include "png_stream.h"
+#include "import_export/bitmap_import.h"
+#include "import_export/builtin_palettes.h"
+#include "support/picture_files.h"
+#include "import_export/png_stream.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,8 +12,8 @@
 
 namespace {
 
-using kp::Notice;
-using kp::NoticeIcon;
+using kp::PromptMessage;
+using kp::PromptIcon;
 using kptest::BmpSpec;
 
 const kp::Palette& stdPalette() {
@@ -39,12 +39,12 @@ int colourAt(int x, int y) {
 
 struct RecordingHost final : kp::ImportHost {
     QStringList captions;
-    QList<Notice> failures;
+    QList<PromptMessage> failures;
     int decisions = 0;
 
     void setCaption(const QString& text) override { captions << text; }
-    bool pictureFailed(const QString&, const Notice& notice) override {
-        failures << notice;
+    bool pictureFailed(const QString&, const PromptMessage& message) override {
+        failures << message;
         return true;
     }
     void decidePalette(kp::KpDocument& doc, const kp::Picture&) override {
@@ -147,27 +147,27 @@ TEST_F(BitmapImport, AFailingPictureIsReportedAndSkipped) {
     struct Case {
         const char* name;
         QString file;
-        Notice notice;
+        PromptMessage notice;
     };
     std::vector<std::uint8_t> os2 = kptest::bmpFile({4, 4, false, 24, {}, 0, colourAt});
     os2[14] = 64;
     std::vector<std::uint8_t> notBm = os2;
     notBm[0] = 'X';
-    const Notice loadFailed{"Failed to load the picture file.", "Load failed.", NoticeIcon::Warning};
-    const Notice tooLarge{
+    const PromptMessage loadFailed{"Failed to load the picture file.", "Load failed.", PromptIcon::Warning};
+    const PromptMessage tooLarge{
         "The picture is too large: it may be at most 8160 pixels (255 cells) wide and high.", "Add tiles",
-        NoticeIcon::Warning};
+        PromptIcon::Warning};
     const Case cases[] = {
-        {"not BM", put("a.bmp", notBm), {"Wrong BMP file.", "Add tiles", NoticeIcon::Warning}},
+        {"not BM", put("a.bmp", notBm), {"Wrong BMP file.", "Add tiles", PromptIcon::Warning}},
         {"a PNG named .bmp",
          put("png.bmp", {0x89, 'P', 'N', 'G'}),
-         {"Wrong BMP file.", "Add tiles", NoticeIcon::Warning}},
+         {"Wrong BMP file.", "Add tiles", PromptIcon::Warning}},
         {"info header of 64 bytes",
          put("b.bmp", os2),
-         {"Unknown BMP format.", "Add tiles", NoticeIcon::Warning}},
+         {"Unknown BMP format.", "Add tiles", PromptIcon::Warning}},
         {"width 0",
          picture("c.bmp", 0, 5),
-         {"Failed to load the picture file.", "Add tiles", NoticeIcon::Warning}},
+         {"Failed to load the picture file.", "Add tiles", PromptIcon::Warning}},
         {"one pixel too wide", picture("d.bmp", 8161, 1), tooLarge},
         {"one pixel too high", picture("e.bmp", 1, 8161), tooLarge},
         {"not a picture", put("f.jpg", {'n', 'o', 'p', 'e'}), loadFailed},
@@ -242,7 +242,7 @@ TEST_F(BitmapImport, LongInfoHeadersAreReadLikeTheShortOne) {
 TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
     struct ShowingHost final : kp::ImportHost {
         bool showsPicture() const override { return true; }
-        bool pictureFailed(const QString&, const Notice&) override { return true; }
+        bool pictureFailed(const QString&, const PromptMessage&) override { return true; }
         void decidePalette(kp::KpDocument& doc, const kp::Picture&) override { doc.palette() = stdPalette(); }
     };
     QImage plain(70, 45, QImage::Format_RGB32);
@@ -406,14 +406,14 @@ struct ScriptedQuestions final : kp::PaletteQuestions {
     QList<bool> answers;
     QStringList shown;
     std::optional<kp::Palette> dialogGives;
-    bool askYesNo(const Notice& q) override {
+    bool askYesNo(const PromptMessage& q) override {
         shown << q.text;
         EXPECT_EQ(q.title, "Palette");
         return answers.takeFirst();
     }
-    void tell(const Notice& n) override {
+    void tell(const PromptMessage& n) override {
         shown << n.text;
-        EXPECT_EQ(n.icon, NoticeIcon::Information);
+        EXPECT_EQ(n.icon, PromptIcon::Information);
     }
     void choosePalette(kp::Palette& p) override {
         shown << "dialog";

@@ -1,5 +1,5 @@
-#include "bmp_export.h"
-#include "byte_order.h"
+#include "import_export/bmp_export.h"
+#include "document/byte_order.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // The palette dialog: what it shows, and what reaches the palette it was given.
 
-#include "form2.h"
-#include "picture_canvas.h"
+#include "import_export/form2.h"
+#include "import_export/picture_canvas.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // KP merge: sharing equal tiles, turning and re-colouring incoming tiles, failures.
 
-#include "kp_bytes.h"
-#include "kp_merge.h"
-#include "kp_reader.h"
+#include "support/kp_bytes.h"
+#include "import_export/kp_merge.h"
+#include "document/kp_reader.h"
 
 #include <QTemporaryDir>
 
@@ -19,9 +19,9 @@ using kptest::patternTile;
 using kptest::terrain;
 
 struct RecordingHost final : kp::OperationHost {
-    QList<kp::Notice> told;
+    QList<kp::PromptMessage> told;
     bool windowOpen = true;
-    void tell(const kp::Notice& notice) override { told << notice; }
+    void tell(const kp::PromptMessage& message) override { told << message; }
     bool turn() override { return windowOpen; }
 };
 
@@ -116,8 +116,8 @@ TEST(KpMerge, ADifferentPaletteIsToldAndEveryPixelMapped) {
     ASSERT_EQ(kp::mergeKp(doc, read(theirs), host, failure), MergeResult::Merged);
 
     ASSERT_EQ(host.told.size(), 1);
-    EXPECT_EQ(host.told[0], (kp::Notice{"The palette is different. Using dither algorithm to make it fit.",
-                                        "Checking palettes", kp::NoticeIcon::Warning}));
+    EXPECT_EQ(host.told[0], (kp::PromptMessage{"The palette is different. Using dither algorithm to make it fit.",
+                                        "Checking palettes", kp::PromptIcon::Warning}));
     EXPECT_EQ(doc.palette(), palette);
     ASSERT_EQ(doc.tileCount(), 6) << "mapped tiles no longer equal ours";
     for (int i = 0; i < 3; ++i) {

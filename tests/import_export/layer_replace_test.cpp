@@ -1,8 +1,8 @@
 // Replacing a layer from a picture: the rule per cell, the saved bytes, and the round trip with the export.
 
-#include "bmp_export.h"
-#include "kp_writer.h"
-#include "picture_replace.h"
+#include "import_export/bmp_export.h"
+#include "document/kp_writer.h"
+#include "import_export/picture_replace.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -174,9 +174,9 @@ TEST_F(LayerReplace, RefusalsLeaveTheDocumentAlone) {
     EXPECT_EQ(sized.status, ReplaceStatus::WrongSize);
     ASSERT_TRUE(sized.failure);
     EXPECT_EQ(*sized.failure,
-              (Notice{QStringLiteral("The picture is 64 x 64 pixels, but the cells it replaces "
+              (PromptMessage{QStringLiteral("The picture is 64 x 64 pixels, but the cells it replaces "
                                      "take 96 x 64 pixels."),
-                      QStringLiteral("Replace from picture"), NoticeIcon::Warning}));
+                      QStringLiteral("Replace from picture"), PromptIcon::Warning}));
     EXPECT_EQ(saved(doc), before);
 
     const PictureReplaceResult unreadable = replace(dir.filePath(QStringLiteral("missing.png")));

@@ -1,6 +1,6 @@
 // The four shipped palettes and the rules they keep.
 
-#include "builtin_palettes.h"
+#include "import_export/builtin_palettes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "colour_selection.h"
+#include "pixel_edit/colour_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "drawing_tool.h"
-#include "tile_painter.h"
+#include "pixel_edit/drawing_tool.h"
+#include "tile_bank/tile_painter.h"
 
 #include <gtest/gtest.h>
 

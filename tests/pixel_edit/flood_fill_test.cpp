@@ -1,4 +1,4 @@
-#include "flood_fill.h"
+#include "pixel_edit/flood_fill.h"
 
 #include <gtest/gtest.h>
 

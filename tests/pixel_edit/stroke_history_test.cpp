@@ -1,5 +1,5 @@
-#include "drawing_tool.h"
-#include "stroke_history.h"
+#include "pixel_edit/drawing_tool.h"
+#include "pixel_edit/stroke_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Each kind of file dialog starts where that kind was last chosen, also in a later run.
 
-#include "recent_folders.h"
+#include "editor/recent_folders.h"
 
 #include <QDir>
 #include <QSettings>

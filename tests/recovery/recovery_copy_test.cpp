@@ -1,9 +1,9 @@
 // The recovery copy's file layout, read back with the same care as a KP file.
 
-#include "app_fixture.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
-#include "recovery_copy.h"
+#include "support/app_fixture.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
+#include "recovery/recovery_copy.h"
 
 #include <gtest/gtest.h>
 

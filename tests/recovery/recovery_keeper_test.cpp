@@ -1,9 +1,9 @@
 // When the keeper takes its copies: within its delay of the first unsaved change, not pushed back by
 // later ones, and not in the middle of a change.
 
-#include "app_fixture.h"
-#include "kp_reader.h"
-#include "recovery_keeper.h"
+#include "support/app_fixture.h"
+#include "document/kp_reader.h"
+#include "recovery/recovery_keeper.h"
 
 #include <QDir>
 #include <QFile>

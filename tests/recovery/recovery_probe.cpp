@@ -2,8 +2,8 @@
 // folder, then either dies without cleaning up or runs until its standard input closes.
 //   recovery_probe FOLDER KPFILE named|unnamed die|hold
 
-#include "kp_reader.h"
-#include "recovery_keeper.h"
+#include "document/kp_reader.h"
+#include "recovery/recovery_keeper.h"
 
 #include <QCoreApplication>
 

@@ -2,13 +2,13 @@
 // unsaved, what goes when they are saved or given up, and what the next start offers. "Another editor"
 // is recovery_probe, a separate process that keeps a copy and then dies or keeps running.
 
-#include "app_fixture.h"
-#include "file_commands.h"
-#include "form1.h"
-#include "kp_reader.h"
-#include "kp_writer.h"
-#include "recovery_keeper.h"
-#include "scripted_prompts.h"
+#include "support/app_fixture.h"
+#include "editor/file_commands.h"
+#include "editor/form1.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
+#include "recovery/recovery_keeper.h"
+#include "support/scripted_prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 // Prompts for tests: answers come from a queue, and everything shown is recorded.
 
-#include "prompts.h"
+#include "prompts/prompts.h"
 
 #include <QList>
 #include <QVector>

@@ -1,6 +1,6 @@
 // Reordering, copying and deleting the selected run of terrains.
 
-#include "list_commands.h"
+#include "terrain_list/list_commands.h"
 
 #include <gtest/gtest.h>
 

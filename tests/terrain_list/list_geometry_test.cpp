@@ -1,6 +1,6 @@
 // Layout of the terrain list and the selection by pointer and by keys.
 
-#include "list_geometry.h"
+#include "terrain_list/list_geometry.h"
 
 #include <gtest/gtest.h>
 

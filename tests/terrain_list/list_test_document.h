@@ -2,7 +2,7 @@
 
 // Small documents for the terrain list tests, with a palette whose colours are all told apart.
 
-#include "kp_document.h"
+#include "document/kp_document.h"
 
 #include <QRgb>
 

@@ -1,7 +1,7 @@
 // Pixels of the composed terrain list.
 
 #include "list_test_document.h"
-#include "terrain_list_painter.h"
+#include "terrain_list/terrain_list_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The terrain list widget: what it reports and what it paints.
 
 #include "list_test_document.h"
-#include "terrain_list_view.h"
+#include "terrain_list/terrain_list_view.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // The grid of tiles: its layout, texts, picture, and where the Tiles window goes.
 
-#include "tile_grid.h"
+#include "tile_bank/tile_grid.h"
 
 #include <gtest/gtest.h>
 

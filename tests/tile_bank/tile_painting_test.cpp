@@ -1,6 +1,6 @@
 // The Tiles window's commands on cells: filling the selection, selecting the uses, painting strokes.
 
-#include "tile_painting.h"
+#include "tile_bank/tile_painting.h"
 
 #include <gtest/gtest.h>
 

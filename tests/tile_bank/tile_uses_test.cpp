@@ -1,9 +1,9 @@
 // The tile bank's use counts, fresh and kept current, against a plain reference that counts cell by cell
 // and compares every pair of tiles.
 
-#include "edit_history.h"
-#include "tile_sharing.h"
-#include "tile_uses.h"
+#include "document/edit_history.h"
+#include "document/tile_sharing.h"
+#include "tile_bank/tile_uses.h"
 
 #include <gtest/gtest.h>
 

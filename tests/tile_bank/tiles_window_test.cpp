@@ -1,8 +1,8 @@
 // The Tiles window on its own: its controls in place, the chosen tile across document changes, and what
 // it reports.
 
-#include "tile_grid_view.h"
-#include "tiles_window.h"
+#include "tile_bank/tile_grid_view.h"
+#include "tile_bank/tiles_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

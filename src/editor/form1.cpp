@@ -1,0 +1,319 @@
+#include "editor/form1.h"
+
+#include "canvas/attr_frame.h"
+#include "canvas/block_edit_frame.h"
+#include "canvas/canvas_renderer.h"
+#include "canvas/canvas_view.h"
+#include "pixel_edit/edit_terran_frame.h"
+#include "editor/file_commands.h"
+#include "document/kp_reader.h"
+#include "editor/qt_prompts.h"
+#include "recovery/recovery_keeper.h"
+#include "editor/shell_logic.h"
+#include "editor/status_bar.h"
+#include "terrain_list/terrain_list_view.h"
+#include "canvas/viewport.h"
+#include "editor/window_layout.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+// The shipped pictures and sounds are compiled into a static library, so they must be registered.
+static void registerResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace kp {
+
+namespace {
+constexpr QSize kInitialWindow(864, 498);
+
+const Terrain* currentTerrain(const EditorState& s) {
+    return s.selection.hasCurrent(s.doc) ? &s.doc.terrains[std::size_t(s.selection.current)] : nullptr;
+}
+} // namespace
+
+Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
+    : QWidget(parent), m_prompts(std::move(prompts)) {
+    if (!m_prompts)
+        m_prompts = std::make_unique<QtPrompts>(this);
+    registerResources();
+    setObjectName(QStringLiteral("Form1"));
+    m_attributeIcons = QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32);
+    setWindowTitle(QString());
+    resize(kInitialWindow);
+    buildControls();
+    connectControls();
+    buildShortcuts();
+}
+
+Form1::~Form1() = default;
+
+void Form1::connectControls() {
+    connect(picList, &TerrainListView::pointer, this, &Form1::listPointer);
+    connect(picList, &TerrainListView::keyPressed, this, &Form1::listKey);
+    connect(picList, &TerrainListView::resized, this, &Form1::terrainListLayout);
+    connect(VS1, &QScrollBar::valueChanged, this, &Form1::terrainListRedraw);
+    connect(VS1, &QScrollBar::sliderMoved, this, &Form1::terrainListRedraw);
+
+    connect(picEdit, &CanvasView::resized, this, [this] {
+        viewportUpdate();
+        canvasRedraw();
+    });
+    connect(picEdit, &CanvasView::mouse, this, &Form1::canvasMouse);
+    for (QScrollBar* bar : {picEdit->HSe1(), picEdit->VSe1()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &Form1::canvasRedraw);
+        connect(bar, &QScrollBar::sliderMoved, this, &Form1::canvasRedraw);
+    }
+    connect(picEdit->soundButton(), &QPushButton::clicked, this, &Form1::playSound);
+
+    const std::pair<QPushButton*, bool LayerToggles::*> toggles[] = {{ckShowGround, &LayerToggles::ground},
+                                                                     {ckShowTop, &LayerToggles::top},
+                                                                     {ckShowAttr, &LayerToggles::attributes},
+                                                                     {ckShowGrid, &LayerToggles::grid}};
+    for (auto [button, flag] : toggles) {
+        connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
+            m_state.layers.*flag = on;
+            canvasRedraw();
+        });
+    }
+    connect(m_editModes, &QButtonGroup::idClicked, this, [this](int mode) {
+        m_state.editMode = EditMode(mode);
+        editModeUpdate();
+    });
+    connect(CbTerranType, &QComboBox::currentIndexChanged, this, &Form1::terrainTypeChosen);
+    connectCommands();
+    connectBlocks();
+    connectPixelEdit();
+    connectTiles();
+    connectZoom();
+}
+
+void Form1::startUp(const QStringList& arguments) {
+    m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+    m_state.list = ListGeometry{};
+    {
+        const QSignalBlocker quiet(CbTerranType);
+        CbTerranType->setCurrentIndex(0);
+    }
+    terrainTypeChosen(0);
+    windowLayout();
+    frmAttr->paletteLayoutUpdate();
+    terrainListRedraw();
+    canvasRedraw();
+    show();
+    // The window takes the keyboard at once, also where no window manager hands it over, and the list
+    // takes the keys, so the arrow keys browse terrains and the shortcuts work from the start.
+    activateWindow();
+    picList->setFocus();
+    // A copy brought back from a crash takes the place of the file named on the command line.
+    if (offerRecovery())
+        return;
+    const QString path = commandLinePath(arguments);
+    if (!path.isEmpty())
+        OpenKPAction(path);
+}
+
+void Form1::OpenKPAction(const QString& path) {
+    readKpFile(path, {QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"), PromptIcon::Error,
+                      PromptButtons::Ok});
+}
+
+// Opening and dropping a file differ only in the message a failed read shows.
+void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
+    if (kp::readKpFile(toDocumentPath(path), m_state.doc).ok()) {
+        m_state.doc.filePath = toDocumentPath(path);
+    } else {
+        m_state.selection.reset();
+        m_prompts->ask(failure);
+    }
+    documentReplaced();
+}
+
+// After a document came in: the selector, every view and the palette grid follow it, and it starts
+// unmodified with a history of its own.
+void Form1::documentReplaced() {
+    // Setting the selector settles the word on one of its four entries, even if the entry stays.
+    const int entry = terrainTypeEntry(m_state.doc.terrainType);
+    {
+        const QSignalBlocker quiet(CbTerranType);
+        CbTerranType->setCurrentIndex(entry);
+    }
+    terrainTypeChosen(entry);
+    terrainListLayout();
+    viewportUpdate();
+    terrainListRedraw();
+    canvasRedraw();
+    DrawPal();
+    m_state.doc.modified = false;
+    startFreshHistory();
+    recoveryCheck();
+}
+
+void Form1::terrainTypeChosen(int entry) {
+    const DocumentStep step(*this);
+    terrainTypeUpdate(m_state.doc, entry);
+}
+
+void Form1::windowLayout() {
+    // The status bar takes the bottom strip; the areas above it share what is left.
+    const QSize client(width(), std::max(0, height() - StatusBar::kHeight));
+    staMain->setGeometry(0, client.height(), width(), StatusBar::kHeight);
+    const MainWindowLayout l = layoutMainWindow(client, m_state.splitterLeft);
+    if (l.splitterHeight)
+        picGang->setGeometry(m_state.splitterLeft, 0, kSplitterWidth, *l.splitterHeight);
+    if (l.listWidth)
+        picList->setGeometry(0, 0, *l.listWidth, client.height());
+    if (l.listScrollHeight)
+        VS1->setGeometry(picList->width(), 0, kScrollBarWidth, *l.listScrollHeight);
+    if (l.editingWidth)
+        picTBar->setGeometry(client.width() - *l.editingWidth, 0, *l.editingWidth, client.height());
+}
+
+void Form1::editingAreaLayout() {
+    const EditingAreaLayout l = layoutEditingArea(picTBar->size());
+    if (l.canvasWidth && l.canvasHeight)
+        picEdit->setGeometry(0, kCanvasTop, *l.canvasWidth, *l.canvasHeight);
+    if (l.frameWidth) {
+        for (QGroupBox* frame : std::initializer_list<QGroupBox*>{frmAttr, frmEditTerran, frmBlockEdit})
+            frame->resize(*l.frameWidth, kToolFrameHeight);
+    }
+    if (l.containerWidth)
+        frmAttr->setContainerWidth(*l.containerWidth);
+}
+
+void Form1::terrainListLayout() {
+    const auto range = layoutTerrainList(m_state.list, picList->size(), m_state.doc.terrainCount());
+    if (!range)
+        return;
+    VS1->setMaximum(range->maximum);
+    if (range->pageStep)
+        VS1->setPageStep(*range->pageStep);
+}
+
+void Form1::terrainListRedraw() {
+    picList->update();
+}
+
+void Form1::viewportUpdate() {
+    picEdit->applyViewport(computeViewport(picEdit->size(), currentTerrain(m_state), m_state.zoom));
+}
+
+void Form1::canvasRedraw() {
+    CanvasScene scene{
+        m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
+        m_state.layers, m_attributeIcons};
+    scene.zoom = m_state.zoom;
+    scene.cellCache = &m_cellPictures;
+    if (m_state.pixelEditing)
+        scene.pixelBuffer = &m_state.pixelEdit.buffer.image();
+    else if (m_state.editMode == EditMode::Block)
+        scene.blockSelection = &fittedSelection();
+    renderCanvas(picEdit->image(), scene);
+    drawFloatingPasteOver();
+    picEdit->update();
+    statusUpdate();
+}
+
+void Form1::editModeUpdate() {
+    const EditMode mode = m_state.editMode;
+    frmEditTerran->setVisible(mode == EditMode::Ground || mode == EditMode::Top);
+    frmAttr->setVisible(mode == EditMode::Attribute);
+    frmBlockEdit->setVisible(mode == EditMode::Block);
+    if (mode == EditMode::Block)
+        m_state.blocks.recreate(currentTerrain(m_state));
+    canvasRedraw();
+}
+
+void Form1::listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    if (!selectByPointer(m_state.selection, m_state.list, m_state.doc.terrainCount(), VS1->value(), y,
+                         buttons, modifiers))
+        return;
+    editModeUpdate();
+    terrainListRedraw();
+    viewportUpdate();
+    canvasRedraw();
+}
+
+void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
+    // The window's keys are not the list's: Ctrl on its way to Ctrl+S must not touch the selection.
+    if (isModifierKey(key) || m_shortcuts.takes(key, modifiers))
+        return;
+    const ListKeyOutcome outcome = selectByKey(m_state.selection, m_state.list.visibleItemCount,
+                                               m_state.doc.terrainCount(), key, modifiers);
+    if (outcome.redraw) {
+        terrainListRedraw();
+        viewportUpdate();
+        canvasRedraw();
+    }
+    if (outcome.editModeUpdate)
+        editModeUpdate();
+}
+
+void Form1::canvasMouse(const CanvasMouseEvent& event) {
+    m_pointer = event.pos;
+    if (floatingPasteMouse(event)) {
+        statusUpdate();
+        return;
+    }
+    attributeStroke(event);
+    dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
+                        canvasMapping(), *this, [this] { canvasRedraw(); });
+    if (event.kind == MouseEventKind::Release)
+        finishAttributeStroke();
+    statusUpdate();
+}
+
+void Form1::playSound() {
+    canvasRedraw();
+    const int number = soundResourceNumber(m_random.generateDouble());
+    QPushButton* button = picEdit->soundButton();
+    button->setText(QStringLiteral("*"));
+    button->repaint();
+    m_sound.play(number);
+    button->setText(QString());
+}
+
+void Form1::splitterMoved(QMouseEvent* event) {
+    const double x = event->position().x();
+    if (event->buttons() == Qt::NoButton) {
+        m_state.splitterGrabOffset = float(x);
+        return;
+    }
+    m_state.splitterLeft = movedSplitterLeft(m_state.splitterLeft, x, m_state.splitterGrabOffset, width());
+    windowLayout();
+    terrainListRedraw();
+    canvasRedraw();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    windowLayout();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The initial size counts the window's frame; the frame is known only once the window is shown.
+    if (m_frameFitted)
+        return;
+    m_frameFitted = true;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0)
+        resize(kInitialWindow - frame);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picGang && event->type() == QEvent::MouseMove)
+        splitterMoved(static_cast<QMouseEvent*>(event));
+    else if (watched == picTBar && event->type() == QEvent::Resize)
+        editingAreaLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kp

@@ -1,0 +1,321 @@
+#pragma once
+
+#include "canvas/attr_frame.h"
+#include "canvas/block_edit_frame.h"
+#include "canvas/canvas_mapping.h"
+#include "clipboard/cell_paste.h"
+#include "canvas/cell_picture_cache.h"
+#include "document/edit_history.h"
+#include "editor/editor_state.h"
+#include "clipboard/floating_paste.h"
+#include "terrain_list/list_commands.h"
+#include "canvas/mouse_dispatch.h"
+#include "prompts/prompts.h"
+#include "editor/sound_player.h"
+#include "tile_bank/tile_painting.h"
+#include "editor/window_shortcuts.h"
+
+#include <QImage>
+#include <QKeySequence>
+#include <QRandomGenerator>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace kp {
+
+class CanvasView;
+class EditTerranFrame;
+class PictureCanvas;
+class RecoveryKeeper;
+class StatusBar;
+class TerrainListView;
+class TilesWindow;
+struct ToolContext;
+struct CanvasMouseEvent;
+
+// The main window: builds the controls, owns the editor's state, and routes every event to the
+// operation that handles it followed by the redraws that operation calls for.
+class Form1 : public QWidget, private CanvasMouseHandler {
+    Q_OBJECT
+
+public:
+    // Without prompts, the real dialogs are used.
+    explicit Form1(std::unique_ptr<Prompts> prompts = nullptr, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Runs once: fills the selector, lays out, draws, shows the window, and opens the file named on the
+    // command line (the program's arguments, the program's own name first).
+    void startUp(const QStringList& arguments);
+    // Reads a KP file into the editor and sets up every view for it.
+    void OpenKPAction(const QString& path);
+    // Keeps recovery copies of unsaved work in folder, and offers other editors' left-behind copies at
+    // start-up (form1_recovery.cpp). Call before startUp; without it nothing is kept.
+    void keepRecoveryCopies(const QString& folder);
+    RecoveryKeeper* recovery() { return m_recovery.get(); }
+
+    EditorState& state() { return m_state; }
+    const EditorState& state() const { return m_state; }
+    Prompts& prompts() { return *m_prompts; }
+
+    void windowLayout();
+    void editingAreaLayout();
+    void terrainListLayout();
+    void terrainListRedraw();
+    void viewportUpdate();
+    void canvasRedraw();
+    void editModeUpdate();
+    // The scroll values and zoom that map canvas positions to the terrain, for every tool.
+    CanvasMapping canvasMapping() const;
+    void terrainTypeChosen(int entry);
+    void playSound();
+
+    // The commands of the file buttons, the list buttons and a drop of files on the list.
+    void onNew();
+    void onOpen();
+    void onSave();
+    void onSaveAs();
+    void onListCommand(ListCommand command);
+    void onFilesDropped(const QStringList& paths);
+
+    // Picture import and KP merge (form1_import.cpp): cmdAddItem, cmdAppend and pictures dropped on
+    // the list. picBuf is the working canvas that shows the picture being cut.
+    void onAddItem();
+    void onAppend();
+    void runImport(const QStringList& droppedPaths);
+    void showWorkingCanvas(const QImage& picture, QSize canvas);
+    PictureCanvas* picBuf = nullptr;
+
+    // The controls, named as their objectName.
+    TerrainListView* picList = nullptr;
+    QScrollBar* VS1 = nullptr;
+    QWidget* picGang = nullptr;
+    QWidget* picTBar = nullptr;
+    CanvasView* picEdit = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdSaveAs = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdAppend = nullptr;
+    QPushButton* cmdAddItem = nullptr;
+    QPushButton* cmdTop = nullptr;
+    QPushButton* cmdUpper = nullptr;
+    QPushButton* cmdLower = nullptr;
+    QPushButton* cmdBottom = nullptr;
+    QPushButton* ckShowGround = nullptr;
+    QPushButton* ckShowTop = nullptr;
+    QPushButton* ckShowAttr = nullptr;
+    QPushButton* ckShowGrid = nullptr;
+    QPushButton* OpEditGround = nullptr;
+    QPushButton* OpEditTop = nullptr;
+    QPushButton* OpEditAttr = nullptr;
+    QPushButton* OpEditBlock = nullptr;
+    EditTerranFrame* frmEditTerran = nullptr;
+    AttrFrame* frmAttr = nullptr;
+    BlockEditFrame* frmBlockEdit = nullptr;
+    QWidget* picCtr = nullptr;         // frmAttr's
+    QComboBox* CbTerranType = nullptr; // frmBlockEdit's
+    QLabel* lblType = nullptr;         // frmBlockEdit's
+    StatusBar* staMain = nullptr;      // along the bottom, below the list and the editing area
+
+    // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
+    // the rule that keeps the selection inside the current terrain.
+    void onDeselect();
+    void onDeleteCells();
+    void onExchangeLayers();
+    void onNewTerrainFromSelection();
+    void onExportLayer(bool top);
+    // Replaces one layer of the selected cells from a picture, as one step (form1_replace.cpp).
+    void onReplaceLayer(bool top);
+    // Shares equal tiles across the whole document and says how many tiles that removed.
+    void onShareTiles();
+    void onAttributeChosen(int value);
+
+    // The Tiles window `frmTiles` (form1_tiles.cpp): F3 and cmdTiles open and close it; its commands
+    // fill the selected cells with the chosen tile, select the cells that use it, and (double click on a
+    // tile) select them in the first terrain that uses it.
+    TilesWindow* frmTiles = nullptr;
+    void toggleTilesWindow();
+    void onFillCells();
+    void onSelectUses(bool add);
+    TileRef chosenTileToUse();
+    void onTileActivated(int tile);
+
+    // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
+    void DrawPal();
+    // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
+    // input until it ends.
+    void FillPix(int x, int y, QRgb colour);
+    void onEditClicked(bool checked);
+    void onApply();
+    void onCancel();
+    // Undo and redo of the strokes drawn since pixel editing was entered; each returns whether a
+    // stroke was undone or redone (none while a flood fill runs or the mode is off) and redraws. A
+    // stroke being drawn is ended first and counts as done.
+    bool undoStroke();
+    bool redoStroke();
+
+    // Undo and redo (form1_history.cpp): of strokes while pixels are being edited, else of the document.
+    void onUndo();
+    void onRedo();
+    const EditHistory& history() const { return m_history; }
+    const WindowShortcuts& windowShortcuts() const { return m_shortcuts; }
+
+    // Zoom (form1_zoom.cpp): one of kZoomLevels, keeping the terrain point under anchor (canvas pixels)
+    // where it was as closely as whole scroll steps allow; without an anchor, the canvas's centre.
+    void setZoom(int zoom, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn() { setZoom(zoomedIn(m_state.zoom)); }
+    void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
+
+    // Copy, cut and paste of cells through the system clipboard (form1_clipboard.cpp). Paste shows the
+    // copy floating under the pointer until a left click places it.
+    void onCopyCells();
+    void onCutCells();
+    void onPasteCells();
+    void onPasteAsNewTerrain();
+    void onSelectAllCells();
+    void onDeleteKey();
+    void onEscapeKey();
+    const std::optional<FloatingPaste>& floatingPaste() const { return m_floatingPaste; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Offers to save a modified document, and stays open when that is cancelled or fails.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildToolButtons();
+    void buildToolFrames();
+    void connectControls();
+    void connectCommands();
+    void buildImportControls();
+    void connectImport();
+    void readKpFile(const QString& path, const PromptMessage& failure);
+    void documentReplaced();
+    void splitterMoved(QMouseEvent* event);
+    void canvasMouse(const CanvasMouseEvent& event);
+    void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void listKey(int key, Qt::KeyboardModifiers modifiers);
+    void afterSelectionChange();
+
+    // The history (form1_history.cpp). A command that changes the document runs inside a step; steps
+    // begun while another is open belong to it.
+    class DocumentStep {
+    public:
+        explicit DocumentStep(Form1& form) : m_form(form) { m_form.beginDocumentStep(); }
+        ~DocumentStep() { m_form.endDocumentStep(); }
+        DocumentStep(const DocumentStep&) = delete;
+        DocumentStep& operator=(const DocumentStep&) = delete;
+
+    private:
+        Form1& m_form;
+    };
+    void buildShortcuts();
+    // Every window shortcut goes through here, so the views know which keys are the window's.
+    void addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command);
+    void beginDocumentStep();
+    void endDocumentStep();
+    void startFreshHistory();
+    // A drag that paints (attributes, or cells with the Tiles window's tile) is one step, from the press
+    // to the release.
+    void attributeStroke(const CanvasMouseEvent& event);
+    void finishAttributeStroke();
+    void stepThroughHistory(bool back);
+
+    // Recovery copies (form1_recovery.cpp): offered at start-up, told of every change.
+    bool offerRecovery();
+    void recoveryCheck();
+
+    // Block mode and attribute mode (form1_blocks.cpp).
+    void connectBlocks();
+    BlockSelection& fittedSelection();
+    // The selection a layer export or replace works on; null, after telling the user, when there is none.
+    const SelectionMask* layerSelection();
+    Terrain* currentTerrainForEdit();
+    void blockPress(const CanvasMouseEvent& event) override;
+    void blockDrag(const CanvasMouseEvent& event) override;
+    void blockRelease(const CanvasMouseEvent& event) override;
+    void attributePaint(const CanvasMouseEvent& event) override;
+    // Chooses block mode when another mode is chosen.
+    void chooseBlockMode();
+
+    // The Tiles window (form1_tiles.cpp). While "Paint with it" is ticked, block mode's press, drag and
+    // release paint cells instead of selecting.
+    void connectTiles();
+    void tilesFollowDocument();
+    // Scrolls the canvas, where needed, so that the cell is in view.
+    void showCell(QPoint cell);
+    bool tilePainting() const;
+    void tilePaintPress(QPoint cell);
+    void tilePaintDrag(int buttons, QPoint cell);
+    void tilePaintRelease();
+    // The clipboard (form1_clipboard.cpp).
+    void buildClipboardShortcuts();
+    std::optional<CellClip> clipFromClipboard();
+    void showPastedTerrain(const PasteResult& result);
+    // True when a floating paste took the event.
+    bool floatingPasteMouse(const CanvasMouseEvent& event);
+    void drawFloatingPasteOver();
+
+    // Zoom (form1_zoom.cpp).
+    void buildZoomShortcuts();
+    void connectZoom();
+    void zoomWheel(int steps, QPointF pos);
+    // Says what is under the pointer; never redraws the canvas.
+    void statusUpdate();
+
+    // Pixel editing (form1_pixel_edit.cpp).
+    void connectPixelEdit();
+    void leavePixelEdit();
+    void lockForPixelEdit(bool on);
+    void paletteMouse(int buttons, QPointF pos);
+    void setDrawColourIndex(int entry);
+    void setSecondaryColourIndex(int entry);
+    void penWidthRefresh(int width);
+    void showFillProgress(const QRect& changed);
+    QRgb drawColour() const;
+    // A canvas position as the drawing tools take it, through the canvas mapping.
+    QPoint toolPoint(QPointF canvas) const;
+    ToolContext toolContext();
+    void finishTool(ToolContext& context, bool redraw);
+    void setDrawingPosition(QPointF pos) override;
+    void pixelEditPress(const CanvasMouseEvent& event) override;
+    void pixelEditDrag(const CanvasMouseEvent& event) override;
+    bool pixelEditRelease(const CanvasMouseEvent& event) override;
+    void hoverPreview(const CanvasMouseEvent& event) override;
+
+    EditorState m_state;
+    std::unique_ptr<Prompts> m_prompts;
+    SoundPlayer m_sound;
+    QRandomGenerator m_random;
+    QImage m_attributeIcons;
+    CellPictureCache m_cellPictures; // the canvas's finished cells, kept between redraws
+    QButtonGroup* m_editModes = nullptr;
+    bool m_frameFitted = false;
+    EditHistory m_history;
+    WindowShortcuts m_shortcuts;
+    int m_stepDepth = 0;
+    std::optional<DocumentContent> m_stepBefore;
+    TerrainSelection m_selectionBefore;
+    bool m_attributeStroke = false;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
+    TilePaintStroke m_tileStroke;
+    std::optional<FloatingPaste> m_floatingPaste;
+    std::optional<QPointF> m_pointer; // over the canvas, for the status bar
+};
+
+} // namespace kp

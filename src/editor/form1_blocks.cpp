@@ -1,0 +1,216 @@
+// Block mode and attribute mode in the main window: the frames' commands and the canvas tools.
+
+#include "canvas/attr_frame.h"
+#include "canvas/attribute_editing.h"
+#include "canvas/block_edit_frame.h"
+#include "import_export/bmp_export.h"
+#include "canvas/canvas_view.h"
+#include "canvas/cell_commands.h"
+#include "editor/file_commands.h"
+#include "editor/form1.h"
+#include "document/tile_sharing.h"
+#include "canvas/viewport.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kp {
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("Save selected blocks to BMP");
+
+// The dialog's answer with NULs as blanks and the blanks at either end dropped.
+QString cleanedFileName(QString name) {
+    name.replace(QChar(u'\0'), QChar(u' '));
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name[first] == u' ')
+        ++first;
+    while (last > first && name[last - 1] == u' ')
+        --last;
+    return name.mid(first, last - first);
+}
+
+} // namespace
+
+void Form1::connectBlocks() {
+    connect(frmBlockEdit, &BlockEditFrame::toolChosen, this,
+            [this](SelectionTool tool) { m_state.blocks.setTool(tool); });
+    connect(frmBlockEdit, &BlockEditFrame::deselectClicked, this, &Form1::onDeselect);
+    connect(frmBlockEdit, &BlockEditFrame::deleteClicked, this, &Form1::onDeleteCells);
+    connect(frmBlockEdit, &BlockEditFrame::exchangeClicked, this, &Form1::onExchangeLayers);
+    connect(frmBlockEdit, &BlockEditFrame::newTerrainClicked, this, &Form1::onNewTerrainFromSelection);
+    connect(frmBlockEdit, &BlockEditFrame::groundExportClicked, this, [this] { onExportLayer(false); });
+    connect(frmBlockEdit, &BlockEditFrame::topExportClicked, this, [this] { onExportLayer(true); });
+    connect(frmBlockEdit, &BlockEditFrame::shareTilesClicked, this, &Form1::onShareTiles);
+    connect(frmBlockEdit, &BlockEditFrame::groundReplaceClicked, this, [this] { onReplaceLayer(false); });
+    connect(frmBlockEdit, &BlockEditFrame::topReplaceClicked, this, [this] { onReplaceLayer(true); });
+    connect(frmAttr, &AttrFrame::attributeChosen, this, &Form1::onAttributeChosen);
+}
+
+Terrain* Form1::currentTerrainForEdit() {
+    return m_state.selection.hasCurrent(m_state.doc)
+               ? &m_state.doc.terrains[std::size_t(m_state.selection.current)]
+               : nullptr;
+}
+
+BlockSelection& Form1::fittedSelection() {
+    m_state.blocks.fitTo(currentTerrainForEdit());
+    return m_state.blocks;
+}
+
+void Form1::onDeselect() {
+    if (!m_state.doc.terrains.empty())
+        fittedSelection().deselect();
+    canvasRedraw();
+}
+
+void Form1::onDeleteCells() {
+    const DocumentStep step(*this);
+    Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (terrain && mask && deleteSelectedCells(*terrain, *mask))
+        m_state.doc.modified = true;
+    canvasRedraw();
+    terrainListRedraw();
+}
+
+void Form1::onExchangeLayers() {
+    const DocumentStep step(*this);
+    Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (terrain && mask && exchangeSelectedLayers(*terrain, *mask))
+        m_state.doc.modified = true;
+    canvasRedraw();
+}
+
+void Form1::onNewTerrainFromSelection() {
+    const DocumentStep step(*this);
+    if (!m_state.doc.terrains.empty()) {
+        const Terrain* terrain = currentTerrainForEdit();
+        const auto& mask = fittedSelection().mask();
+        std::optional<Terrain> copy;
+        if (terrain && mask)
+            copy = terrainFromSelection(*terrain, *mask, frmBlockEdit->clipBorder());
+        if (!copy) {
+            m_prompts->tell(QStringLiteral("Please select a block."),
+                            QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+            return;
+        }
+        m_state.doc.terrains.push_back(std::move(*copy));
+    }
+    m_state.doc.modified = true;
+    terrainListLayout();
+    terrainListRedraw();
+    canvasRedraw();
+}
+
+const SelectionMask* Form1::layerSelection() {
+    if (m_state.doc.terrains.empty()) {
+        m_prompts->tell(QStringLiteral("Error: No tiles!"),
+                        QStringLiteral("Could not save selections to a BMP"), PromptIcon::Error);
+        return nullptr;
+    }
+    const Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (!terrain || !mask || !mask->boundingRect()) {
+        m_prompts->tell(QStringLiteral("Error: You should select at least 1 block."),
+                        QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+        return nullptr;
+    }
+    return &*mask;
+}
+
+void Form1::onExportLayer(bool top) {
+    const SelectionMask* mask = layerSelection();
+    if (!mask)
+        return;
+    const Terrain* terrain = currentTerrainForEdit();
+    FileDialogRequest request;
+    request.title = kExportTitle;
+    request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
+    request.defaultSuffix = QStringLiteral("BMP");
+    request.kind = FileKind::Bitmap;
+    const QString name = cleanedFileName(m_prompts->saveFile(request));
+    if (name.isEmpty())
+        return;
+    const std::filesystem::path path = toDocumentPath(name);
+    const auto write = namesPng(path) ? &writeLayerPng : &writeLayerBmp;
+    const Status written = write(path, m_state.doc, *terrain, mask->flags(),
+                                 top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
+    if (!written.ok())
+        m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
+                        kExportTitle, PromptIcon::Error);
+}
+
+void Form1::onShareTiles() {
+    // An unapplied drawing folds back into this bank, so it has to be applied first.
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    std::int32_t removed = 0;
+    {
+        const DocumentStep step(*this);
+        removed = shareEqualTiles(m_state.doc);
+    }
+    if (removed > 0)
+        m_state.doc.modified = true;
+    fittedSelection();
+    terrainListRedraw();
+    canvasRedraw();
+    // Compaction also drops tiles that no cell names any more, so the count is of all tiles removed.
+    const QString text = removed == 0   ? QStringLiteral("No equal tiles found.")
+                         : removed == 1 ? QStringLiteral("1 tile was removed.")
+                                        : QStringLiteral("%1 tiles were removed.").arg(removed);
+    m_prompts->tell(text, QStringLiteral("Share equal tiles"), PromptIcon::Information);
+}
+
+void Form1::onAttributeChosen(int value) {
+    m_state.attribute = value;
+    frmAttr->showChosen(value);
+}
+
+void Form1::chooseBlockMode() {
+    if (m_state.editMode == EditMode::Block)
+        return;
+    OpEditBlock->setChecked(true);
+    m_state.editMode = EditMode::Block;
+    editModeUpdate();
+}
+
+void Form1::blockPress(const CanvasMouseEvent& event) {
+    const QPoint cell = canvasMapping().cellAt(event.pos);
+    if (tilePainting())
+        return tilePaintPress(cell);
+    fittedSelection().press(event.buttons, cell.x(), cell.y());
+}
+
+void Form1::blockDrag(const CanvasMouseEvent& event) {
+    const QPoint cell = canvasMapping().cellAt(event.pos);
+    if (m_tileStroke.active())
+        return tilePaintDrag(event.buttons, cell);
+    if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
+        canvasRedraw();
+}
+
+void Form1::blockRelease(const CanvasMouseEvent& event) {
+    const QPoint cell = canvasMapping().cellAt(event.pos);
+    if (m_tileStroke.active())
+        return tilePaintRelease();
+    fittedSelection().release(event.buttons, cell.x(), cell.y());
+}
+
+void Form1::attributePaint(const CanvasMouseEvent& event) {
+    Terrain* terrain = currentTerrainForEdit();
+    if (!terrain)
+        return;
+    // Turning the layer on redraws by itself.
+    if (!ckShowAttr->isChecked())
+        ckShowAttr->setChecked(true);
+    const QPoint cell = canvasMapping().cellAt(event.pos);
+    paintAttribute(*terrain, cell, event.buttons, m_state.attribute);
+    canvasRedraw();
+    m_state.doc.modified = true;
+}
+
+} // namespace kp

@@ -1,0 +1,226 @@
+// Copy, cut and paste of cells in the main window: the keys, the system clipboard and the paste that
+// floats under the pointer until it is placed. The work itself is in src/clipboard.
+
+#include "import_export/builtin_palettes.h"
+#include "canvas/canvas_view.h"
+#include "canvas/cell_commands.h"
+#include "clipboard/clipboard_mime.h"
+#include "editor/file_commands.h"
+#include "editor/form1.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kp {
+
+namespace {
+
+const QString kPasteTitle = QStringLiteral("Paste");
+
+} // namespace
+
+void Form1::buildClipboardShortcuts() {
+    const std::pair<QKeySequence, void (Form1::*)()> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_C), &Form1::onCopyCells},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::onCutCells},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), &Form1::onPasteCells},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &Form1::onPasteAsNewTerrain},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), &Form1::onSelectAllCells},
+        {QKeySequence(Qt::Key_Delete), &Form1::onDeleteKey},
+        {QKeySequence(Qt::Key_Escape), &Form1::onEscapeKey},
+    };
+    for (const auto& [keys, command] : shortcuts)
+        addWindowShortcut(keys, [this, command = command] { (this->*command)(); });
+}
+
+void Form1::onCopyCells() {
+    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+        return;
+    const Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    std::optional<CellClip> clip;
+    if (terrain && mask)
+        clip = copyCells(m_state.doc, *terrain, *mask);
+    if (!clip) {
+        m_prompts->beep();
+        return;
+    }
+    auto* data = new QMimeData;
+    putCellClip(*data, *clip);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void Form1::onCutCells() {
+    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+        return;
+    const Terrain* terrain = currentTerrainForEdit();
+    const auto& mask = fittedSelection().mask();
+    if (!terrain || !mask || !mask->boundingRect()) {
+        m_prompts->beep();
+        return;
+    }
+    onCopyCells();
+    onDeleteKey();
+}
+
+void Form1::onSelectAllCells() {
+    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+        return;
+    fittedSelection().selectAll();
+    canvasRedraw();
+}
+
+void Form1::onDeleteKey() {
+    if (m_state.editMode != EditMode::Block)
+        return;
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    onDeleteCells();
+}
+
+void Form1::onEscapeKey() {
+    if (m_floatingPaste) {
+        m_floatingPaste.reset();
+        canvasRedraw();
+        return;
+    }
+    if (m_state.editMode == EditMode::Block && !m_state.pixelEditing)
+        onDeselect();
+}
+
+std::optional<CellClip> Form1::clipFromClipboard() {
+    ClipboardContent content = readClipboardContent(QGuiApplication::clipboard()->mimeData());
+    switch (content.kind) {
+    case ClipboardContent::Kind::Cells:
+        return std::move(content.cells);
+    case ClipboardContent::Kind::Damaged:
+        m_prompts->tell(QStringLiteral("The copied cells cannot be pasted: %1.").arg(content.error),
+                        kPasteTitle, PromptIcon::Warning);
+        return std::nullopt;
+    case ClipboardContent::Kind::Picture: {
+        // A document with no terrain yet takes the general-purpose palette, as an import would.
+        const Palette palette =
+            m_state.doc.terrains.empty() ? LoadBuiltInPalette(BuiltInPalette::Std) : m_state.doc.palette();
+        std::optional<CellClip> clip = clipFromPicture(content.picture, palette);
+        if (!clip)
+            m_prompts->tell(QStringLiteral("The picture is %1 x %2 pixels; a terrain holds at most %3 x %3.")
+                                .arg(content.picture.width())
+                                .arg(content.picture.height())
+                                .arg(kMaxPicturePaste),
+                            kPasteTitle, PromptIcon::Warning);
+        return clip;
+    }
+    case ClipboardContent::Kind::Nothing:
+        break;
+    }
+    m_prompts->beep();
+    return std::nullopt;
+}
+
+void Form1::onPasteCells() {
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    std::optional<CellClip> clip = clipFromClipboard();
+    if (!clip)
+        return;
+    if (!currentTerrainForEdit()) {
+        // Nowhere to float over: the copy becomes a terrain of its own.
+        const DocumentStep step(*this);
+        showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
+        return;
+    }
+    chooseBlockMode();
+    const CanvasMapping map = canvasMapping();
+    const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
+    const QPoint cell = picEdit->rect().contains(pointer) ? map.cellAt(pointer) : map.cellAt(QPointF(0, 0));
+    m_floatingPaste = FloatingPaste::of(std::move(*clip), cell);
+    canvasRedraw();
+}
+
+void Form1::onPasteAsNewTerrain() {
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    std::optional<CellClip> clip = clipFromClipboard();
+    if (!clip)
+        return;
+    m_floatingPaste.reset();
+    const DocumentStep step(*this);
+    showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
+}
+
+void Form1::showPastedTerrain(const PasteResult& result) {
+    if (result.status == PasteStatus::TooManyTiles) {
+        m_prompts->tell(QStringLiteral("This paste would need %1 tiles, but a KP file holds at most %2.")
+                            .arg(result.tilesNeeded)
+                            .arg(kMaxTileCount),
+                        kPasteTitle, PromptIcon::Warning);
+        return;
+    }
+    if (result.status != PasteStatus::Placed)
+        return;
+    m_state.selection.current = result.terrain;
+    m_state.selection.extent = 0;
+    if (m_state.editMode == EditMode::Block)
+        editModeUpdate();
+    else
+        chooseBlockMode();
+    if (result.placed)
+        fittedSelection().select(*result.placed);
+    terrainListLayout();
+    terrainListRedraw();
+    viewportUpdate();
+    canvasRedraw();
+    DrawPal();
+}
+
+bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
+    if (!m_floatingPaste)
+        return false;
+    if (m_state.editMode != EditMode::Block || m_state.pixelEditing || !currentTerrainForEdit()) {
+        m_floatingPaste.reset();
+        return false;
+    }
+    const QPoint cell = canvasMapping().cellAt(event.pos);
+    if (m_floatingPaste->finished) {
+        if (event.kind == MouseEventKind::Release)
+            m_floatingPaste.reset();
+        return true;
+    }
+    if (event.kind == MouseEventKind::Move) {
+        if (cell != m_floatingPaste->cell) {
+            m_floatingPaste->cell = cell;
+            canvasRedraw();
+        }
+        return true;
+    }
+    if (event.kind != MouseEventKind::Press)
+        return true;
+    m_floatingPaste->finished = true;
+    if (event.buttons == kLeftButton) {
+        PasteResult result;
+        {
+            const DocumentStep step(*this);
+            result = pasteCells(m_state.doc, m_state.selection.current, m_floatingPaste->clip, cell);
+        }
+        if (result.status == PasteStatus::TooManyTiles) {
+            showPastedTerrain(result);
+        } else if (result.placed) {
+            fittedSelection().select(*result.placed);
+            terrainListRedraw();
+        }
+    }
+    canvasRedraw();
+    return true;
+}
+
+void Form1::drawFloatingPasteOver() {
+    if (m_floatingPaste && !m_floatingPaste->finished && m_state.editMode == EditMode::Block &&
+        !m_state.pixelEditing && currentTerrainForEdit())
+        drawFloatingPaste(picEdit->image(), canvasMapping(), *m_floatingPaste);
+}
+
+} // namespace kp

@@ -1,0 +1,138 @@
+// Building the main window's controls: places, sizes, pictures and tooltips.
+
+#include "canvas/attr_frame.h"
+#include "canvas/block_edit_frame.h"
+#include "canvas/canvas_view.h"
+#include "pixel_edit/edit_terran_frame.h"
+#include "editor/form1.h"
+#include "editor/shell_logic.h"
+#include "editor/status_bar.h"
+#include "terrain_list/terrain_list_view.h"
+#include "editor/window_layout.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kp {
+
+namespace {
+
+constexpr int kButtonSize = 25;
+
+struct ButtonSpec {
+    QPushButton* Form1::*member;
+    const char* name;
+    const char* tooltip;
+    int x;
+    int y;
+};
+
+// Column by column, top to bottom, as they stand above the canvas.
+const ButtonSpec kButtons[] = {
+    {&Form1::cmdNew, "cmdNew", "Craete an empty KP file.", 0, 0},
+    {&Form1::cmdOpen, "cmdOpen", "Open an existing KP file.", 0, 24},
+    {&Form1::cmdSave, "cmdSave", "Save KP file as Tarrow's Brix 2.0 format", 0, 48},
+    {&Form1::cmdSaveAs, "cmdSaveAs", "Save As...", 0, 72},
+    {&Form1::cmdDel, "cmdDel", "Delete this item", 24, 0},
+    {&Form1::cmdCopy, "cmdCopy", "Copy", 24, 24},
+    {&Form1::cmdAppend, "cmdAppend", "Combile KP files", 24, 48},
+    {&Form1::cmdAddItem, "cmdAddItem", "Create new terran", 24, 72},
+    {&Form1::cmdTop, "cmdTop", "将地形块放到第一位置。", 48, 0},
+    {&Form1::cmdUpper, "cmdUpper", "将地形块上移。", 48, 24},
+    {&Form1::cmdLower, "cmdLower", "将地形块下移。", 48, 48},
+    {&Form1::cmdBottom, "cmdBottom", "将地形块放到最后。", 48, 72},
+    {&Form1::ckShowGround, "ckShowGround", "Show ground layer", 72, 0},
+    {&Form1::ckShowTop, "ckShowTop", "Show top layer", 72, 24},
+    {&Form1::ckShowAttr, "ckShowAttr", "Show attribute layer", 72, 48},
+    {&Form1::ckShowGrid, "ckShowGrid", "Show grids", 72, 72},
+    {&Form1::OpEditGround, "OpEditGround", "Edit ground layer", 96, 0},
+    {&Form1::OpEditTop, "OpEditTop", "Edit top layer", 96, 24},
+    {&Form1::OpEditAttr, "OpEditAttr", "Edit attribute layer", 96, 48},
+    {&Form1::OpEditBlock, "OpEditBlock", "Edit blocks / Misc", 96, 72},
+};
+
+} // namespace
+
+void Form1::buildControls() {
+    picList = new TerrainListView(this);
+    VS1 = new QScrollBar(Qt::Vertical, this);
+    VS1->setObjectName(QStringLiteral("VS1"));
+    VS1->setRange(0, 0);
+    VS1->setSingleStep(1);
+
+    picGang = new QWidget(this);
+    picGang->setObjectName(QStringLiteral("picGang"));
+    picGang->setCursor(Qt::SizeHorCursor);
+    picGang->setMouseTracking(true);
+    picGang->installEventFilter(this);
+
+    picTBar = new QWidget(this);
+    picTBar->setObjectName(QStringLiteral("picTBar"));
+    picTBar->installEventFilter(this);
+
+    picEdit = new CanvasView(picTBar);
+    picEdit->move(0, kCanvasTop);
+    staMain = new StatusBar(this);
+
+    buildToolButtons();
+    buildToolFrames();
+    buildImportControls();
+    // The last row of 25-pixel buttons reaches one pixel into the canvas; the canvas stays whole.
+    picEdit->raise();
+    picList->setSource(&m_state.doc, &m_state.selection, &m_state.list, VS1);
+}
+
+void Form1::buildToolButtons() {
+    for (const ButtonSpec& entry : kButtons) {
+        auto* button = new QPushButton(picTBar);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(entry.name))));
+        button->setIconSize(QSize(20, 20));
+        button->setGeometry(entry.x, entry.y, kButtonSize, kButtonSize);
+        button->setFocusPolicy(Qt::TabFocus);
+        this->*entry.member = button;
+    }
+    for (QPushButton* toggle : {ckShowGround, ckShowTop, ckShowAttr, ckShowGrid})
+        toggle->setCheckable(true);
+    ckShowGround->setChecked(m_state.layers.ground);
+    ckShowTop->setChecked(m_state.layers.top);
+    ckShowAttr->setChecked(m_state.layers.attributes);
+    ckShowGrid->setChecked(m_state.layers.grid);
+
+    m_editModes = new QButtonGroup(this);
+    m_editModes->setExclusive(true);
+    const std::pair<QPushButton*, EditMode> modes[] = {{OpEditGround, EditMode::Ground},
+                                                       {OpEditTop, EditMode::Top},
+                                                       {OpEditAttr, EditMode::Attribute},
+                                                       {OpEditBlock, EditMode::Block}};
+    for (auto [button, mode] : modes) {
+        button->setCheckable(true);
+        m_editModes->addButton(button, int(mode));
+    }
+    OpEditGround->setChecked(true);
+}
+
+void Form1::buildToolFrames() {
+    frmEditTerran = new EditTerranFrame(picTBar);
+    frmEditTerran->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
+    frmAttr = new AttrFrame(m_attributeIcons, picTBar);
+    frmAttr->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
+    frmBlockEdit = new BlockEditFrame(picTBar);
+    frmBlockEdit->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
+    picCtr = frmAttr->picCtr;
+    lblType = frmBlockEdit->lblType;
+    CbTerranType = frmBlockEdit->CbTerranType;
+    for (const char* name : kTerrainTypeNames)
+        CbTerranType->addItem(QString::fromLatin1(name));
+
+    frmAttr->hide();
+    frmBlockEdit->hide();
+}
+
+} // namespace kp

@@ -1,0 +1,149 @@
+// The Tiles window in the main window: opening it, its commands on cells, painting cells with the chosen
+// tile in block mode, and keeping it in step with the document.
+
+#include "canvas/block_edit_frame.h"
+#include "canvas/canvas_view.h"
+#include "editor/file_commands.h"
+#include "editor/form1.h"
+#include "tile_bank/tile_painting.h"
+#include "tile_bank/tiles_window.h"
+#include "canvas/viewport.h"
+
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kp {
+
+void Form1::connectTiles() {
+    frmTiles = new TilesWindow(this);
+    frmTiles->setDocument(&m_state.doc);
+    addWindowShortcut(QKeySequence(Qt::Key_F3), [this] { toggleTilesWindow(); });
+    connect(frmBlockEdit, &BlockEditFrame::tilesClicked, this, &Form1::toggleTilesWindow);
+    connect(frmTiles, &TilesWindow::fillClicked, this, &Form1::onFillCells);
+    connect(frmTiles, &TilesWindow::selectUsesClicked, this, &Form1::onSelectUses);
+    connect(frmTiles, &TilesWindow::tileActivated, this, &Form1::onTileActivated);
+}
+
+void Form1::tilesFollowDocument() {
+    if (frmTiles)
+        frmTiles->followDocument();
+}
+
+void Form1::toggleTilesWindow() {
+    if (frmTiles->isVisible()) {
+        frmTiles->hide();
+        return;
+    }
+    frmTiles->followDocument();
+    frmTiles->open(*this);
+}
+
+// The Tiles window's chosen tile, once the ApplyFirstGuard lets a change through; else kNoTile, after a
+// beep when no tile is chosen.
+TileRef Form1::chosenTileToUse() {
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return kNoTile;
+    const TileRef tile = frmTiles->chosenTile();
+    if (tile == kNoTile)
+        m_prompts->beep();
+    return tile;
+}
+
+void Form1::onFillCells() {
+    const TileRef tile = chosenTileToUse();
+    if (tile == kNoTile)
+        return;
+    // Cells count as selected only where the selection is shown, in block mode.
+    bool filled = false;
+    {
+        const DocumentStep step(*this);
+        Terrain* terrain = m_state.editMode == EditMode::Block ? currentTerrainForEdit() : nullptr;
+        const auto* mask = terrain ? &fittedSelection().mask() : nullptr;
+        filled = terrain && *mask && fillSelectedCells(*terrain, **mask, frmTiles->layer(), tile);
+        if (filled)
+            m_state.doc.modified = true;
+    }
+    if (!filled) {
+        m_prompts->tell(QStringLiteral("Please select a block."), QStringLiteral("No blocks are selected."),
+                        PromptIcon::Warning);
+        return;
+    }
+    canvasRedraw();
+    terrainListRedraw();
+}
+
+void Form1::onSelectUses(bool add) {
+    const TileRef tile = chosenTileToUse();
+    if (tile == kNoTile)
+        return;
+    chooseBlockMode();
+    const Terrain* terrain = currentTerrainForEdit();
+    SelectionMask* mask = fittedSelection().maskToChange();
+    if (terrain && mask)
+        selectTileUses(*terrain, frmTiles->layer(), tile, *mask, add);
+    canvasRedraw();
+}
+
+void Form1::onTileActivated(int tile) {
+    if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
+        return;
+    const int terrain = firstTerrainUsing(m_state.doc, frmTiles->layer(), TileRef(tile));
+    if (terrain < 0) {
+        m_prompts->beep();
+        return;
+    }
+    // As a plain click on that terrain in the list, which also brings it into view.
+    m_state.selection.current = terrain;
+    m_state.selection.extent = 0;
+    const int shown = std::max(1, m_state.list.visibleItemCount);
+    if (terrain < VS1->value() || terrain >= VS1->value() + shown)
+        VS1->setValue(terrain);
+    if (m_state.editMode == EditMode::Block)
+        editModeUpdate();
+    else
+        chooseBlockMode();
+    terrainListRedraw();
+    viewportUpdate();
+    onSelectUses(false);
+    if (const auto& mask = m_state.blocks.mask())
+        if (const std::optional<CellRect> uses = mask->boundingRect())
+            showCell(QPoint(uses->left, uses->top));
+}
+
+void Form1::showCell(QPoint cell) {
+    // A cell is in view when its zoomed square lies wholly inside the canvas, beside the scroll bars;
+    // else the scroll puts it at the canvas's edge (a cell is zoom scroll steps).
+    QScrollBar* h = picEdit->HSe1();
+    QScrollBar* v = picEdit->VSe1();
+    const CanvasMapping mapping = canvasMapping();
+    const QRect square(mapping.canvasOf(cell * 32), QSize(mapping.cellSide(), mapping.cellSide()));
+    const QSize view(picEdit->width() - kScrollBarSize, picEdit->height() - kScrollBarSize);
+    if (square.left() < 0 || square.right() >= view.width())
+        h->setValue(cell.x() * mapping.zoom);
+    if (square.top() < 0 || square.bottom() >= view.height())
+        v->setValue(cell.y() * mapping.zoom);
+}
+
+bool Form1::tilePainting() const {
+    return m_state.editMode == EditMode::Block && !m_state.pixelEditing && frmTiles && frmTiles->painting();
+}
+
+void Form1::tilePaintPress(QPoint cell) {
+    m_tileStroke.press(cell.x(), cell.y(), frmTiles->layer(), frmTiles->chosenTile());
+}
+
+void Form1::tilePaintDrag(int buttons, QPoint cell) {
+    Terrain* terrain = currentTerrainForEdit();
+    if (terrain && m_tileStroke.drag(*terrain, cell.x(), cell.y(), buttons)) {
+        m_state.doc.modified = true;
+        canvasRedraw();
+    }
+}
+
+void Form1::tilePaintRelease() {
+    m_tileStroke.release();
+    terrainListRedraw();
+}
+
+} // namespace kp

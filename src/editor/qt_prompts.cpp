@@ -1,0 +1,113 @@
+#include "editor/qt_prompts.h"
+
+#include "import_export/form2.h"
+#include "editor/recent_folders.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace kp {
+
+namespace {
+
+QMessageBox::Icon toQt(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return QMessageBox::Ok;
+    case PromptButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// Runs a modal dialog, then hands the keyboard back to the owner: without a window manager, nothing
+// else would, and the editor's shortcuts would go unheard until the next click.
+template <typename Dialog> int runModal(Dialog& dialog, QWidget* owner) {
+    const int result = dialog.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
+}
+
+} // namespace
+
+PromptAnswer QtPrompts::ask(const PromptMessage& message) {
+    QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), m_owner);
+    switch (runModal(box, m_owner)) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Cancel:
+        return PromptAnswer::Cancel;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    default: // closed without a button
+        return message.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
+    }
+}
+
+QStringList QtPrompts::openFiles(const FileDialogRequest& request) {
+    return runFileDialog(request,
+                         request.multipleFiles ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+}
+
+QString QtPrompts::saveFile(const FileDialogRequest& request) {
+    const QStringList chosen = runFileDialog(request, QFileDialog::AnyFile);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
+// Save dialogs ask before replacing a file, as QFileDialog does by default.
+QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode) {
+    // Settings of the editor's own, whatever the running program is called.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kpstudio"),
+                       QStringLiteral("kpstudio"));
+    RecentFolders folders(settings);
+    const QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    QFileDialog dialog(m_owner, request.title, start, request.filter);
+    dialog.setFileMode(QFileDialog::FileMode(mode));
+    if (mode == QFileDialog::AnyFile)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    // The filter's description already reads as the user should see it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (runModal(dialog, m_owner) != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        folders.remember(request.kind, chosen.constFirst());
+    return chosen;
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
+void QtPrompts::choosePalette(Palette& palette) {
+    Form2 dialog(palette, m_owner);
+    runModal(dialog, m_owner);
+}
+
+} // namespace kp

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/kp_document.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace kp {
+
+// The path named on the command line: the arguments joined by single spaces with every double-quote
+// character removed; empty when nothing is left.
+QString commandLinePath(const QStringList& arguments);
+
+// The terrain-type selector's entries, in order, and the word each stores.
+inline const std::array<const char*, 4> kTerrainTypeNames = {"Highland", "Urban", "Desert", "Ostrel"};
+int terrainTypeEntry(std::int32_t word);
+// Stores the chosen entry's word; a loaded document is marked modified.
+void terrainTypeUpdate(KpDocument& doc, int entry);
+
+// The sound resource for a uniform draw r in [0, 1): 102 + 22r rounded half to even, so every number
+// from 102 to 124 can come.
+int soundResourceNumber(double r);
+
+} // namespace kp

@@ -1,0 +1,131 @@
+// kptool: the editor's file core on the command line.
+
+#include "program/info_options.h"
+#include "program/kp_version.h"
+#include "kptool/kptool_commands.h"
+#include "document/large_buffer.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace kptool {
+namespace {
+
+const Command kCommands[] = {
+    {"info", "info [--json] FILE",
+     "print the layout, terrain type, tile count (after unused tiles are\n"
+     "dropped) and the size of every terrain of a KP file; with --json\n"
+     "as one JSON object that also gives each tile's ground and top\n"
+     "uses, the unused tiles and the lowest tile each repeat equals",
+     info},
+    {"convert", "convert IN OUT",
+     "read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
+     "exactly as opening IN in the editor and saving it would",
+     convert},
+    {"dedupe", "dedupe IN OUT",
+     "read IN, share equal tiles (every cell names the lowest-numbered\n"
+     "tile equal to its own), drop the tiles left unused, write OUT in the\n"
+     "Brix 2.0 layout and print how many tiles were removed",
+     dedupe},
+    {"export", "export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN",
+     "write one layer (ground unless told) of terrain TERRAIN (counted\n"
+     "from 0) as the 8-bit BMP the editor saves with every cell selected;\n"
+     "an 8-bit indexed PNG of the same indices when OUT ends in .png",
+     exportLayer},
+    {"import",
+     "import -o OUT [--into BASE] [--palette std|highland|urban|desert|picture]\n"
+     "              [--dither nearest|ordered] PICTURE...",
+     "build one terrain from each picture, in order, as the editor's import\n"
+     "does; into a new file with the chosen palette (default std; picture\n"
+     "takes the first picture's own), or into BASE with BASE's palette",
+     import},
+    {"merge", "merge -o OUT BASE OTHER...",
+     "write BASE with the terrains of each OTHER appended, equal tiles\n"
+     "shared, as the editor's merge does",
+     merge},
+    {"replace", "replace -o OUT [--layer ground|top] [--at COL,ROW] FILE TERRAIN PICTURE",
+     "replace one layer (ground unless told) of the cells of terrain\n"
+     "TERRAIN under PICTURE, placed with its top-left corner at cell\n"
+     "COL,ROW (0,0 unless told), as the editor's replace from a picture\n"
+     "does",
+     replace},
+    {"render",
+     "render -o OUT.png [--scale N] [--layers LIST] FILE TERRAIN\n"
+     "       render -o DIR --all [--scale N] [--layers LIST] FILE",
+     "write terrain TERRAIN, or each terrain as DIR/terrain-000.png ...,\n"
+     "as a PNG of what the canvas shows at zoom N (1, 2, 4, 8 or 16)\n"
+     "with the layers of LIST on (ground, top, attributes, grid;\n"
+     "default ground,top)",
+     render},
+};
+
+// Indents every line after the first by the given number of spaces.
+std::string indented(const char* text, std::size_t spaces) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        out += *c;
+        if (*c == '\n')
+            out.append(spaces, ' ');
+    }
+    return out;
+}
+
+} // namespace
+
+std::string usageText() {
+    std::string text;
+    bool first = true;
+    for (const Command& c : kCommands) {
+        text += first ? "usage: kptool " : "       kptool ";
+        text += indented(c.usage, 7) + '\n';
+        first = false;
+    }
+    text += "       kptool --help | --version\n\n";
+    for (const Command& c : kCommands) {
+        std::string name = std::string("  ") + c.name;
+        name.resize(11, ' ');
+        text += name + indented(c.help, 11) + '\n';
+    }
+    return text;
+}
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+int usageError(const Command& command) {
+    std::cerr << "usage: kptool " << indented(command.usage, 7) << '\n';
+    return 2;
+}
+
+int usageError(const char* name) {
+    for (const Command& c : kCommands)
+        if (std::strcmp(c.name, name) == 0)
+            return usageError(c);
+    std::cerr << usageText();
+    return 2;
+}
+
+} // namespace kptool
+
+int main(int argc, char** argv) {
+    // A run reads, merges and writes files of tens of megabytes once and ends.
+    kp::useHugePageHeap(std::size_t(64) << 20);
+    switch (kp::infoOption(argc, argv)) {
+    case kp::InfoOption::Help:
+        std::cout << kptool::usageText();
+        return 0;
+    case kp::InfoOption::Version:
+        std::cout << "kptool " << KP_VERSION << '\n';
+        return 0;
+    case kp::InfoOption::None:
+        break;
+    }
+    if (argc >= 2)
+        for (const kptool::Command& c : kptool::commands())
+            if (std::strcmp(argv[1], c.name) == 0)
+                return c.run(argc - 2, argv + 2);
+    std::cerr << kptool::usageText();
+    return 2;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// A main window with scripted prompts, and the fixture tileset to open in it.
+
+#include "support/app_fixture.h"
+#include "canvas/canvas_view.h"
+#include "pixel_edit/edit_terran_frame.h"
+#include "editor/form1.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace kptest {
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        m_prompts = prompts.get();
+        m_form = std::make_unique<kp::Form1>(std::move(prompts));
+    }
+
+    void start(const QStringList& args = {QStringLiteral("kpstudio")}) {
+        m_form->startUp(args);
+        QApplication::processEvents();
+    }
+
+    std::string fixtureFile(std::uint32_t word = 0) {
+        m_contents = kptest::fixtureSpec(word);
+        return kptest::writeFixture(m_dir, "fixture.kp",
+                                    kptest::withFixturePalette(kptest::brixFile(m_contents)));
+    }
+
+    // The canvas shows terrain t with cell (h, v) at its top-left corner.
+    void expectCanvasShows(const kp::Terrain& t, int h, int v) {
+        const QImage& image = m_form->picEdit->image();
+        for (int y = 0; y < 32 * (t.height - v) && y < image.height() - 17; y += 3)
+            for (int x = 0; x < 32 * (t.width - h) && x < image.width() - 17; x += 5) {
+                const QRgb want =
+                    kptest::expectedCellPixel(m_contents, t, x + 32 * h, y + 32 * v, qRgb(88, 0, 0));
+                ASSERT_EQ(image.pixel(x, y), want) << "at " << x << "," << y;
+            }
+    }
+
+    // A mouse event on the canvas, at a point of its own.
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* canvas = m_form->picEdit;
+        QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &e);
+    }
+    // A press at the first point, a move over every point, a release at the last.
+    void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, *path.begin(), button, button);
+        for (QPoint p : path)
+            mouse(QEvent::MouseMove, p, Qt::NoButton, button);
+        mouse(QEvent::MouseButtonRelease, *(path.end() - 1), button, Qt::NoButton);
+    }
+    // The block-mode selection as rows of '#' and '.', joined by '/'; "none" without one.
+    std::string selection() const {
+        const auto& mask = m_form->state().blocks.mask();
+        if (!mask)
+            return "none";
+        std::string out;
+        for (int r = 0; r <= mask->maxRow(); ++r) {
+            for (int c = 0; c <= mask->maxColumn(); ++c)
+                out += mask->selected(c, r) ? '#' : '.';
+            out += r < mask->maxRow() ? "/" : "";
+        }
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    kptest::FileSpec m_contents;
+    ScriptedPrompts* m_prompts = nullptr;
+    std::unique_ptr<kp::Form1> m_form;
+};
+
+} // namespace kptest

@@ -1,0 +1,316 @@
+// The Tiles window in the main window: opening it, its commands on the current terrain's cells, painting
+// with the chosen tile in block mode, each as one undo step, and the window following the document.
+
+#include "form1_fixture.h"
+#include "document/kp_writer.h"
+#include "tile_bank/tile_grid_view.h"
+#include "tile_bank/tiles_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QPoint centre(int column, int row) {
+    return {32 * column + 16, 32 * row + 16};
+}
+
+class Form1Tiles : public kptest::Form1Test {
+protected:
+    void open() {
+        start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+    kp::EditorState& state() { return m_form->state(); }
+    kp::TilesWindow& tiles() { return *m_form->frmTiles; }
+    kp::Terrain& terrain(int k) { return state().doc.terrains[std::size_t(k)]; }
+
+    void keys(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+    // F3, then the tile's number typed into the focused number box and Enter.
+    void openWithTile(int tile) {
+        keys(Qt::Key_F3);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tiles()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == tiles().spTile; }));
+        QTest::keyClicks(tiles().spTile, QString::number(tile));
+        QTest::keyClick(tiles().spTile, Qt::Key_Return);
+        ASSERT_EQ(tiles().chosenTile(), tile);
+    }
+    void click(QAbstractButton* button, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(button, Qt::LeftButton, modifiers);
+    }
+
+
+
+    // What Save writes: the file's bytes after Ctrl+S.
+    std::vector<std::uint8_t> saved() {
+        keys(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(state().doc.modified);
+        return kptest::fileBytes(QString::fromStdString(state().doc.filePath.string()));
+    }
+    std::vector<std::uint8_t> expected(const kptest::FileSpec& contents) const {
+        return kptest::withFixturePalette(kptest::brixFile(contents));
+    }
+    std::vector<std::uint8_t> bytes() const {
+        std::vector<std::uint8_t> out;
+        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
+        return out;
+    }
+    // The window's counts are those of a fresh count of the document as it is.
+    void expectWindowFollows() {
+        EXPECT_EQ(tiles().uses(), kp::countTileUses(state().doc));
+        EXPECT_EQ(tiles().spTile->maximum(), std::max(0, state().doc.tileCount() - 1));
+    }
+};
+
+TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
+    open();
+    QPushButton* button = m_form->frmBlockEdit->cmdTiles;
+    EXPECT_EQ(button->objectName(), "cmdTiles");
+    EXPECT_EQ(button->geometry(), QRect(372, 20, 25, 25));
+    EXPECT_EQ(button->toolTip(), "Tiles");
+    EXPECT_FALSE(button->icon().pixmap(20, 20).isNull());
+    EXPECT_EQ(tiles().parentWidget(), m_form.get());
+    EXPECT_TRUE(tiles().isWindow());
+    EXPECT_FALSE(tiles().isVisible());
+
+    keys(Qt::Key_F3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tiles()));
+    EXPECT_EQ(tiles().size(), QSize(520, 440));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == tiles().spTile; }));
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    // While an import or merge runs the main window is disabled, and the Tiles window with it.
+    m_form->setEnabled(false);
+    EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
+    m_form->setEnabled(true);
+    EXPECT_TRUE(tiles().cmdFillCells->isEnabled());
+    keys(Qt::Key_F3);
+    EXPECT_FALSE(tiles().isVisible());
+
+    m_form->OpEditBlock->click();
+    click(button);
+    EXPECT_TRUE(tiles().isVisible());
+    click(button);
+    EXPECT_FALSE(tiles().isVisible());
+}
+
+TEST_F(Form1Tiles, FillingSelectedCellsIsOneStepAndSaved) {
+    open();
+    const std::vector<std::uint8_t> original = bytes();
+    m_form->OpEditBlock->click();
+    drag({centre(1, 0), centre(2, 1)});
+    openWithTile(5);
+    tiles().OpTileTop->click();
+    click(tiles().cmdFillCells);
+    EXPECT_EQ(m_form->history().stepCount(), 1u);
+    EXPECT_EQ(tiles().uses().top[5], 5); // the four filled cells and one in terrain 1
+    expectWindowFollows();
+
+    kptest::FileSpec want = m_contents;
+    for (std::size_t n : {1u, 2u, 5u, 6u})
+        want.terrains[0].top[n] = 5;
+    EXPECT_EQ(saved(), expected(want));
+
+    m_form->onUndo();
+    EXPECT_EQ(bytes(), original);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().chosenTile(), 5);
+}
+
+TEST_F(Form1Tiles, FillingWithoutASelectionSaysSoAndChangesNothing) {
+    open();
+    keys(Qt::Key_F3);
+    const std::vector<std::uint8_t> original = bytes();
+    for (bool blockMode : {false, true}) {
+        if (blockMode)
+            m_form->OpEditBlock->click(); // an empty selection
+        m_prompts->shown.clear();
+        click(tiles().cmdFillCells);
+        ASSERT_EQ(m_prompts->shown.size(), 1);
+        EXPECT_EQ(m_prompts->shown[0].message.text, "Please select a block.");
+        EXPECT_EQ(m_prompts->shown[0].message.title, "No blocks are selected.");
+        EXPECT_EQ(bytes(), original);
+        EXPECT_EQ(m_form->history().stepCount(), 0u);
+    }
+}
+
+TEST_F(Form1Tiles, SelectingUsesChoosesBlockModeAndShiftAddsThenDeletingThemIsSaved) {
+    open();
+    openWithTile(0);
+    EXPECT_NE(state().editMode, kp::EditMode::Block);
+    click(tiles().cmdSelectUses);
+    EXPECT_EQ(state().editMode, kp::EditMode::Block);
+    EXPECT_TRUE(m_form->OpEditBlock->isChecked());
+    EXPECT_TRUE(m_form->frmBlockEdit->isVisible());
+    EXPECT_EQ(selection(), "#.../#.../#...");
+
+    tiles().chooseTile(1);
+    click(tiles().cmdSelectUses, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), "##../#.../##..");
+    tiles().chooseTile(2);
+    click(tiles().cmdSelectUses);
+    EXPECT_EQ(selection(), "..#./..#./..#.");
+    tiles().OpTileTop->click();
+    tiles().chooseTile(4);
+    click(tiles().cmdSelectUses, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), ".##./..#./..#.");
+    EXPECT_EQ(m_form->history().stepCount(), 0u); // selecting changes no document
+
+    const std::vector<std::uint8_t> original = bytes();
+    click(m_form->frmBlockEdit->cmdDelBlock);
+    kptest::FileSpec want = m_contents;
+    for (std::size_t n : {1u, 2u, 6u, 10u})
+        want.terrains[0].ground[n] = want.terrains[0].top[n] = kp::kNoTile;
+    EXPECT_EQ(saved(), expected(want));
+    expectWindowFollows();
+    m_form->onUndo();
+    EXPECT_EQ(bytes(), original);
+    expectWindowFollows();
+}
+
+TEST_F(Form1Tiles, PaintingAndClearingAreOneStepEachAndSaved) {
+    open();
+    const std::vector<std::uint8_t> original = bytes();
+    m_form->OpEditBlock->click();
+    openWithTile(4);
+    tiles().OpTileTop->click();
+    tiles().ckPaintTile->click();
+
+    drag({centre(0, 2), centre(1, 2), centre(3, 2)}); // one move straight from column 1 to 3
+    EXPECT_EQ(m_form->history().stepCount(), 1u);
+    EXPECT_EQ(selection(), "..../..../....") << "painting does not select";
+    drag({centre(2, 1), centre(1, 1)}, Qt::RightButton); // cell 6 held tile 5, cell 5 nothing
+    EXPECT_EQ(m_form->history().stepCount(), 2u);
+    expectWindowFollows();
+    // Beside the terrain nothing is painted, and a press alone paints its cell.
+    drag({centre(3, 0), centre(6, 0), centre(6, 5)});
+    EXPECT_EQ(m_form->history().stepCount(), 3u);
+
+    kptest::FileSpec want = m_contents;
+    for (std::size_t n : {8u, 9u, 10u, 11u, 3u})
+        want.terrains[0].top[n] = 4;
+    want.terrains[0].top[6] = kp::kNoTile;
+    const std::vector<std::uint8_t> painted = expected(want);
+    EXPECT_EQ(saved(), painted);
+
+    m_form->onUndo();
+    m_form->onUndo();
+    m_form->onUndo();
+    EXPECT_EQ(bytes(), original);
+    expectWindowFollows();
+    m_form->onRedo();
+    m_form->onRedo();
+    m_form->onRedo();
+    EXPECT_EQ(bytes(), painted);
+
+    // Unticked, block mode selects again.
+    tiles().ckPaintTile->click();
+    drag({centre(0, 0), centre(1, 0)});
+    EXPECT_EQ(selection(), "##../..../....");
+    EXPECT_EQ(bytes(), painted);
+}
+
+TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
+    open();
+    keys(Qt::Key_F3);
+    tiles().chooseTile(3);
+    m_form->OpEditBlock->click();
+    drag({centre(0, 0), centre(3, 2)});
+    click(m_form->frmBlockEdit->cmdDelBlock);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 1 unused, 0 equal to a lower one"); // tile 4
+    m_form->onUndo();
+    expectWindowFollows();
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+
+    // A file of three tiles, two of them equal: the chosen tile 3 is gone, so the last one is chosen.
+    kptest::FileSpec small;
+    small.tiles = {kptest::fixtureTile(0, false), kptest::fixtureTile(1, false),
+                   kptest::fixtureTile(0, false)};
+    kp::Terrain t = kp::Terrain::blank(2, 1);
+    t.ground[0] = 0;
+    t.ground[1] = 2;
+    t.top[0] = 1;
+    small.terrains = {t};
+    const std::string other =
+        kptest::writeFixture(m_dir, "small.kp", kptest::withFixturePalette(kptest::brixFile(small)));
+    m_prompts->openAnswers = {{QString::fromStdString(other)}};
+    m_prompts->answers = {kp::PromptAnswer::No};
+    click(m_form->cmdOpen);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().chosenTile(), 2);
+    EXPECT_EQ(tiles().lblTileSummary->text(), "3 tiles, 0 unused, 1 equal to a lower one");
+
+    click(m_form->cmdNew);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().chosenTile(), kp::kNoTile);
+    EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
+}
+
+TEST_F(Form1Tiles, ADoubleClickSelectsTheTilesCellsInTheFirstTerrainUsingIt) {
+    open();
+    keys(Qt::Key_F3);
+    state().selection = {2, 0};
+    tiles().OpTileTop->click();
+    kp::TileGridView& grid = *tiles().picTiles;
+    QTest::mouseDClick(&grid, Qt::LeftButton, {}, grid.slotOf(4).center());
+    EXPECT_EQ(tiles().chosenTile(), 4);
+    EXPECT_EQ(state().selection.current, 0);
+    EXPECT_EQ(state().editMode, kp::EditMode::Block);
+    EXPECT_EQ(selection(), ".#../..../....");
+
+    // A tile no terrain uses in that layer: a beep and nothing else.
+    m_prompts->shown.clear();
+    QTest::mouseDClick(&grid, Qt::LeftButton, {}, grid.slotOf(1).center());
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].kind, "beep");
+    EXPECT_EQ(selection(), ".#../..../....");
+
+    // Tile 4 only at the far end of the 20-cell-wide terrain 2: the canvas scrolls to show it.
+    terrain(0).top[1] = kp::kNoTile;
+    terrain(2).top[19] = 4;
+    tiles().followDocument();
+    QTest::mouseDClick(&grid, Qt::LeftButton, {}, grid.slotOf(4).center());
+    EXPECT_EQ(state().selection.current, 2);
+    EXPECT_EQ(selection(), "...................#/....................");
+    QScrollBar* h = m_form->picEdit->HSe1();
+    EXPECT_EQ(h->value(), h->maximum());
+    EXPECT_GT(h->maximum(), 0);
+}
+
+TEST_F(Form1Tiles, WhilePixelsAreEditedTheCommandsAskForApplyFirst) {
+    open();
+    keys(Qt::Key_F3);
+    const std::vector<std::uint8_t> original = bytes();
+    m_form->frmEditTerran->ChEdit->click();
+    ASSERT_TRUE(state().pixelEditing);
+    const std::function<void()> commands[] = {
+        [&] { click(tiles().cmdFillCells); },
+        [&] { click(tiles().cmdSelectUses); },
+        [&] {
+            QTest::mouseDClick(tiles().picTiles, Qt::LeftButton, {}, tiles().picTiles->slotOf(0).center());
+        },
+    };
+    for (const auto& command : commands) {
+        m_prompts->shown.clear();
+        command();
+        ASSERT_EQ(m_prompts->shown.size(), 1);
+        EXPECT_EQ(m_prompts->shown[0].message.text, "You mush apply your drawing operations first.");
+        EXPECT_EQ(m_prompts->shown[0].message.title, "Apply changes");
+        EXPECT_EQ(state().editMode, kp::EditMode::Ground);
+    }
+    EXPECT_EQ(bytes(), original);
+}
+
+} // namespace
