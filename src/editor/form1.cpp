@@ -4,16 +4,16 @@
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_renderer.h"
 #include "canvas/canvas_view.h"
-#include "pixel_edit/edit_terran_frame.h"
-#include "editor/file_commands.h"
+#include "canvas/viewport.h"
 #include "document/kp_reader.h"
+#include "editor/file_commands.h"
 #include "editor/qt_prompts.h"
-#include "recovery/recovery_keeper.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
-#include "terrain_list/terrain_list_view.h"
-#include "canvas/viewport.h"
 #include "editor/window_layout.h"
+#include "pixel_edit/edit_terran_frame.h"
+#include "recovery/recovery_keeper.h"
+#include "terrain_list/terrain_list_view.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -43,6 +43,7 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
     : QWidget(parent), m_prompts(std::move(prompts)) {
     if (!m_prompts)
         m_prompts = std::make_unique<QtPrompts>(this);
+    m_session.addListener(*this);
     registerResources();
     setObjectName(QStringLiteral("Form1"));
     m_attributeIcons = QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32);
@@ -152,12 +153,12 @@ void Form1::documentReplaced() {
     canvasRedraw();
     DrawPal();
     m_state.doc.modified = false;
-    startFreshHistory();
-    recoveryCheck();
+    m_session.startFreshHistory();
+    m_session.recoveryCheck();
 }
 
 void Form1::terrainTypeChosen(int entry) {
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     terrainTypeUpdate(m_state.doc, entry);
 }
 
@@ -262,11 +263,14 @@ void Form1::canvasMouse(const CanvasMouseEvent& event) {
         statusUpdate();
         return;
     }
-    attributeStroke(event);
+    const bool painting =
+        (m_state.editMode == EditMode::Attribute && !m_state.pixelEditing) || tilePainting();
+    if (painting && event.buttons != 0 && event.kind != MouseEventKind::Release)
+        m_session.beginStroke();
     dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
                         canvasMapping(), *this, [this] { canvasRedraw(); });
     if (event.kind == MouseEventKind::Release)
-        finishAttributeStroke();
+        m_session.endStroke();
     statusUpdate();
 }
 

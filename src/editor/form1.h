@@ -3,17 +3,16 @@
 #include "canvas/attr_frame.h"
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_mapping.h"
-#include "clipboard/cell_paste.h"
 #include "canvas/cell_picture_cache.h"
-#include "document/edit_history.h"
-#include "editor/editor_state.h"
-#include "clipboard/floating_paste.h"
-#include "terrain_list/list_commands.h"
 #include "canvas/mouse_dispatch.h"
-#include "prompts/prompts.h"
+#include "clipboard/cell_paste.h"
+#include "clipboard/floating_paste.h"
+#include "editor/editor_session.h"
 #include "editor/sound_player.h"
-#include "tile_bank/tile_painting.h"
 #include "editor/window_shortcuts.h"
+#include "prompts/prompts.h"
+#include "terrain_list/list_commands.h"
+#include "tile_bank/tile_painting.h"
 
 #include <QImage>
 #include <QKeySequence>
@@ -45,7 +44,7 @@ struct CanvasMouseEvent;
 
 // The main window: builds the controls, owns the editor's state, and routes every event to the
 // operation that handles it followed by the redraws that operation calls for.
-class Form1 : public QWidget, private CanvasMouseHandler {
+class Form1 : public QWidget, private CanvasMouseHandler, private EditorSessionListener {
     Q_OBJECT
 
 public:
@@ -60,8 +59,8 @@ public:
     void OpenKPAction(const QString& path);
     // Keeps recovery copies of unsaved work in folder, and offers other editors' left-behind copies at
     // start-up (form1_recovery.cpp). Call before startUp; without it nothing is kept.
-    void keepRecoveryCopies(const QString& folder);
-    RecoveryKeeper* recovery() { return m_recovery.get(); }
+    void keepRecoveryCopies(const QString& folder) { m_session.keepRecoveryCopies(folder); }
+    RecoveryKeeper* recovery() { return m_session.recovery(); }
 
     EditorState& state() { return m_state; }
     const EditorState& state() const { return m_state; }
@@ -169,7 +168,7 @@ public:
     // Undo and redo (form1_history.cpp): of strokes while pixels are being edited, else of the document.
     void onUndo();
     void onRedo();
-    const EditHistory& history() const { return m_history; }
+    const EditHistory& history() const { return m_session.history(); }
     const WindowShortcuts& windowShortcuts() const { return m_shortcuts; }
 
     // Zoom (form1_zoom.cpp): one of kZoomLevels, keeping the terrain point under anchor (canvas pixels)
@@ -212,33 +211,15 @@ private:
     void listKey(int key, Qt::KeyboardModifiers modifiers);
     void afterSelectionChange();
 
-    // The history (form1_history.cpp). A command that changes the document runs inside a step; steps
-    // begun while another is open belong to it.
-    class DocumentStep {
-    public:
-        explicit DocumentStep(Form1& form) : m_form(form) { m_form.beginDocumentStep(); }
-        ~DocumentStep() { m_form.endDocumentStep(); }
-        DocumentStep(const DocumentStep&) = delete;
-        DocumentStep& operator=(const DocumentStep&) = delete;
-
-    private:
-        Form1& m_form;
-    };
     void buildShortcuts();
     // Every window shortcut goes through here, so the views know which keys are the window's.
     void addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command);
-    void beginDocumentStep();
-    void endDocumentStep();
-    void startFreshHistory();
-    // A drag that paints (attributes, or cells with the Tiles window's tile) is one step, from the press
-    // to the release.
-    void attributeStroke(const CanvasMouseEvent& event);
-    void finishAttributeStroke();
-    void stepThroughHistory(bool back);
+    // The session's news: the Tiles window follows every change, every view an undo or redo.
+    void documentChanged() override;
+    void documentRestored() override;
 
-    // Recovery copies (form1_recovery.cpp): offered at start-up, told of every change.
+    // Recovery copies left behind by other editors, offered at start-up (form1_recovery.cpp).
     bool offerRecovery();
-    void recoveryCheck();
 
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
@@ -298,7 +279,8 @@ private:
     bool pixelEditRelease(const CanvasMouseEvent& event) override;
     void hoverPreview(const CanvasMouseEvent& event) override;
 
-    EditorState m_state;
+    EditorSession m_session;
+    EditorState& m_state = m_session.state();
     std::unique_ptr<Prompts> m_prompts;
     SoundPlayer m_sound;
     QRandomGenerator m_random;
@@ -306,13 +288,7 @@ private:
     CellPictureCache m_cellPictures; // the canvas's finished cells, kept between redraws
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
-    EditHistory m_history;
     WindowShortcuts m_shortcuts;
-    int m_stepDepth = 0;
-    std::optional<DocumentContent> m_stepBefore;
-    TerrainSelection m_selectionBefore;
-    bool m_attributeStroke = false;
-    std::unique_ptr<RecoveryKeeper> m_recovery;
     TilePaintStroke m_tileStroke;
     std::optional<FloatingPaste> m_floatingPaste;
     std::optional<QPointF> m_pointer; // over the canvas, for the status bar

@@ -3,13 +3,13 @@
 #include "canvas/attr_frame.h"
 #include "canvas/attribute_editing.h"
 #include "canvas/block_edit_frame.h"
-#include "import_export/bmp_export.h"
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
+#include "canvas/viewport.h"
+#include "document/tile_sharing.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
-#include "document/tile_sharing.h"
-#include "canvas/viewport.h"
+#include "import_export/bmp_export.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -67,7 +67,7 @@ void Form1::onDeselect() {
 }
 
 void Form1::onDeleteCells() {
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (terrain && mask && deleteSelectedCells(*terrain, *mask))
@@ -77,7 +77,7 @@ void Form1::onDeleteCells() {
 }
 
 void Form1::onExchangeLayers() {
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (terrain && mask && exchangeSelectedLayers(*terrain, *mask))
@@ -86,7 +86,7 @@ void Form1::onExchangeLayers() {
 }
 
 void Form1::onNewTerrainFromSelection() {
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     if (!m_state.doc.terrains.empty()) {
         const Terrain* terrain = currentTerrainForEdit();
         const auto& mask = fittedSelection().mask();
@@ -150,7 +150,7 @@ void Form1::onShareTiles() {
         return;
     std::int32_t removed = 0;
     {
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         removed = shareEqualTiles(m_state.doc);
     }
     if (removed > 0)

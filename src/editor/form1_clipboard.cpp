@@ -1,12 +1,12 @@
 // Copy, cut and paste of cells in the main window: the keys, the system clipboard and the paste that
 // floats under the pointer until it is placed. The work itself is in src/clipboard.
 
-#include "import_export/builtin_palettes.h"
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
 #include "clipboard/clipboard_mime.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "import_export/builtin_palettes.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -129,7 +129,7 @@ void Form1::onPasteCells() {
         return;
     if (!currentTerrainForEdit()) {
         // Nowhere to float over: the copy becomes a terrain of its own.
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
         return;
     }
@@ -148,7 +148,7 @@ void Form1::onPasteAsNewTerrain() {
     if (!clip)
         return;
     m_floatingPaste.reset();
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
 }
 
@@ -203,7 +203,7 @@ bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
     if (event.buttons == kLeftButton) {
         PasteResult result;
         {
-            const DocumentStep step(*this);
+            const DocumentStep step(m_session);
             result = pasteCells(m_state.doc, m_state.selection.current, m_floatingPaste->clip, cell);
         }
         if (result.status == PasteStatus::TooManyTiles) {

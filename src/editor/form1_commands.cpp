@@ -32,14 +32,14 @@ void Form1::onNew() {
                             QStringLiteral("Create an empty KP file")))
         return;
     m_state.doc.makeEmpty();
-    startFreshHistory();
+    m_session.startFreshHistory();
     m_state.selection.reset();
     VS1->setMaximum(0);
     terrainListRedraw();
     // The canvas scroll bars must not keep the ranges of a terrain that is gone.
     viewportUpdate();
     canvasRedraw();
-    recoveryCheck();
+    m_session.recoveryCheck();
 }
 
 void Form1::onOpen() {
@@ -54,12 +54,12 @@ void Form1::onOpen() {
 
 void Form1::onSave() {
     saveDocument(m_state.doc, m_state.pixelEditing, *m_prompts);
-    recoveryCheck();
+    m_session.recoveryCheck();
 }
 
 void Form1::onSaveAs() {
     saveDocumentAs(m_state.doc, m_state.pixelEditing, *m_prompts);
-    recoveryCheck();
+    m_session.recoveryCheck();
 }
 
 void Form1::onListCommand(ListCommand command) {
@@ -70,7 +70,7 @@ void Form1::onListCommand(ListCommand command) {
                                      QStringLiteral("Delete tile"), PromptIcon::None, PromptButtons::YesNo};
         return m_prompts->ask(question) == PromptAnswer::Yes;
     };
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     const ListCommandOutcome outcome = runListCommand(command, m_state.doc, m_state.selection,
                                                       {VS1->value(), VS1->pageStep()}, confirmDelete);
     for (int i = 0; i < outcome.beeps; ++i)
@@ -104,8 +104,8 @@ void Form1::closeEvent(QCloseEvent* event) {
         offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, QStringLiteral("Quit"));
     event->setAccepted(mayClose);
     // Closing keeps nothing: the changes were saved or the user let them go.
-    if (mayClose && m_recovery)
-        m_recovery->discard();
+    if (mayClose && recovery())
+        recovery()->discard();
 }
 
 } // namespace kp

@@ -1,6 +1,5 @@
-// The main window's undo and redo and its keyboard shortcuts. Every command that changes the document
-// runs inside one DocumentStep (or, for an attribute drag, from the press to the release), and each
-// step becomes one entry of the history.
+// The main window's undo and redo, its keyboard shortcuts, and the views following what the session
+// says changed. The history itself and the steps it is made of are the session's.
 
 #include "canvas/canvas_view.h"
 #include "editor/form1.h"
@@ -37,72 +36,26 @@ void Form1::addWindowShortcut(const QKeySequence& keys, const std::function<void
     m_shortcuts.add(keys);
 }
 
-void Form1::beginDocumentStep() {
-    if (m_stepDepth++ > 0)
-        return;
-    m_stepBefore = DocumentContent::of(m_state.doc);
-    m_selectionBefore = m_state.selection;
-}
-
-void Form1::endDocumentStep() {
-    if (--m_stepDepth > 0)
-        return;
-    m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
-    m_stepBefore.reset();
-    recoveryCheck();
-    tilesFollowDocument();
-}
-
-void Form1::startFreshHistory() {
-    finishAttributeStroke();
-    m_history.clear();
-    // A step still open began on the document that is now gone.
-    if (m_stepDepth > 0) {
-        m_stepBefore = DocumentContent::of(m_state.doc);
-        m_selectionBefore = m_state.selection;
-    }
-    tilesFollowDocument();
-}
-
-void Form1::attributeStroke(const CanvasMouseEvent& event) {
-    const bool painting =
-        (m_state.editMode == EditMode::Attribute && !m_state.pixelEditing) || tilePainting();
-    if (painting && event.buttons != 0 && event.kind != MouseEventKind::Release && !m_attributeStroke) {
-        m_attributeStroke = true;
-        beginDocumentStep();
-    }
-}
-
-void Form1::finishAttributeStroke() {
-    if (!m_attributeStroke)
-        return;
-    m_attributeStroke = false;
-    endDocumentStep();
-}
-
+// While pixels are edited the keys take back strokes in the picture, not steps of the document.
 void Form1::onUndo() {
-    stepThroughHistory(true);
+    if (m_state.pixelEditing)
+        undoStroke();
+    else
+        m_session.undo();
 }
 
 void Form1::onRedo() {
-    stepThroughHistory(false);
+    if (m_state.pixelEditing)
+        redoStroke();
+    else
+        m_session.redo();
 }
 
-void Form1::stepThroughHistory(bool back) {
-    if (m_state.pixelEditing) {
-        back ? undoStroke() : redoStroke();
-        return;
-    }
-    finishAttributeStroke();
-    // A command still running (an import turning the event loop) holds on to the document as it is.
-    if (m_stepDepth > 0)
-        return;
-    const std::optional<TerrainSelection> selection =
-        back ? m_history.undo(m_state.doc) : m_history.redo(m_state.doc);
-    if (!selection)
-        return;
-    m_state.selection = *selection;
-    m_state.selection.keepWithin(m_state.doc.terrainCount());
+void Form1::documentChanged() {
+    tilesFollowDocument();
+}
+
+void Form1::documentRestored() {
     {
         const QSignalBlocker quiet(CbTerranType);
         CbTerranType->setCurrentIndex(terrainTypeEntry(m_state.doc.terrainType));
@@ -112,8 +65,6 @@ void Form1::stepThroughHistory(bool back) {
     viewportUpdate();
     canvasRedraw();
     DrawPal();
-    recoveryCheck();
-    tilesFollowDocument();
 }
 
 } // namespace kp

@@ -1,9 +1,9 @@
 // The main window's picture import and KP merge: cmdAddItem, cmdAppend and pictures dropped on the list.
 
-#include "import_export/bitmap_import.h"
 #include "canvas/canvas_view.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "import_export/bitmap_import.h"
 #include "import_export/kp_merge.h"
 #include "import_export/picture_canvas.h"
 
@@ -88,7 +88,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
         paths = m_prompts->openFiles(request);
     }
     if (!paths.isEmpty()) {
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         WindowHost host(*this, *m_prompts);
         importPictures(m_state.doc, paths, host);
     }
@@ -104,7 +104,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
     canvasRedraw();
     DrawPal();
     setWindowTitle(caption);
-    recoveryCheck();
+    m_session.recoveryCheck();
 }
 
 void Form1::showWorkingCanvas(const QImage& picture, QSize canvas) {
@@ -140,7 +140,7 @@ void Form1::onAppend() {
         return;
     }
     setWindowTitle(QStringLiteral("Analyzing the file"));
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     WindowHost host(*this, *m_prompts);
     for (const QString& chosen : paths) {
         const QString path = withoutQuotes(chosen);

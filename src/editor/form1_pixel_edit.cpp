@@ -3,10 +3,10 @@
 
 #include "canvas/canvas_view.h"
 #include "document/colour.h"
-#include "pixel_edit/colour_swatch.h"
 #include "document/compaction.h"
-#include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
+#include "pixel_edit/colour_swatch.h"
+#include "pixel_edit/edit_terran_frame.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
 #include "terrain_list/terrain_list_view.h"
@@ -86,7 +86,7 @@ void Form1::onApply() {
     if (!m_state.pixelEditing)
         return;
     PixelEditState& p = m_state.pixelEdit;
-    const DocumentStep step(*this);
+    const DocumentStep step(m_session);
     const FoldBackResult result = foldBackBuffer(m_state.doc, p.terrain, p.layer, p.buffer);
     if (!result.applied) {
         // Nothing is lost: the mode stays on with the drawing as it is.
@@ -112,7 +112,7 @@ void Form1::onCancel() {
         return;
     leavePixelEdit();
     {
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         compactTileBank(m_state.doc.tiles, m_state.doc.terrains);
     }
     terrainListRedraw();

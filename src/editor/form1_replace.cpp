@@ -20,7 +20,7 @@ void Form1::onReplaceLayer(bool top) {
         return;
     PictureReplaceResult result;
     {
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         result = replaceLayerFromPicture(m_state.doc, m_state.selection.current, mask->flags(),
                                          top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder(),
                                          paths.front());

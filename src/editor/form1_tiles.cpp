@@ -3,11 +3,11 @@
 
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_view.h"
+#include "canvas/viewport.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "tile_bank/tile_painting.h"
 #include "tile_bank/tiles_window.h"
-#include "canvas/viewport.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -57,7 +57,7 @@ void Form1::onFillCells() {
     // Cells count as selected only where the selection is shown, in block mode.
     bool filled = false;
     {
-        const DocumentStep step(*this);
+        const DocumentStep step(m_session);
         Terrain* terrain = m_state.editMode == EditMode::Block ? currentTerrainForEdit() : nullptr;
         const auto* mask = terrain ? &fittedSelection().mask() : nullptr;
         filled = terrain && *mask && fillSelectedCells(*terrain, **mask, frmTiles->layer(), tile);
