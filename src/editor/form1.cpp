@@ -6,14 +6,17 @@
 #include "canvas/canvas_view.h"
 #include "canvas/viewport.h"
 #include "document/kp_reader.h"
+#include "editor/canvas_tools.h"
 #include "editor/file_commands.h"
 #include "editor/qt_prompts.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
 #include "editor/window_layout.h"
 #include "pixel_edit/edit_terran_frame.h"
+#include "pixel_edit/pixel_edit_mode.h"
 #include "recovery/recovery_keeper.h"
 #include "terrain_list/terrain_list_view.h"
+#include "tile_bank/tiles_window.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -50,6 +53,7 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
     setWindowTitle(QString());
     resize(kInitialWindow);
     buildControls();
+    buildCanvasTools();
     connectControls();
     buildShortcuts();
 }
@@ -217,7 +221,7 @@ void Form1::canvasRedraw() {
     else if (m_state.editMode == EditMode::Block)
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
-    drawFloatingPasteOver();
+    m_tools->paste().drawOver(picEdit->image());
     picEdit->update();
     statusUpdate();
 }
@@ -257,20 +261,28 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
         editModeUpdate();
 }
 
+void Form1::buildCanvasTools() {
+    m_toolHost = {[this] { return canvasMapping(); }, [this] { return currentTerrainForEdit(); },
+                  [this] { canvasRedraw(); }, [this] { terrainListRedraw(); }};
+    m_pixelHost = pixelEditHost();
+    const CanvasToolsWindow window{[this] {
+                                       // Turning the layer on redraws by itself.
+                                       if (!ckShowAttr->isChecked())
+                                           ckShowAttr->setChecked(true);
+                                   },
+                                   [this] { return frmTiles && frmTiles->painting(); },
+                                   [this] {
+                                       return TileChoice{frmTiles->layer(), frmTiles->chosenTile()};
+                                   }};
+    m_tools = std::make_unique<CanvasTools>(m_session, *m_prompts, m_toolHost, m_pixelHost, window);
+    m_pixelMode = std::make_unique<PixelEditMode>(
+        PixelEditTarget{m_state.doc, m_state.selection, m_state.pixelEditing, m_state.pixelEdit}, m_session,
+        *m_prompts, m_toolHost, m_pixelHost);
+}
+
 void Form1::canvasMouse(const CanvasMouseEvent& event) {
     m_pointer = event.pos;
-    if (floatingPasteMouse(event)) {
-        statusUpdate();
-        return;
-    }
-    const bool painting =
-        (m_state.editMode == EditMode::Attribute && !m_state.pixelEditing) || tilePainting();
-    if (painting && event.buttons != 0 && event.kind != MouseEventKind::Release)
-        m_session.beginStroke();
-    dispatchCanvasMouse(event, m_state.editMode, m_state.pixelEditing, m_state.doc.terrains.empty(),
-                        canvasMapping(), *this, [this] { canvasRedraw(); });
-    if (event.kind == MouseEventKind::Release)
-        m_session.endStroke();
+    m_tools->route(event);
     statusUpdate();
 }
 

@@ -3,16 +3,16 @@
 #include "canvas/attr_frame.h"
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_mapping.h"
+#include "canvas/canvas_tool_host.h"
 #include "canvas/cell_picture_cache.h"
-#include "canvas/mouse_dispatch.h"
 #include "clipboard/cell_paste.h"
 #include "clipboard/floating_paste.h"
 #include "editor/editor_session.h"
 #include "editor/sound_player.h"
 #include "editor/window_shortcuts.h"
+#include "pixel_edit/pixel_edit_host.h"
 #include "prompts/prompts.h"
 #include "terrain_list/list_commands.h"
-#include "tile_bank/tile_painting.h"
 
 #include <QImage>
 #include <QKeySequence>
@@ -32,19 +32,21 @@ class QScrollBar;
 
 namespace kp {
 
+class CanvasTools;
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
+class PixelEditMode;
 class RecoveryKeeper;
 class StatusBar;
 class TerrainListView;
 class TilesWindow;
-struct ToolContext;
 struct CanvasMouseEvent;
 
-// The main window: builds the controls, owns the editor's state, and routes every event to the
-// operation that handles it followed by the redraws that operation calls for.
-class Form1 : public QWidget, private CanvasMouseHandler, private EditorSessionListener {
+// The main window: builds the controls, connects them, and routes every event to the operation or tool
+// that handles it followed by the redraws it calls for. The state, the history and the document steps
+// are the session's; the canvas's pointer belongs to the tools of the feature rooms (CanvasTools).
+class Form1 : public QWidget, private EditorSessionListener {
     Q_OBJECT
 
 public:
@@ -186,7 +188,7 @@ public:
     void onSelectAllCells();
     void onDeleteKey();
     void onEscapeKey();
-    const std::optional<FloatingPaste>& floatingPaste() const { return m_floatingPaste; }
+    const std::optional<FloatingPaste>& floatingPaste() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -209,7 +211,9 @@ private:
     void canvasMouse(const CanvasMouseEvent& event);
     void listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void listKey(int key, Qt::KeyboardModifiers modifiers);
-    void afterSelectionChange();
+    // The canvas tools and what they reach of the window (form1.cpp and form1_pixel_edit.cpp).
+    void buildCanvasTools();
+    PixelEditHost pixelEditHost();
 
     void buildShortcuts();
     // Every window shortcut goes through here, so the views know which keys are the window's.
@@ -227,30 +231,18 @@ private:
     // The selection a layer export or replace works on; null, after telling the user, when there is none.
     const SelectionMask* layerSelection();
     Terrain* currentTerrainForEdit();
-    void blockPress(const CanvasMouseEvent& event) override;
-    void blockDrag(const CanvasMouseEvent& event) override;
-    void blockRelease(const CanvasMouseEvent& event) override;
-    void attributePaint(const CanvasMouseEvent& event) override;
     // Chooses block mode when another mode is chosen.
     void chooseBlockMode();
 
-    // The Tiles window (form1_tiles.cpp). While "Paint with it" is ticked, block mode's press, drag and
-    // release paint cells instead of selecting.
+    // The Tiles window (form1_tiles.cpp).
     void connectTiles();
     void tilesFollowDocument();
     // Scrolls the canvas, where needed, so that the cell is in view.
     void showCell(QPoint cell);
-    bool tilePainting() const;
-    void tilePaintPress(QPoint cell);
-    void tilePaintDrag(int buttons, QPoint cell);
-    void tilePaintRelease();
     // The clipboard (form1_clipboard.cpp).
     void buildClipboardShortcuts();
     std::optional<CellClip> clipFromClipboard();
     void showPastedTerrain(const PasteResult& result);
-    // True when a floating paste took the event.
-    bool floatingPasteMouse(const CanvasMouseEvent& event);
-    void drawFloatingPasteOver();
 
     // Zoom (form1_zoom.cpp).
     void buildZoomShortcuts();
@@ -261,23 +253,11 @@ private:
 
     // Pixel editing (form1_pixel_edit.cpp).
     void connectPixelEdit();
-    void leavePixelEdit();
     void lockForPixelEdit(bool on);
     void paletteMouse(int buttons, QPointF pos);
     void setDrawColourIndex(int entry);
     void setSecondaryColourIndex(int entry);
     void penWidthRefresh(int width);
-    void showFillProgress(const QRect& changed);
-    QRgb drawColour() const;
-    // A canvas position as the drawing tools take it, through the canvas mapping.
-    QPoint toolPoint(QPointF canvas) const;
-    ToolContext toolContext();
-    void finishTool(ToolContext& context, bool redraw);
-    void setDrawingPosition(QPointF pos) override;
-    void pixelEditPress(const CanvasMouseEvent& event) override;
-    void pixelEditDrag(const CanvasMouseEvent& event) override;
-    bool pixelEditRelease(const CanvasMouseEvent& event) override;
-    void hoverPreview(const CanvasMouseEvent& event) override;
 
     EditorSession m_session;
     EditorState& m_state = m_session.state();
@@ -289,9 +269,11 @@ private:
     QButtonGroup* m_editModes = nullptr;
     bool m_frameFitted = false;
     WindowShortcuts m_shortcuts;
-    TilePaintStroke m_tileStroke;
-    std::optional<FloatingPaste> m_floatingPaste;
     std::optional<QPointF> m_pointer; // over the canvas, for the status bar
+    CanvasToolHost m_toolHost;
+    PixelEditHost m_pixelHost;
+    std::unique_ptr<CanvasTools> m_tools;
+    std::unique_ptr<PixelEditMode> m_pixelMode;
 };
 
 } // namespace kp

@@ -178,39 +178,4 @@ void Form1::chooseBlockMode() {
     editModeUpdate();
 }
 
-void Form1::blockPress(const CanvasMouseEvent& event) {
-    const QPoint cell = canvasMapping().cellAt(event.pos);
-    if (tilePainting())
-        return tilePaintPress(cell);
-    fittedSelection().press(event.buttons, cell.x(), cell.y());
-}
-
-void Form1::blockDrag(const CanvasMouseEvent& event) {
-    const QPoint cell = canvasMapping().cellAt(event.pos);
-    if (m_tileStroke.active())
-        return tilePaintDrag(event.buttons, cell);
-    if (fittedSelection().drag(event.buttons, cell.x(), cell.y()))
-        canvasRedraw();
-}
-
-void Form1::blockRelease(const CanvasMouseEvent& event) {
-    const QPoint cell = canvasMapping().cellAt(event.pos);
-    if (m_tileStroke.active())
-        return tilePaintRelease();
-    fittedSelection().release(event.buttons, cell.x(), cell.y());
-}
-
-void Form1::attributePaint(const CanvasMouseEvent& event) {
-    Terrain* terrain = currentTerrainForEdit();
-    if (!terrain)
-        return;
-    // Turning the layer on redraws by itself.
-    if (!ckShowAttr->isChecked())
-        ckShowAttr->setChecked(true);
-    const QPoint cell = canvasMapping().cellAt(event.pos);
-    paintAttribute(*terrain, cell, event.buttons, m_state.attribute);
-    canvasRedraw();
-    m_state.doc.modified = true;
-}
-
 } // namespace kp

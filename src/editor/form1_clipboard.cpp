@@ -1,9 +1,10 @@
-// Copy, cut and paste of cells in the main window: the keys, the system clipboard and the paste that
-// floats under the pointer until it is placed. The work itself is in src/clipboard.
+// Copy, cut and paste of cells in the main window: the keys, the system clipboard, and starting the paste
+// that floats under the pointer until it is placed. The work itself is in src/clipboard.
 
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
 #include "clipboard/clipboard_mime.h"
+#include "editor/canvas_tools.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "import_export/builtin_palettes.h"
@@ -82,12 +83,13 @@ void Form1::onDeleteKey() {
     onDeleteCells();
 }
 
+const std::optional<FloatingPaste>& Form1::floatingPaste() const {
+    return m_tools->paste().paste();
+}
+
 void Form1::onEscapeKey() {
-    if (m_floatingPaste) {
-        m_floatingPaste.reset();
-        canvasRedraw();
+    if (m_tools->paste().cancel())
         return;
-    }
     if (m_state.editMode == EditMode::Block && !m_state.pixelEditing)
         onDeselect();
 }
@@ -137,8 +139,7 @@ void Form1::onPasteCells() {
     const CanvasMapping map = canvasMapping();
     const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
     const QPoint cell = picEdit->rect().contains(pointer) ? map.cellAt(pointer) : map.cellAt(QPointF(0, 0));
-    m_floatingPaste = FloatingPaste::of(std::move(*clip), cell);
-    canvasRedraw();
+    m_tools->paste().start(std::move(*clip), cell);
 }
 
 void Form1::onPasteAsNewTerrain() {
@@ -147,17 +148,14 @@ void Form1::onPasteAsNewTerrain() {
     std::optional<CellClip> clip = clipFromClipboard();
     if (!clip)
         return;
-    m_floatingPaste.reset();
+    m_tools->paste().drop();
     const DocumentStep step(m_session);
     showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
 }
 
 void Form1::showPastedTerrain(const PasteResult& result) {
     if (result.status == PasteStatus::TooManyTiles) {
-        m_prompts->tell(QStringLiteral("This paste would need %1 tiles, but a KP file holds at most %2.")
-                            .arg(result.tilesNeeded)
-                            .arg(kMaxTileCount),
-                        kPasteTitle, PromptIcon::Warning);
+        tellTooManyTiles(*m_prompts, result.tilesNeeded);
         return;
     }
     if (result.status != PasteStatus::Placed)
@@ -175,52 +173,6 @@ void Form1::showPastedTerrain(const PasteResult& result) {
     viewportUpdate();
     canvasRedraw();
     DrawPal();
-}
-
-bool Form1::floatingPasteMouse(const CanvasMouseEvent& event) {
-    if (!m_floatingPaste)
-        return false;
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing || !currentTerrainForEdit()) {
-        m_floatingPaste.reset();
-        return false;
-    }
-    const QPoint cell = canvasMapping().cellAt(event.pos);
-    if (m_floatingPaste->finished) {
-        if (event.kind == MouseEventKind::Release)
-            m_floatingPaste.reset();
-        return true;
-    }
-    if (event.kind == MouseEventKind::Move) {
-        if (cell != m_floatingPaste->cell) {
-            m_floatingPaste->cell = cell;
-            canvasRedraw();
-        }
-        return true;
-    }
-    if (event.kind != MouseEventKind::Press)
-        return true;
-    m_floatingPaste->finished = true;
-    if (event.buttons == kLeftButton) {
-        PasteResult result;
-        {
-            const DocumentStep step(m_session);
-            result = pasteCells(m_state.doc, m_state.selection.current, m_floatingPaste->clip, cell);
-        }
-        if (result.status == PasteStatus::TooManyTiles) {
-            showPastedTerrain(result);
-        } else if (result.placed) {
-            fittedSelection().select(*result.placed);
-            terrainListRedraw();
-        }
-    }
-    canvasRedraw();
-    return true;
-}
-
-void Form1::drawFloatingPasteOver() {
-    if (m_floatingPaste && !m_floatingPaste->finished && m_state.editMode == EditMode::Block &&
-        !m_state.pixelEditing && currentTerrainForEdit())
-        drawFloatingPaste(picEdit->image(), canvasMapping(), *m_floatingPaste);
 }
 
 } // namespace kp

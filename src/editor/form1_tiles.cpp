@@ -1,5 +1,5 @@
-// The Tiles window in the main window: opening it, its commands on cells, painting cells with the chosen
-// tile in block mode, and keeping it in step with the document.
+// The Tiles window in the main window: opening it, its commands on cells, and keeping it in step with the
+// document. Painting cells with its tile is a canvas tool (tile_bank/tile_paint_tool.h).
 
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_view.h"
@@ -123,27 +123,6 @@ void Form1::showCell(QPoint cell) {
         h->setValue(cell.x() * mapping.zoom);
     if (square.top() < 0 || square.bottom() >= view.height())
         v->setValue(cell.y() * mapping.zoom);
-}
-
-bool Form1::tilePainting() const {
-    return m_state.editMode == EditMode::Block && !m_state.pixelEditing && frmTiles && frmTiles->painting();
-}
-
-void Form1::tilePaintPress(QPoint cell) {
-    m_tileStroke.press(cell.x(), cell.y(), frmTiles->layer(), frmTiles->chosenTile());
-}
-
-void Form1::tilePaintDrag(int buttons, QPoint cell) {
-    Terrain* terrain = currentTerrainForEdit();
-    if (terrain && m_tileStroke.drag(*terrain, cell.x(), cell.y(), buttons)) {
-        m_state.doc.modified = true;
-        canvasRedraw();
-    }
-}
-
-void Form1::tilePaintRelease() {
-    m_tileStroke.release();
-    terrainListRedraw();
 }
 
 } // namespace kp

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "canvas/block_selection.h"
+#include "canvas/canvas_tool_host.h"
+#include "canvas/mouse_dispatch.h"
+#include "clipboard/floating_paste.h"
+#include "document/document_step.h"
+#include "document/kp_document.h"
+#include "prompts/prompts.h"
+
+#include <functional>
+#include <optional>
+
+namespace kp {
+
+// Tells the user that a paste would need more tiles than a KP file holds.
+void tellTooManyTiles(Prompts& prompts, int tilesNeeded);
+
+// The paste that floats under the pointer until it is placed. It follows the pointer over the canvas;
+// a left press pastes it into the current terrain as one step and selects the cells it placed, any other
+// press drops it, and the release after that press is the paste's too. It floats only in block mode over
+// a terrain: anywhere else the next event drops it and goes on to the other tools.
+class FloatingPasteTool {
+public:
+    // blockMode: the canvas is in block mode and no pixels are being edited.
+    FloatingPasteTool(KpDocument& doc, const TerrainSelection& terrains, BlockSelection& blocks,
+                      StepScope& steps, Prompts& prompts, std::function<bool()> blockMode,
+                      const CanvasToolHost& host)
+        : m_doc(doc), m_terrains(terrains), m_blocks(blocks), m_steps(steps), m_prompts(prompts),
+          m_blockMode(std::move(blockMode)), m_host(host) {}
+
+    const std::optional<FloatingPaste>& paste() const { return m_paste; }
+    // Floats the copy with its top-left cell on cell, and shows it.
+    void start(CellClip clip, QPoint cell);
+    // Drops the paste without showing the canvas again.
+    void drop() { m_paste.reset(); }
+    // Esc: drops the paste and shows the canvas without it; false when there was none.
+    bool cancel();
+    // True when the paste took the event; the other tools must not see it then.
+    bool mouse(const CanvasMouseEvent& event);
+    // Draws the paste over the composed canvas while it floats.
+    void drawOver(QImage& canvas) const;
+
+private:
+    bool floats() const { return m_blockMode() && m_host.terrain(); }
+    void place(QPoint cell);
+
+    KpDocument& m_doc;
+    const TerrainSelection& m_terrains;
+    BlockSelection& m_blocks;
+    StepScope& m_steps;
+    Prompts& m_prompts;
+    std::function<bool()> m_blockMode;
+    const CanvasToolHost& m_host;
+    std::optional<FloatingPaste> m_paste;
+};
+
+} // namespace kp

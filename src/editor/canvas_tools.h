@@ -1,0 +1,64 @@
+#pragma once
+
+#include "canvas/attribute_paint_tool.h"
+#include "canvas/block_select_tool.h"
+#include "canvas/canvas_tool_host.h"
+#include "canvas/mouse_dispatch.h"
+#include "clipboard/floating_paste_tool.h"
+#include "editor/editor_session.h"
+#include "pixel_edit/pixel_edit_host.h"
+#include "pixel_edit/pixel_edit_tool.h"
+#include "tile_bank/tile_paint_tool.h"
+
+#include <functional>
+
+namespace kp {
+
+// What the tools ask of the window beyond their hosts.
+struct CanvasToolsWindow {
+    // Turns the attribute layer on, where it is off, for attribute painting to be seen.
+    std::function<void()> showAttributes;
+    // The Tiles window's "Paint with it" is ticked, and the layer and tile it paints with.
+    std::function<bool()> tilePaintChosen;
+    std::function<TileChoice()> tileChoice;
+};
+
+// The canvas's tools, one for each way the pointer works on it, and the routing of its mouse events:
+// the floating paste first, then the tool of the current mode in the canvas's dispatch order. A drag
+// that paints (attributes, or cells with a tile) is one session step from its press to its release.
+class CanvasTools final : private CanvasMouseHandler {
+public:
+    CanvasTools(EditorSession& session, Prompts& prompts, const CanvasToolHost& host,
+                const PixelEditHost& pixelWindow, CanvasToolsWindow window);
+
+    void route(const CanvasMouseEvent& event);
+
+    FloatingPasteTool& paste() { return m_paste; }
+    const FloatingPasteTool& paste() const { return m_paste; }
+    PixelEditTool& pixels() { return m_pixels; }
+
+private:
+    bool blockMode() const;
+    bool tilePainting() const;
+
+    void setDrawingPosition(QPointF pos) override { m_pixels.setDrawingPosition(pos); }
+    void pixelEditPress(const CanvasMouseEvent& event) override { m_pixels.press(event); }
+    void pixelEditDrag(const CanvasMouseEvent& event) override { m_pixels.drag(event); }
+    bool pixelEditRelease(const CanvasMouseEvent& event) override { return m_pixels.release(event); }
+    void blockPress(const CanvasMouseEvent& event) override;
+    void blockDrag(const CanvasMouseEvent& event) override;
+    void blockRelease(const CanvasMouseEvent& event) override;
+    void attributePaint(const CanvasMouseEvent& event) override { m_attributes.paint(event); }
+    void hoverPreview(const CanvasMouseEvent& event) override { m_pixels.hover(event); }
+
+    EditorSession& m_session;
+    const CanvasToolHost& m_host;
+    CanvasToolsWindow m_window;
+    BlockSelectTool m_blocks;
+    AttributePaintTool m_attributes;
+    TilePaintTool m_tilePaint;
+    FloatingPasteTool m_paste;
+    PixelEditTool m_pixels;
+};
+
+} // namespace kp

@@ -1,0 +1,99 @@
+#include "pixel_edit/pixel_edit_mode.h"
+
+#include "document/compaction.h"
+
+#include <algorithm>
+
+namespace kp {
+
+void PixelEditMode::editClicked(bool checked, EditedLayer layer) {
+    KpDocument& doc = m_target.doc;
+    if (doc.terrains.empty()) {
+        m_prompts.beep();
+        m_window.uncheckEdit();
+        return;
+    }
+    if (!checked || m_target.editing)
+        return;
+    PixelEditState& p = m_target.pixels;
+    TerrainSelection& terrains = m_target.terrains;
+    terrains.current = std::clamp(terrains.current, 0, doc.terrainCount() - 1);
+    p.terrain = terrains.current;
+    p.layer = layer;
+    p.history.clear();
+    if (!drawLayerIntoBuffer(p.buffer, doc, p.terrain, p.layer)) {
+        // No memory for the picture: the mode stays off.
+        m_prompts.beep();
+        m_window.uncheckEdit();
+        return;
+    }
+    m_target.editing = true;
+    m_window.showEditing(true);
+    m_host.redrawCanvas();
+}
+
+void PixelEditMode::apply() {
+    if (!m_target.editing)
+        return;
+    PixelEditState& p = m_target.pixels;
+    const DocumentStep step(m_steps);
+    const FoldBackResult result = foldBackBuffer(m_target.doc, p.terrain, p.layer, p.buffer);
+    if (!result.applied) {
+        // Nothing is lost: the mode stays on with the drawing as it is.
+        m_prompts.tell(QStringLiteral("This drawing would need %1 tiles, but a KP file holds at most %2. "
+                                      "Erase or repaint some cells alike, then apply again.")
+                           .arg(result.tilesNeeded)
+                           .arg(kMaxTileCount),
+                       QStringLiteral("Apply changes"), PromptIcon::Warning);
+        return;
+    }
+    leave();
+    m_target.doc.modified = true;
+    m_host.redrawList();
+    m_host.redrawCanvas();
+}
+
+void PixelEditMode::cancel() {
+    if (!m_target.editing)
+        return;
+    const PromptMessage question{QStringLiteral("Are you sure to discard changes?"), QString(),
+                                 PromptIcon::None, PromptButtons::OkCancel};
+    if (m_prompts.ask(question) != PromptAnswer::Ok)
+        return;
+    leave();
+    {
+        const DocumentStep step(m_steps);
+        compactTileBank(m_target.doc.tiles, m_target.doc.terrains);
+    }
+    m_host.redrawList();
+    m_host.redrawCanvas();
+}
+
+void PixelEditMode::leave() {
+    m_window.showEditing(false);
+    m_target.editing = false;
+    PixelEditState& p = m_target.pixels;
+    // A fill waiting in the event loop stops before it touches the picture again.
+    ++p.period;
+    p.history.clear();
+    p.buffer.release();
+}
+
+bool PixelEditMode::undoStroke() {
+    PixelEditState& p = m_target.pixels;
+    // A fill under way keeps painting into the picture: it is not taken back half done.
+    if (!m_target.editing || p.filling || !p.history.undo(p.buffer))
+        return false;
+    m_host.redrawCanvas();
+    return true;
+}
+
+bool PixelEditMode::redoStroke() {
+    PixelEditState& p = m_target.pixels;
+    if (!m_target.editing || p.filling || !p.history.redo(p.buffer))
+        return false;
+    m_host.redrawCanvas();
+    return true;
+}
+
+} // namespace kp

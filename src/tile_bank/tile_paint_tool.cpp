@@ -1,0 +1,25 @@
+#include "tile_bank/tile_paint_tool.h"
+
+namespace kp {
+
+void TilePaintTool::press(const CanvasMouseEvent& event) {
+    const QPoint cell = m_host.mapping().cellAt(event.pos);
+    const TileChoice choice = m_choice();
+    m_stroke.press(cell.x(), cell.y(), choice.layer, choice.tile);
+}
+
+void TilePaintTool::drag(const CanvasMouseEvent& event) {
+    const QPoint cell = m_host.mapping().cellAt(event.pos);
+    Terrain* terrain = m_host.terrain();
+    if (terrain && m_stroke.drag(*terrain, cell.x(), cell.y(), event.buttons)) {
+        m_modified = true;
+        m_host.redrawCanvas();
+    }
+}
+
+void TilePaintTool::release() {
+    m_stroke.release();
+    m_host.redrawList();
+}
+
+} // namespace kp

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "canvas/canvas_tool_host.h"
+#include "canvas/mouse_dispatch.h"
+#include "tile_bank/tile_painting.h"
+
+#include <functional>
+
+namespace kp {
+
+// The tile and the layer a tile stroke paints with.
+struct TileChoice {
+    TileLayer layer = TileLayer::Ground;
+    TileRef tile = kNoTile;
+};
+
+// Block mode's pointer while the Tiles window paints: from the press to the release, one TilePaintStroke
+// with the tile chosen at the press.
+class TilePaintTool {
+public:
+    // choice: the Tiles window's layer and tile at the moment; modified: the document's flag.
+    TilePaintTool(std::function<TileChoice()> choice, bool& modified, const CanvasToolHost& host)
+        : m_choice(std::move(choice)), m_modified(modified), m_host(host) {}
+
+    void press(const CanvasMouseEvent& event);
+    // Redraws the canvas when a cell changed.
+    void drag(const CanvasMouseEvent& event);
+    // The list's pictures follow once the stroke is over.
+    void release();
+    // Between a press and its release.
+    bool active() const { return m_stroke.active(); }
+
+private:
+    std::function<TileChoice()> m_choice;
+    bool& m_modified;
+    const CanvasToolHost& m_host;
+    TilePaintStroke m_stroke;
+};
+
+} // namespace kp
