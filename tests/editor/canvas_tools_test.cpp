@@ -1,0 +1,130 @@
+// The canvas's tools behind their routing, driven without a window: which tool a drag reaches in each
+// mode, and that a painting drag is one step of the session from its press to its release.
+
+#include "editor/canvas_tools.h"
+
+#include "support/kp_bytes.h"
+#include "support/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RouteCase {
+    const char* name;
+    kp::EditMode mode;
+    bool tilePaint;           // the Tiles window's "Paint with it"
+    std::vector<QPoint> path; // cells: pressed at the first, dragged over each, released at the last
+    // The history's steps, the attributes and ground tiles of the 4 x 2 terrain ('.' no tile), the cell
+    // selection, and how often the attribute layer was asked to show and the list to repaint.
+    const char* expected;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RouteTest : public ::testing::TestWithParam<RouteCase> {
+protected:
+    RouteTest() {
+        kp::EditorState& s = m_session.state();
+        s.doc.tiles.push_back(kptest::patternTile(1));
+        s.doc.tiles.push_back(kptest::patternTile(2));
+        s.doc.terrains.push_back(kp::Terrain::blank(4, 2));
+        s.attribute = 7;
+    }
+
+    std::string layers() const {
+        const kp::Terrain& t = m_session.state().doc.terrains[0];
+        std::string attributes, ground;
+        for (int r = 0; r < t.height; ++r) {
+            for (int c = 0; c < t.width; ++c) {
+                attributes += std::to_string(t.attributes[t.cellIndex(c, r)]);
+                const kp::TileRef tile = t.ground[t.cellIndex(c, r)];
+                ground += tile < 0 ? std::string(".") : std::to_string(tile);
+            }
+            attributes += r + 1 < t.height ? "/" : "";
+            ground += r + 1 < t.height ? "/" : "";
+        }
+        return "attributes " + attributes + " | ground " + ground;
+    }
+    std::string selection() const {
+        const auto& mask = m_session.state().blocks.mask();
+        if (!mask)
+            return "none";
+        std::string out;
+        for (int r = 0; r <= mask->maxRow(); ++r) {
+            for (int c = 0; c <= mask->maxColumn(); ++c)
+                out += mask->selected(c, r) ? '#' : '.';
+            out += r < mask->maxRow() ? "/" : "";
+        }
+        return out;
+    }
+
+    kp::EditorSession m_session;
+    kptest::ScriptedPrompts m_prompts;
+};
+
+TEST_P(RouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
+    const RouteCase& c = GetParam();
+    m_session.state().editMode = c.mode;
+    int shown = 0;
+    int listRedraws = 0;
+    kp::CanvasFigures figures;
+    const kp::CanvasToolHost host{[] {
+                                      return kp::CanvasMapping{0, 0, 1};
+                                  },
+                                  [this] { return &m_session.state().doc.terrains[0]; }, [] {},
+                                  [&] { ++listRedraws; }};
+    kp::PixelEditHost pixelWindow;
+    pixelWindow.figures = [&]() -> kp::CanvasFigures& { return figures; };
+    kp::CanvasTools tools(m_session, m_prompts, host, pixelWindow,
+                          {[&] { ++shown; }, [&] { return c.tilePaint; },
+                           [] {
+                               return kp::TileChoice{kp::TileLayer::Ground, 1};
+                           }});
+
+    const auto at = [](QPoint cell) { return QPointF(32 * cell.x() + 16, 32 * cell.y() + 16); };
+    tools.route({kp::MouseEventKind::Press, kp::kLeftButton, false, at(c.path.front())});
+    for (QPoint cell : c.path)
+        tools.route({kp::MouseEventKind::Move, kp::kLeftButton, false, at(cell)});
+    tools.route({kp::MouseEventKind::Release, kp::kLeftButton, false, at(c.path.back())});
+
+    EXPECT_FALSE(m_session.stepOpen());
+    EXPECT_EQ("steps " + std::to_string(m_session.history().stepCount()) + " | " + layers() +
+                  " | selection " + selection() + " | shown " + std::to_string(shown) + " list " +
+                  std::to_string(listRedraws),
+              c.expected);
+}
+
+const RouteCase kRouteCases[] = {
+    {"attributeDrag",
+     kp::EditMode::Attribute,
+     false,
+     {{0, 0}, {1, 0}, {3, 1}},
+     "steps 1 | attributes 7700/0007 | ground ..../.... | selection none | shown 4 list 0"},
+    {"tilePaintingDrag",
+     kp::EditMode::Block,
+     true,
+     {{0, 0}, {3, 0}, {3, 1}},
+     "steps 1 | attributes 0000/0000 | ground 1111/...1 | selection none | shown 0 list 1"},
+    {"blockDragSelects",
+     kp::EditMode::Block,
+     false,
+     {{0, 0}, {1, 1}},
+     "steps 0 | attributes 0000/0000 | ground ..../.... | selection ##../##.. | shown 0 list 0"},
+    {"tilePaintingOnlyInBlockMode",
+     kp::EditMode::Ground,
+     true,
+     {{0, 0}, {3, 0}},
+     "steps 0 | attributes 0000/0000 | ground ..../.... | selection none | shown 0 list 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RouteTest, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
