@@ -262,19 +262,22 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::buildCanvasTools() {
-    m_toolHost = {[this] { return canvasMapping(); }, [this] { return currentTerrainForEdit(); },
-                  [this] { canvasRedraw(); }, [this] { terrainListRedraw(); }};
+    m_toolHost = {.mapping = [this] { return canvasMapping(); },
+                  .terrain = [this] { return currentTerrainForEdit(); },
+                  .redrawCanvas = [this] { canvasRedraw(); },
+                  .redrawList = [this] { terrainListRedraw(); }};
     m_pixelHost = pixelEditHost();
-    const CanvasToolsWindow window{[this] {
-                                       // Turning the layer on redraws by itself.
-                                       if (!ckShowAttr->isChecked())
-                                           ckShowAttr->setChecked(true);
-                                   },
-                                   [this] { return frmTiles && frmTiles->painting(); },
-                                   [this] {
-                                       return TileChoice{frmTiles->layer(), frmTiles->chosenTile()};
-                                   }};
-    m_tools = std::make_unique<CanvasTools>(m_session, *m_prompts, m_toolHost, m_pixelHost, window);
+    // Turning the attribute layer on redraws by itself.
+    const auto showAttributes = [this] {
+        if (!ckShowAttr->isChecked())
+            ckShowAttr->setChecked(true);
+    };
+    const auto tileChoice = [this] { return TileChoice{frmTiles->layer(), frmTiles->chosenTile()}; };
+    m_tools = std::make_unique<CanvasTools>(
+        m_session, *m_prompts, m_toolHost, m_pixelHost,
+        CanvasToolsWindow{.showAttributes = showAttributes,
+                          .tilePaintChosen = [this] { return frmTiles && frmTiles->painting(); },
+                          .tileChoice = tileChoice});
     m_pixelMode = std::make_unique<PixelEditMode>(
         PixelEditTarget{m_state.doc, m_state.selection, m_state.pixelEditing, m_state.pixelEdit}, m_session,
         *m_prompts, m_toolHost, m_pixelHost);

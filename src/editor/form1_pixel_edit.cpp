@@ -66,27 +66,29 @@ void Form1::FillPix(int x, int y, QRgb colour) {
 }
 
 PixelEditHost Form1::pixelEditHost() {
-    return {[this](bool on) {
-                frmEditTerran->showEditing(on);
-                lockForPixelEdit(on);
-                if (on)
-                    picEdit->setCursor(Qt::UpArrowCursor);
-                else
-                    picEdit->unsetCursor();
-            },
-            [this] { frmEditTerran->ChEdit->setChecked(false); },
-            [this](int entry) { setDrawColourIndex(entry); },
-            [this](int entry) { setSecondaryColourIndex(entry); },
-            [this]() -> CanvasFigures& { return picEdit->figures(); },
-            [this]() -> QImage& { return picEdit->image(); },
-            [this] { picEdit->update(); },
-            [this](const QRect& area) { picEdit->update(area); },
-            [this](bool accept) { picEdit->setEnabled(accept); },
-            [this] {
-                QCoreApplication::processEvents();
-                return isVisible();
-            },
-            [this] { penWidthRefresh(frmEditTerran->HSPenWidth->value()); }};
+    const auto showEditing = [this](bool on) {
+        frmEditTerran->showEditing(on);
+        lockForPixelEdit(on);
+        if (on)
+            picEdit->setCursor(Qt::UpArrowCursor);
+        else
+            picEdit->unsetCursor();
+    };
+    const auto turn = [this] {
+        QCoreApplication::processEvents();
+        return isVisible();
+    };
+    return {.showEditing = showEditing,
+            .uncheckEdit = [this] { frmEditTerran->ChEdit->setChecked(false); },
+            .chooseDrawColour = [this](int entry) { setDrawColourIndex(entry); },
+            .chooseSecondaryColour = [this](int entry) { setSecondaryColourIndex(entry); },
+            .figures = [this]() -> CanvasFigures& { return picEdit->figures(); },
+            .canvasPicture = [this]() -> QImage& { return picEdit->image(); },
+            .repaint = [this] { picEdit->update(); },
+            .repaintArea = [this](const QRect& area) { picEdit->update(area); },
+            .canvasInput = [this](bool accept) { picEdit->setEnabled(accept); },
+            .turn = turn,
+            .fillEnded = [this] { penWidthRefresh(frmEditTerran->HSPenWidth->value()); }};
 }
 
 void Form1::lockForPixelEdit(bool on) {

@@ -79,18 +79,10 @@ void PixelEditMode::leave() {
     p.buffer.release();
 }
 
-bool PixelEditMode::undoStroke() {
+bool PixelEditMode::stepThroughStrokes(bool back) {
     PixelEditState& p = m_target.pixels;
     // A fill under way keeps painting into the picture: it is not taken back half done.
-    if (!m_target.editing || p.filling || !p.history.undo(p.buffer))
-        return false;
-    m_host.redrawCanvas();
-    return true;
-}
-
-bool PixelEditMode::redoStroke() {
-    PixelEditState& p = m_target.pixels;
-    if (!m_target.editing || p.filling || !p.history.redo(p.buffer))
+    if (!m_target.editing || p.filling || !(back ? p.history.undo(p.buffer) : p.history.redo(p.buffer)))
         return false;
     m_host.redrawCanvas();
     return true;

@@ -26,11 +26,12 @@ public:
     void cancel();
     // Each returns whether a stroke was undone or redone: none while a flood fill runs or the mode is
     // off. A stroke being drawn is ended first and counts as done.
-    bool undoStroke();
-    bool redoStroke();
+    bool undoStroke() { return stepThroughStrokes(true); }
+    bool redoStroke() { return stepThroughStrokes(false); }
 
 private:
     void leave();
+    bool stepThroughStrokes(bool back);
 
     PixelEditTarget m_target;
     StepScope& m_steps;

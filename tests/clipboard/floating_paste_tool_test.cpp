@@ -4,6 +4,7 @@
 
 #include "clipboard/floating_paste_tool.h"
 
+#include "support/cell_rows.h"
 #include "support/kp_bytes.h"
 #include "support/scripted_prompts.h"
 
@@ -68,28 +69,6 @@ protected:
         m_clip.cells = {{true, 0, -1, 9}, {}};
     }
 
-    std::string attributes() const {
-        const kp::Terrain& t = m_doc.terrains[0];
-        std::string out;
-        for (int r = 0; r < t.height; ++r) {
-            for (int c = 0; c < t.width; ++c)
-                out += std::to_string(t.attributes[t.cellIndex(c, r)]);
-            out += r + 1 < t.height ? "/" : "";
-        }
-        return out;
-    }
-    std::string selection() const {
-        const auto& mask = m_blocks.mask();
-        if (!mask)
-            return "none";
-        std::string out;
-        for (int r = 0; r <= mask->maxRow(); ++r) {
-            for (int c = 0; c <= mask->maxColumn(); ++c)
-                out += mask->selected(c, r) ? '#' : '.';
-            out += r < mask->maxRow() ? "/" : "";
-        }
-        return out;
-    }
     std::string pasteState(const kp::FloatingPasteTool& tool) const {
         const auto& paste = tool.paste();
         if (!paste)
@@ -111,8 +90,10 @@ TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
     const PasteToolCase& c = GetParam();
     int canvasRedraws = 0;
     int listRedraws = 0;
-    const kp::CanvasToolHost host{[&] { return c.mapping; }, [&] { return &m_doc.terrains[0]; },
-                                  [&] { ++canvasRedraws; }, [&] { ++listRedraws; }};
+    const kp::CanvasToolHost host{.mapping = [&] { return c.mapping; },
+                                  .terrain = [&] { return &m_doc.terrains[0]; },
+                                  .redrawCanvas = [&] { ++canvasRedraws; },
+                                  .redrawList = [&] { ++listRedraws; }};
     kp::FloatingPasteTool tool(
         m_doc, m_terrains, m_blocks, m_steps, m_prompts, [&] { return c.blockMode; }, host);
     tool.start(m_clip, QPoint(0, 0));
@@ -128,7 +109,8 @@ TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
     const std::string got = "taken " + taken + " | steps " + m_steps.log + " | canvas " +
                             std::to_string(canvasRedraws) + " list " + std::to_string(listRedraws) +
                             " | paste " + pasteState(tool) + (canvas == blank ? "" : " drawn") +
-                            " | attributes " + attributes() + " | selection " + selection();
+                            " | attributes " + kptest::attributeRows(m_doc.terrains[0]) + " | selection " +
+                            kptest::maskRows(m_blocks.mask());
     EXPECT_EQ(got, c.expected);
     EXPECT_TRUE(m_prompts.shown.isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include "editor/canvas_tools.h"
 
+#include "support/cell_rows.h"
 #include "support/kp_bytes.h"
 #include "support/scripted_prompts.h"
 
@@ -38,33 +39,6 @@ protected:
         s.attribute = 7;
     }
 
-    std::string layers() const {
-        const kp::Terrain& t = m_session.state().doc.terrains[0];
-        std::string attributes, ground;
-        for (int r = 0; r < t.height; ++r) {
-            for (int c = 0; c < t.width; ++c) {
-                attributes += std::to_string(t.attributes[t.cellIndex(c, r)]);
-                const kp::TileRef tile = t.ground[t.cellIndex(c, r)];
-                ground += tile < 0 ? std::string(".") : std::to_string(tile);
-            }
-            attributes += r + 1 < t.height ? "/" : "";
-            ground += r + 1 < t.height ? "/" : "";
-        }
-        return "attributes " + attributes + " | ground " + ground;
-    }
-    std::string selection() const {
-        const auto& mask = m_session.state().blocks.mask();
-        if (!mask)
-            return "none";
-        std::string out;
-        for (int r = 0; r <= mask->maxRow(); ++r) {
-            for (int c = 0; c <= mask->maxColumn(); ++c)
-                out += mask->selected(c, r) ? '#' : '.';
-            out += r < mask->maxRow() ? "/" : "";
-        }
-        return out;
-    }
-
     kp::EditorSession m_session;
     kptest::ScriptedPrompts m_prompts;
 };
@@ -75,18 +49,18 @@ TEST_P(RouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
     int shown = 0;
     int listRedraws = 0;
     kp::CanvasFigures figures;
-    const kp::CanvasToolHost host{[] {
-                                      return kp::CanvasMapping{0, 0, 1};
-                                  },
-                                  [this] { return &m_session.state().doc.terrains[0]; }, [] {},
-                                  [&] { ++listRedraws; }};
+    const kp::CanvasMapping mapping{0, 0, 1};
+    const kp::TileChoice choice{kp::TileLayer::Ground, 1};
+    const kp::CanvasToolHost host{.mapping = [&] { return mapping; },
+                                  .terrain = [this] { return &m_session.state().doc.terrains[0]; },
+                                  .redrawCanvas = [] {},
+                                  .redrawList = [&] { ++listRedraws; }};
     kp::PixelEditHost pixelWindow;
     pixelWindow.figures = [&]() -> kp::CanvasFigures& { return figures; };
     kp::CanvasTools tools(m_session, m_prompts, host, pixelWindow,
-                          {[&] { ++shown; }, [&] { return c.tilePaint; },
-                           [] {
-                               return kp::TileChoice{kp::TileLayer::Ground, 1};
-                           }});
+                          {.showAttributes = [&] { ++shown; },
+                           .tilePaintChosen = [&] { return c.tilePaint; },
+                           .tileChoice = [&] { return choice; }});
 
     const auto at = [](QPoint cell) { return QPointF(32 * cell.x() + 16, 32 * cell.y() + 16); };
     tools.route({kp::MouseEventKind::Press, kp::kLeftButton, false, at(c.path.front())});
@@ -95,9 +69,11 @@ TEST_P(RouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
     tools.route({kp::MouseEventKind::Release, kp::kLeftButton, false, at(c.path.back())});
 
     EXPECT_FALSE(m_session.stepOpen());
-    EXPECT_EQ("steps " + std::to_string(m_session.history().stepCount()) + " | " + layers() +
-                  " | selection " + selection() + " | shown " + std::to_string(shown) + " list " +
-                  std::to_string(listRedraws),
+    const kp::Terrain& t = m_session.state().doc.terrains[0];
+    EXPECT_EQ("steps " + std::to_string(m_session.history().stepCount()) + " | attributes " +
+                  kptest::attributeRows(t) + " | ground " + kptest::groundRows(t) + " | selection " +
+                  kptest::maskRows(m_session.state().blocks.mask()) + " | shown " + std::to_string(shown) +
+                  " list " + std::to_string(listRedraws),
               c.expected);
 }
 

@@ -3,6 +3,7 @@
 // A main window with scripted prompts, and the fixture tileset to open in it.
 
 #include "support/app_fixture.h"
+#include "support/cell_rows.h"
 #include "canvas/canvas_view.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
@@ -64,18 +65,7 @@ protected:
         mouse(QEvent::MouseButtonRelease, *(path.end() - 1), button, Qt::NoButton);
     }
     // The block-mode selection as rows of '#' and '.', joined by '/'; "none" without one.
-    std::string selection() const {
-        const auto& mask = m_form->state().blocks.mask();
-        if (!mask)
-            return "none";
-        std::string out;
-        for (int r = 0; r <= mask->maxRow(); ++r) {
-            for (int c = 0; c <= mask->maxColumn(); ++c)
-                out += mask->selected(c, r) ? '#' : '.';
-            out += r < mask->maxRow() ? "/" : "";
-        }
-        return out;
-    }
+    std::string selection() const { return kptest::maskRows(m_form->state().blocks.mask()); }
 
     QTemporaryDir m_dir;
     kptest::FileSpec m_contents;
