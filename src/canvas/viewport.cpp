@@ -44,4 +44,16 @@ QPoint pointerCell(QPointF pos, int h, int v) {
     return CanvasMapping{h, v, 1}.cellAt(pos);
 }
 
+QPoint scrollShowing(QPoint cell, const CanvasMapping& mapping, QSize canvas) {
+    const QRect square(mapping.canvasOf(cell * kCellSide), QSize(mapping.cellSide(), mapping.cellSide()));
+    const QSize view(canvas.width() - kScrollBarSize, canvas.height() - kScrollBarSize);
+    // A cell is zoom scroll steps.
+    QPoint scroll(mapping.h, mapping.v);
+    if (square.left() < 0 || square.right() >= view.width())
+        scroll.setX(cell.x() * mapping.zoom);
+    if (square.top() < 0 || square.bottom() >= view.height())
+        scroll.setY(cell.y() * mapping.zoom);
+    return scroll;
+}
+
 } // namespace kp

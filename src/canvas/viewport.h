@@ -9,6 +9,7 @@
 
 namespace kp {
 
+struct CanvasMapping;
 struct Terrain;
 
 // A cell is 32 x 32 terrain pixels, and 32 x 32 canvas pixels at 1x; scroll values count steps of 32
@@ -38,5 +39,10 @@ ViewportLayout computeViewport(QSize canvas, const Terrain* current, int zoom = 
 // The cell (column, row) under a canvas position at scroll values h and v at 1x. Not clamped: the
 // callers decide what a position beside the terrain means. CanvasMapping does this at every zoom.
 QPoint pointerCell(QPointF pos, int h, int v);
+
+// The scroll values (h, v) that show a cell on a canvas of the given size, its bars included. A cell is
+// in view when its zoomed square lies wholly inside the canvas beside the bars; where it does not, that
+// way's value puts the cell at the canvas's edge, and the other value stays.
+QPoint scrollShowing(QPoint cell, const CanvasMapping& mapping, QSize canvas);
 
 } // namespace kp

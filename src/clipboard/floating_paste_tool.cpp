@@ -1,15 +1,9 @@
 #include "clipboard/floating_paste_tool.h"
 
 #include "clipboard/cell_paste.h"
+#include "clipboard/paste_source.h"
 
 namespace kp {
-
-void tellTooManyTiles(Prompts& prompts, int tilesNeeded) {
-    prompts.tell(QStringLiteral("This paste would need %1 tiles, but a KP file holds at most %2.")
-                     .arg(tilesNeeded)
-                     .arg(kMaxTileCount),
-                 QStringLiteral("Paste"), PromptIcon::Warning);
-}
 
 void FloatingPasteTool::start(CellClip clip, QPoint cell) {
     m_paste = FloatingPaste::of(std::move(clip), cell);

@@ -13,9 +13,6 @@
 
 namespace kp {
 
-// Tells the user that a paste would need more tiles than a KP file holds.
-void tellTooManyTiles(Prompts& prompts, int tilesNeeded);
-
 // The paste that floats under the pointer until it is placed. It follows the pointer over the canvas;
 // a left press pastes it into the current terrain as one step and selects the cells it placed, any other
 // press drops it, and the release after that press is the paste's too. It floats only in block mode over

@@ -4,10 +4,10 @@
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
 #include "clipboard/clipboard_mime.h"
+#include "clipboard/paste_source.h"
 #include "editor/canvas_tools.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
-#include "import_export/builtin_palettes.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -17,12 +17,6 @@
 #include <QScrollBar>
 
 namespace kp {
-
-namespace {
-
-const QString kPasteTitle = QStringLiteral("Paste");
-
-} // namespace
 
 void Form1::buildClipboardShortcuts() {
     const std::pair<QKeySequence, void (Form1::*)()> shortcuts[] = {
@@ -95,32 +89,8 @@ void Form1::onEscapeKey() {
 }
 
 std::optional<CellClip> Form1::clipFromClipboard() {
-    ClipboardContent content = readClipboardContent(QGuiApplication::clipboard()->mimeData());
-    switch (content.kind) {
-    case ClipboardContent::Kind::Cells:
-        return std::move(content.cells);
-    case ClipboardContent::Kind::Damaged:
-        m_prompts->tell(QStringLiteral("The copied cells cannot be pasted: %1.").arg(content.error),
-                        kPasteTitle, PromptIcon::Warning);
-        return std::nullopt;
-    case ClipboardContent::Kind::Picture: {
-        // A document with no terrain yet takes the general-purpose palette, as an import would.
-        const Palette palette =
-            m_state.doc.terrains.empty() ? LoadBuiltInPalette(BuiltInPalette::Std) : m_state.doc.palette();
-        std::optional<CellClip> clip = clipFromPicture(content.picture, palette);
-        if (!clip)
-            m_prompts->tell(QStringLiteral("The picture is %1 x %2 pixels; a terrain holds at most %3 x %3.")
-                                .arg(content.picture.width())
-                                .arg(content.picture.height())
-                                .arg(kMaxPicturePaste),
-                            kPasteTitle, PromptIcon::Warning);
-        return clip;
-    }
-    case ClipboardContent::Kind::Nothing:
-        break;
-    }
-    m_prompts->beep();
-    return std::nullopt;
+    return clipToPaste(readClipboardContent(QGuiApplication::clipboard()->mimeData()), m_state.doc,
+                       *m_prompts);
 }
 
 void Form1::onPasteCells() {

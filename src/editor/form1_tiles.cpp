@@ -112,17 +112,9 @@ void Form1::onTileActivated(int tile) {
 }
 
 void Form1::showCell(QPoint cell) {
-    // A cell is in view when its zoomed square lies wholly inside the canvas, beside the scroll bars;
-    // else the scroll puts it at the canvas's edge (a cell is zoom scroll steps).
-    QScrollBar* h = picEdit->HSe1();
-    QScrollBar* v = picEdit->VSe1();
-    const CanvasMapping mapping = canvasMapping();
-    const QRect square(mapping.canvasOf(cell * 32), QSize(mapping.cellSide(), mapping.cellSide()));
-    const QSize view(picEdit->width() - kScrollBarSize, picEdit->height() - kScrollBarSize);
-    if (square.left() < 0 || square.right() >= view.width())
-        h->setValue(cell.x() * mapping.zoom);
-    if (square.top() < 0 || square.bottom() >= view.height())
-        v->setValue(cell.y() * mapping.zoom);
+    const QPoint scroll = scrollShowing(cell, canvasMapping(), picEdit->size());
+    picEdit->HSe1()->setValue(scroll.x());
+    picEdit->VSe1()->setValue(scroll.y());
 }
 
 } // namespace kp

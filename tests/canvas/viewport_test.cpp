@@ -1,5 +1,6 @@
-#include "document/terrain.h"
+#include "canvas/canvas_mapping.h"
 #include "canvas/viewport.h"
+#include "document/terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,26 @@ TEST(PointerCellTest, RoundsToWholePixelsThenTruncatesTowardZero) {
     for (const Case& c : cases)
         EXPECT_EQ(pointerCell(c.pos, c.h, c.v), c.cell)
             << "at " << c.pos.x() << "," << c.pos.y() << " scrolled " << c.h << "," << c.v;
+}
+
+// A 200 x 150 canvas leaves 183 x 133 pixels beside its bars.
+TEST(ScrollShowingTest, ScrollsOnlyTheWayACellIsNotWhollyInView) {
+    struct Case {
+        CanvasMapping mapping;
+        QPoint cell;
+        QPoint scroll;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {2, 1}, {0, 0}},  // wholly in view
+        {{0, 0, 1}, {6, 1}, {6, 0}},  // past the right edge, 192 ... 223
+        {{5, 3, 1}, {2, 1}, {2, 1}},  // before both edges
+        {{4, 0, 4}, {1, 0}, {4, 0}},  // at 4x four steps are one cell, so cell 1 is at the edge already
+        {{0, 0, 4}, {1, 1}, {4, 4}},  // its zoomed square 128 ... 255 reaches past both
+        {{0, 0, 16}, {0, 0}, {0, 0}}, // 512 pixels never fit, but a cell at the origin stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scrollShowing(c.cell, c.mapping, QSize(200, 150)), c.scroll)
+            << "cell " << c.cell.x() << "," << c.cell.y() << " at " << c.mapping.zoom << "x";
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "clipboard/paste_source.h"
+
+#include "clipboard/cell_paste.h"
+#include "import_export/builtin_palettes.h"
+
+namespace kp {
+
+namespace {
+
+const QString kPasteTitle = QStringLiteral("Paste");
+
+} // namespace
+
+std::optional<CellClip> clipToPaste(ClipboardContent content, const KpDocument& doc, Prompts& prompts) {
+    switch (content.kind) {
+    case ClipboardContent::Kind::Cells:
+        return std::move(content.cells);
+    case ClipboardContent::Kind::Damaged:
+        prompts.tell(QStringLiteral("The copied cells cannot be pasted: %1.").arg(content.error), kPasteTitle,
+                     PromptIcon::Warning);
+        return std::nullopt;
+    case ClipboardContent::Kind::Picture: {
+        const Palette palette =
+            doc.terrains.empty() ? LoadBuiltInPalette(BuiltInPalette::Std) : doc.palette();
+        std::optional<CellClip> clip = clipFromPicture(content.picture, palette);
+        if (!clip)
+            prompts.tell(QStringLiteral("The picture is %1 x %2 pixels; a terrain holds at most %3 x %3.")
+                             .arg(content.picture.width())
+                             .arg(content.picture.height())
+                             .arg(kMaxPicturePaste),
+                         kPasteTitle, PromptIcon::Warning);
+        return clip;
+    }
+    case ClipboardContent::Kind::Nothing:
+        break;
+    }
+    prompts.beep();
+    return std::nullopt;
+}
+
+void tellTooManyTiles(Prompts& prompts, int tilesNeeded) {
+    prompts.tell(QStringLiteral("This paste would need %1 tiles, but a KP file holds at most %2.")
+                     .arg(tilesNeeded)
+                     .arg(kMaxTileCount),
+                 kPasteTitle, PromptIcon::Warning);
+}
+
+} // namespace kp
