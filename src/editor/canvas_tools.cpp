@@ -2,17 +2,25 @@
 
 namespace kp {
 
-CanvasTools::CanvasTools(EditorSession& session, Prompts& prompts, const CanvasToolHost& host,
-                         const PixelEditHost& pixelWindow, CanvasToolsWindow window)
-    : m_session(session), m_host(host), m_window(std::move(window)), m_blocks(session.state().blocks, host),
-      m_attributes(session.state().attribute, session.state().doc.modified, m_window.showAttributes, host),
-      m_tilePaint(m_window.tileChoice, session.state().doc.modified, host),
+namespace {
+
+PixelEditTarget pixelTarget(EditorState& s) {
+    return {s.doc, s.selection, s.pixelEditing, s.pixelEdit};
+}
+
+} // namespace
+
+CanvasTools::CanvasTools(EditorSession& session, Prompts& prompts, CanvasToolHost host,
+                         PixelEditHost pixelWindow, CanvasToolsWindow window)
+    : m_session(session), m_host(std::move(host)), m_pixelWindow(std::move(pixelWindow)),
+      m_window(std::move(window)), m_blocks(session.state().blocks, m_host),
+      m_attributes(session.state().attribute, session.state().doc.modified, m_window.showAttributes, m_host),
+      m_tilePaint(m_window.tileChoice, session.state().doc.modified, m_host),
       m_paste(
           session.state().doc, session.state().selection, session.state().blocks, session, prompts,
-          [this] { return blockMode(); }, host),
-      m_pixels({session.state().doc, session.state().selection, session.state().pixelEditing,
-                session.state().pixelEdit},
-               host, pixelWindow) {}
+          [this] { return blockMode(); }, m_host),
+      m_pixels(pixelTarget(session.state()), m_host, m_pixelWindow),
+      m_pixelMode(pixelTarget(session.state()), session, prompts, m_host, m_pixelWindow) {}
 
 bool CanvasTools::blockMode() const {
     const EditorState& s = m_session.state();

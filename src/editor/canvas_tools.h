@@ -7,6 +7,7 @@
 #include "clipboard/floating_paste_tool.h"
 #include "editor/editor_session.h"
 #include "pixel_edit/pixel_edit_host.h"
+#include "pixel_edit/pixel_edit_mode.h"
 #include "pixel_edit/pixel_edit_tool.h"
 #include "tile_bank/tile_paint_tool.h"
 
@@ -23,19 +24,24 @@ struct CanvasToolsWindow {
     std::function<TileChoice()> tileChoice;
 };
 
-// The canvas's tools, one for each way the pointer works on it, and the routing of its mouse events:
-// the floating paste first, then the tool of the current mode in the canvas's dispatch order. A drag
-// that paints (attributes, or cells with a tile) is one session step from its press to its release.
+// The canvas's tools, one for each way the pointer works on it, with the pixel-edit mode whose drawing
+// they do, and the routing of the canvas's mouse events: the floating paste first, then the tool of the
+// current mode in the canvas's dispatch order. A drag that paints (attributes, or cells with a tile) is
+// one session step from its press to its release.
 class CanvasTools final : private CanvasMouseHandler {
 public:
-    CanvasTools(EditorSession& session, Prompts& prompts, const CanvasToolHost& host,
-                const PixelEditHost& pixelWindow, CanvasToolsWindow window);
+    CanvasTools(EditorSession& session, Prompts& prompts, CanvasToolHost host, PixelEditHost pixelWindow,
+                CanvasToolsWindow window);
+    // The tools hold on to the hosts kept here.
+    CanvasTools(const CanvasTools&) = delete;
+    CanvasTools& operator=(const CanvasTools&) = delete;
 
     void route(const CanvasMouseEvent& event);
 
     FloatingPasteTool& paste() { return m_paste; }
     const FloatingPasteTool& paste() const { return m_paste; }
     PixelEditTool& pixels() { return m_pixels; }
+    PixelEditMode& pixelMode() { return m_pixelMode; }
 
 private:
     bool blockMode() const;
@@ -52,13 +58,15 @@ private:
     void hoverPreview(const CanvasMouseEvent& event) override { m_pixels.hover(event); }
 
     EditorSession& m_session;
-    const CanvasToolHost& m_host;
-    CanvasToolsWindow m_window;
+    const CanvasToolHost m_host;
+    const PixelEditHost m_pixelWindow;
+    const CanvasToolsWindow m_window;
     BlockSelectTool m_blocks;
     AttributePaintTool m_attributes;
     TilePaintTool m_tilePaint;
     FloatingPasteTool m_paste;
     PixelEditTool m_pixels;
+    PixelEditMode m_pixelMode;
 };
 
 } // namespace kp

@@ -13,7 +13,6 @@
 #include "editor/status_bar.h"
 #include "editor/window_layout.h"
 #include "pixel_edit/edit_terran_frame.h"
-#include "pixel_edit/pixel_edit_mode.h"
 #include "recovery/recovery_keeper.h"
 #include "terrain_list/terrain_list_view.h"
 #include "tile_bank/tiles_window.h"
@@ -262,11 +261,10 @@ void Form1::listKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Form1::buildCanvasTools() {
-    m_toolHost = {.mapping = [this] { return canvasMapping(); },
-                  .terrain = [this] { return currentTerrainForEdit(); },
-                  .redrawCanvas = [this] { canvasRedraw(); },
-                  .redrawList = [this] { terrainListRedraw(); }};
-    m_pixelHost = pixelEditHost();
+    CanvasToolHost host{.mapping = [this] { return canvasMapping(); },
+                        .terrain = [this] { return currentTerrainForEdit(); },
+                        .redrawCanvas = [this] { canvasRedraw(); },
+                        .redrawList = [this] { terrainListRedraw(); }};
     // Turning the attribute layer on redraws by itself.
     const auto showAttributes = [this] {
         if (!ckShowAttr->isChecked())
@@ -274,13 +272,10 @@ void Form1::buildCanvasTools() {
     };
     const auto tileChoice = [this] { return TileChoice{frmTiles->layer(), frmTiles->chosenTile()}; };
     m_tools = std::make_unique<CanvasTools>(
-        m_session, *m_prompts, m_toolHost, m_pixelHost,
+        m_session, *m_prompts, std::move(host), pixelEditHost(),
         CanvasToolsWindow{.showAttributes = showAttributes,
                           .tilePaintChosen = [this] { return frmTiles && frmTiles->painting(); },
                           .tileChoice = tileChoice});
-    m_pixelMode = std::make_unique<PixelEditMode>(
-        PixelEditTarget{m_state.doc, m_state.selection, m_state.pixelEditing, m_state.pixelEdit}, m_session,
-        *m_prompts, m_toolHost, m_pixelHost);
 }
 
 void Form1::canvasMouse(const CanvasMouseEvent& event) {

@@ -3,14 +3,12 @@
 #include "canvas/attr_frame.h"
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_mapping.h"
-#include "canvas/canvas_tool_host.h"
 #include "canvas/cell_picture_cache.h"
 #include "clipboard/cell_paste.h"
 #include "clipboard/floating_paste.h"
 #include "editor/editor_session.h"
 #include "editor/sound_player.h"
 #include "editor/window_shortcuts.h"
-#include "pixel_edit/pixel_edit_host.h"
 #include "prompts/prompts.h"
 #include "terrain_list/list_commands.h"
 
@@ -36,12 +34,12 @@ class CanvasTools;
 class CanvasView;
 class EditTerranFrame;
 class PictureCanvas;
-class PixelEditMode;
 class RecoveryKeeper;
 class StatusBar;
 class TerrainListView;
 class TilesWindow;
 struct CanvasMouseEvent;
+struct PixelEditHost;
 
 // The main window: builds the controls, connects them, and routes every event to the operation or tool
 // that handles it followed by the redraws it calls for. The state, the history and the document steps
@@ -130,8 +128,8 @@ public:
     QLabel* lblType = nullptr;         // frmBlockEdit's
     StatusBar* staMain = nullptr;      // along the bottom, below the list and the editing area
 
-    // Block mode and attribute mode (form1_blocks.cpp): the frames' commands, the canvas tools and
-    // the rule that keeps the selection inside the current terrain.
+    // Block mode and attribute mode (form1_blocks.cpp): the frames' commands and the rule that keeps the
+    // selection inside the current terrain.
     void onDeselect();
     void onDeleteCells();
     void onExchangeLayers();
@@ -153,17 +151,14 @@ public:
     TileRef chosenTileToUse();
     void onTileActivated(int tile);
 
-    // Pixel editing: the "Edit terran" frame's commands, the palette grid and the flood fill.
+    // Pixel editing (form1_pixel_edit.cpp): the "Edit terran" frame's commands, the palette grid and the
+    // flood fill at buffer point (x, y) (see PixelEditTool::fill).
     void DrawPal();
-    // Fills the area of one colour around buffer point (x, y), showing it spread; the canvas takes no
-    // input until it ends.
     void FillPix(int x, int y, QRgb colour);
     void onEditClicked(bool checked);
     void onApply();
     void onCancel();
-    // Undo and redo of the strokes drawn since pixel editing was entered; each returns whether a
-    // stroke was undone or redone (none while a flood fill runs or the mode is off) and redraws. A
-    // stroke being drawn is ended first and counts as done.
+    // Undo and redo of the strokes drawn since pixel editing was entered (see PixelEditMode).
     bool undoStroke();
     bool redoStroke();
 
@@ -260,7 +255,7 @@ private:
     void penWidthRefresh(int width);
 
     EditorSession m_session;
-    EditorState& m_state = m_session.state();
+    EditorState& m_state = m_session.state(); // what every handler works on
     std::unique_ptr<Prompts> m_prompts;
     SoundPlayer m_sound;
     QRandomGenerator m_random;
@@ -270,10 +265,7 @@ private:
     bool m_frameFitted = false;
     WindowShortcuts m_shortcuts;
     std::optional<QPointF> m_pointer; // over the canvas, for the status bar
-    CanvasToolHost m_toolHost;
-    PixelEditHost m_pixelHost;
     std::unique_ptr<CanvasTools> m_tools;
-    std::unique_ptr<PixelEditMode> m_pixelMode;
 };
 
 } // namespace kp

@@ -9,7 +9,6 @@
 #include "pixel_edit/edit_terran_frame.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
-#include "pixel_edit/pixel_edit_mode.h"
 #include "terrain_list/terrain_list_view.h"
 
 #include <QCoreApplication>
@@ -41,24 +40,24 @@ void Form1::DrawPal() {
 }
 
 void Form1::onEditClicked(bool checked) {
-    m_pixelMode->editClicked(checked,
-                             m_state.editMode == EditMode::Ground ? EditedLayer::Ground : EditedLayer::Top);
+    m_tools->pixelMode().editClicked(checked, m_state.editMode == EditMode::Ground ? EditedLayer::Ground
+                                                                                   : EditedLayer::Top);
 }
 
 void Form1::onApply() {
-    m_pixelMode->apply();
+    m_tools->pixelMode().apply();
 }
 
 void Form1::onCancel() {
-    m_pixelMode->cancel();
+    m_tools->pixelMode().cancel();
 }
 
 bool Form1::undoStroke() {
-    return m_pixelMode->undoStroke();
+    return m_tools->pixelMode().undoStroke();
 }
 
 bool Form1::redoStroke() {
-    return m_pixelMode->redoStroke();
+    return m_tools->pixelMode().redoStroke();
 }
 
 void Form1::FillPix(int x, int y, QRgb colour) {
