@@ -39,7 +39,6 @@ public:
     void route(const CanvasMouseEvent& event);
 
     FloatingPasteTool& paste() { return m_paste; }
-    const FloatingPasteTool& paste() const { return m_paste; }
     PixelEditTool& pixels() { return m_pixels; }
     PixelEditMode& pixelMode() { return m_pixelMode; }
 

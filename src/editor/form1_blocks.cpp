@@ -1,7 +1,7 @@
-// Block mode and attribute mode in the main window: the frames' commands and the canvas tools.
+// Block mode and attribute mode in the main window: the frames' commands. Their pointer on the canvas is
+// the canvas room's tools (block_select_tool.h, attribute_paint_tool.h).
 
 #include "canvas/attr_frame.h"
-#include "canvas/attribute_editing.h"
 #include "canvas/block_edit_frame.h"
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
