@@ -27,18 +27,21 @@ QPoint PixelEditTool::toolPoint(QPointF canvas) const {
     return m_host.mapping().toolPoint(wholePixels(canvas));
 }
 
-ToolContext PixelEditTool::toolContext() {
+bool PixelEditTool::useTool(ToolStep step, const CanvasMouseEvent& event, bool redraw) {
     PixelEditState& p = m_target.pixels;
-    const QPoint offset = m_host.mapping().pictureOrigin();
-    return {p.buffer,
-            m_window.figures(),
-            p.penPosition,
-            p.shapeAnchor,
-            offset,
-            drawColour(),
-            paletteColour(m_target.doc.palette(), p.colours.secondaryIndex),
-            p.colours.penWidth,
-            p.fillShapes};
+    const Palette& palette = m_target.doc.palette();
+    ToolContext context{p.buffer,
+                        m_window.figures(),
+                        p.penPosition,
+                        p.shapeAnchor,
+                        m_host.mapping().pictureOrigin(),
+                        drawColour(),
+                        paletteColour(palette, p.colours.secondaryIndex),
+                        p.colours.penWidth,
+                        p.fillShapes};
+    (drawingTool(p.tool).*step)(context, {event.buttons, toolPoint(event.pos)});
+    finish(context, redraw);
+    return context.redraw;
 }
 
 // Carries out what a tool asked for; redraw says whether the canvas may be composed here (the canvas's
@@ -64,11 +67,8 @@ void PixelEditTool::setDrawingPosition(QPointF pos) {
 void PixelEditTool::press(const CanvasMouseEvent& event) {
     if (!m_target.editing)
         return;
-    PixelEditState& p = m_target.pixels;
-    p.history.beginStroke(p.buffer);
-    ToolContext context = toolContext();
-    drawingTool(p.tool).press(context, toolEvent(event));
-    finish(context, false);
+    m_target.pixels.history.beginStroke(m_target.pixels.buffer);
+    useTool(&DrawingTool::press, event, false);
 }
 
 void PixelEditTool::drag(const CanvasMouseEvent& event) {
@@ -80,21 +80,16 @@ void PixelEditTool::drag(const CanvasMouseEvent& event) {
     // stroke of its own.
     if (!p.history.strokeOpen())
         p.history.beginStroke(p.buffer);
-    ToolContext context = toolContext();
-    drawingTool(p.tool).move(context, toolEvent(event));
-    finish(context, true);
+    useTool(&DrawingTool::move, event, true);
 }
 
 bool PixelEditTool::release(const CanvasMouseEvent& event) {
     if (!m_target.editing)
         return false;
-    PixelEditState& p = m_target.pixels;
-    ToolContext context = toolContext();
-    drawingTool(p.tool).release(context, toolEvent(event));
-    finish(context, false);
-    if (!p.filling)
-        p.history.endStroke();
-    return context.redraw;
+    const bool redraw = useTool(&DrawingTool::release, event, false);
+    if (!m_target.pixels.filling)
+        m_target.pixels.history.endStroke();
+    return redraw;
 }
 
 void PixelEditTool::hover(const CanvasMouseEvent& event) {

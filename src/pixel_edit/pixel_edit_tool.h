@@ -29,10 +29,13 @@ public:
     void fill(QPoint start, QRgb colour);
 
 private:
+    using ToolStep = void (DrawingTool::*)(ToolContext&, const ToolEvent&) const;
+
     QRgb drawColour() const;
     QPoint toolPoint(QPointF canvas) const;
-    ToolEvent toolEvent(const CanvasMouseEvent& event) const { return {event.buttons, toolPoint(event.pos)}; }
-    ToolContext toolContext();
+    // Hands the event to the chosen drawing tool with the settings of the moment, then carries out what
+    // it asked for; true when it asked for the canvas to be composed again.
+    bool useTool(ToolStep step, const CanvasMouseEvent& event, bool redraw);
     void finish(ToolContext& context, bool redraw);
     void showFillProgress(const QRect& changed);
 
