@@ -15,7 +15,7 @@
 
 namespace {
 
-struct RouteCase {
+struct CanvasToolsRouteCase {
     const char* name;
     kp::EditMode mode;
     bool tilePaint;           // the Tiles window's "Paint with it"
@@ -25,13 +25,13 @@ struct RouteCase {
     const char* expected;
 };
 
-void PrintTo(const RouteCase& c, std::ostream* os) {
+void PrintTo(const CanvasToolsRouteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RouteTest : public ::testing::TestWithParam<RouteCase> {
+class CanvasToolsRouteTest : public ::testing::TestWithParam<CanvasToolsRouteCase> {
 protected:
-    RouteTest() {
+    CanvasToolsRouteTest() {
         kp::EditorState& s = m_session.state();
         s.doc.tiles.push_back(kptest::patternTile(1));
         s.doc.tiles.push_back(kptest::patternTile(2));
@@ -43,8 +43,8 @@ protected:
     kptest::ScriptedPrompts m_prompts;
 };
 
-TEST_P(RouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
-    const RouteCase& c = GetParam();
+TEST_P(CanvasToolsRouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
+    const CanvasToolsRouteCase& c = GetParam();
     m_session.state().editMode = c.mode;
     int shown = 0;
     int listRedraws = 0;
@@ -77,7 +77,7 @@ TEST_P(RouteTest, ADragReachesTheToolOfItsModeAndPaintsAsOneStep) {
               c.expected);
 }
 
-const RouteCase kRouteCases[] = {
+const CanvasToolsRouteCase kCanvasToolsRouteCases[] = {
     {"attributeDrag",
      kp::EditMode::Attribute,
      false,
@@ -100,7 +100,7 @@ const RouteCase kRouteCases[] = {
      "steps 0 | attributes 0000/0000 | ground ..../.... | selection none | shown 0 list 0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, RouteTest, ::testing::ValuesIn(kRouteCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasToolsRouteTest, ::testing::ValuesIn(kCanvasToolsRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,20 +11,17 @@
 
 namespace {
 
-using kp::DocumentStep;
-using kp::TerrainSelection;
-
 // What the session said, in order: 'c' for documentChanged, 'r' for documentRestored.
-class SessionTestListener final : public kp::EditorSessionListener {
+class EditorSessionTestListener final : public kp::EditorSessionListener {
 public:
     std::string heard;
     void documentChanged() override { heard += 'c'; }
     void documentRestored() override { heard += 'r'; }
 };
 
-class SessionTest : public ::testing::Test {
+class EditorSessionTest : public ::testing::Test {
 protected:
-    SessionTest() {
+    EditorSessionTest() {
         kp::KpDocument& d = doc();
         d.tiles.push_back(kptest::patternTile(0));
         d.terrains = {kp::Terrain::blank(2, 1), kp::Terrain::blank(3, 1)};
@@ -36,16 +33,16 @@ protected:
     int mark(int k) { return doc().terrains[std::size_t(k)].attributes[0]; }
     void setMark(int k, int value) { doc().terrains[std::size_t(k)].attributes[0] = std::uint8_t(value); }
 
-    SessionTestListener m_listener; // before the session, which must not outlive it
+    EditorSessionTestListener m_listener; // before the session, which must not outlive it
     kp::EditorSession m_session;
 };
 
-TEST_F(SessionTest, NestedStepsAreOneEntryTakenBackByOneUndoAndToldOnce) {
+TEST_F(EditorSessionTest, NestedStepsAreOneEntryTakenBackByOneUndoAndToldOnce) {
     {
-        const DocumentStep outer(m_session);
+        const kp::DocumentStep outer(m_session);
         setMark(0, 5);
         {
-            const DocumentStep inner(m_session);
+            const kp::DocumentStep inner(m_session);
             setMark(1, 6);
         }
         EXPECT_EQ(m_listener.heard, "") << "the inner step ends quietly";
@@ -65,7 +62,7 @@ TEST_F(SessionTest, NestedStepsAreOneEntryTakenBackByOneUndoAndToldOnce) {
 }
 
 // Painting calls beginStroke on every event with a button held; only the release ends the step.
-TEST_F(SessionTest, AStrokeFromPressToReleaseIsOneStep) {
+TEST_F(EditorSessionTest, AStrokeFromPressToReleaseIsOneStep) {
     m_session.beginStroke();
     setMark(0, 1);
     m_session.beginStroke();
@@ -88,10 +85,10 @@ TEST_F(SessionTest, AStrokeFromPressToReleaseIsOneStep) {
     EXPECT_FALSE(m_session.stepOpen());
 }
 
-TEST_F(SessionTest, UndoAndRedoGiveBackTheTerrainSelectionOfEitherSide) {
+TEST_F(EditorSessionTest, UndoAndRedoGiveBackTheTerrainSelectionOfEitherSide) {
     m_session.state().selection = {1, 0};
     {
-        const DocumentStep step(m_session);
+        const kp::DocumentStep step(m_session);
         doc().terrains.push_back(kp::Terrain::blank(4, 4));
         m_session.state().selection = {2, 0};
     }
@@ -112,13 +109,13 @@ TEST_F(SessionTest, UndoAndRedoGiveBackTheTerrainSelectionOfEitherSide) {
 
 // An import turning the event loop holds a step open: undo must leave its document alone, and a document
 // replaced meanwhile starts a history whose open step begins from it.
-TEST_F(SessionTest, AnOpenStepHoldsOffUndoAndAFreshHistoryStartsFromTheNewDocument) {
+TEST_F(EditorSessionTest, AnOpenStepHoldsOffUndoAndAFreshHistoryStartsFromTheNewDocument) {
     {
-        const DocumentStep step(m_session);
+        const kp::DocumentStep step(m_session);
         setMark(0, 4);
     }
     {
-        const DocumentStep running(m_session);
+        const kp::DocumentStep running(m_session);
         setMark(1, 7);
         EXPECT_FALSE(m_session.undo());
         EXPECT_FALSE(m_session.redo());
