@@ -11,7 +11,7 @@
 
 namespace kp {
 
-// The parts of the editor's state pixel editing works on.
+// The pieces of the editor's state that pixel editing works on.
 struct PixelEditTarget {
     KpDocument& doc;
     TerrainSelection& terrains;
