@@ -1,7 +1,7 @@
 #include "pixel_edit/palette_grid.h"
 
-#include "pixel_edit/colour_selection.h"
 #include "canvas/mouse_dispatch.h"
+#include "pixel_edit/colour_selection.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +47,11 @@ PaletteGrid::PaletteGrid(QWidget* parent)
 }
 
 void PaletteGrid::drawPalette(const Palette& palette) {
+    composePalette(palette);
+    update();
+}
+
+void PaletteGrid::composePalette(const Palette& palette) {
     for (int entry = 0; entry < 256; ++entry) {
         const QPoint cell = paletteGridCell(entry);
         const QRgb colour = paletteColour(palette, entry);
@@ -55,7 +60,6 @@ void PaletteGrid::drawPalette(const Palette& palette) {
             std::fill_n(line, kSwatchSide, colour);
         }
     }
-    update();
 }
 
 void PaletteGrid::markDrawEntry(int entry) {
@@ -68,7 +72,7 @@ void PaletteGrid::markSecondaryEntry(int entry) {
 
 void PaletteGrid::paintEvent(QPaintEvent*) {
     if (m_source)
-        drawPalette(*m_source);
+        composePalette(*m_source);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(0, 0, m_picture);

@@ -15,7 +15,7 @@ class PaletteGrid : public QWidget {
 public:
     explicit PaletteGrid(QWidget* parent = nullptr);
 
-    // Repaints every swatch from the palette, entry 0 first.
+    // Repaints every swatch from the palette, entry 0 first, and shows them.
     void drawPalette(const Palette& palette);
     // The palette the grid redraws from whenever it is asked to paint itself.
     void setPaletteSource(const Palette* palette) { m_source = palette; }
@@ -39,6 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Only composes the picture: paintEvent calls it, and a paint must never ask for another.
+    void composePalette(const Palette& palette);
+
     QImage m_picture;
     const Palette* m_source = nullptr;
     QWidget* m_ShpSPal;

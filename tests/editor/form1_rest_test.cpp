@@ -1,0 +1,110 @@
+// Left alone, the window does nothing: once a state has been shown, no widget paints again until
+// something changes. A paint that asks for another paint keeps a core busy for as long as the editor
+// is open.
+
+#include "editor/form1.h"
+#include "form1_fixture.h"
+#include "tile_bank/tiles_window.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+namespace kptest {
+namespace {
+
+// Counts the paint events each widget receives.
+class RestPaintCounter : public QObject {
+public:
+    RestPaintCounter() { QApplication::instance()->installEventFilter(this); }
+    ~RestPaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+
+    void reset() { m_paints.clear(); }
+    // "objectName (class): count" for every widget that painted, or empty.
+    std::string report() const {
+        std::string text;
+        for (const auto& [widget, count] : m_paints)
+            text += widget + ": " + std::to_string(count) + "  ";
+        return text;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched->objectName().toStdString() + " (" + watched->metaObject()->className() + ")"];
+        return false;
+    }
+
+private:
+    std::map<std::string, int> m_paints;
+};
+
+// Runs the event loop for a while, as an idle window would spend it.
+void restFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class Form1Rest : public Form1Test {
+protected:
+    void open() {
+        const std::string path = fixtureFile();
+        start({QStringLiteral("kpstudio"), QString::fromStdString(path)});
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+};
+
+TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
+    open();
+    kp::Form1& f = *m_form;
+    const struct {
+        const char* state;
+        std::function<void()> enter;
+    } states[] = {
+        {"after opening", [] {}},
+        {"ground mode", [&] { QTest::mouseClick(f.OpEditGround, Qt::LeftButton); }},
+        {"top mode", [&] { QTest::mouseClick(f.OpEditTop, Qt::LeftButton); }},
+        {"pixel editing", [&] { QTest::mouseClick(f.frmEditTerran->ChEdit, Qt::LeftButton); }},
+        {"pixel editing at 400%", [&] { f.setZoom(4); }},
+        {"pixel editing cancelled",
+         [&] {
+             m_prompts->answers << kp::PromptAnswer::Ok; // give up what was drawn
+             QTest::mouseClick(f.frmEditTerran->cmdCancel, Qt::LeftButton);
+         }},
+        {"attribute mode", [&] { QTest::mouseClick(f.OpEditAttr, Qt::LeftButton); }},
+        {"block mode with a selection",
+         [&] {
+             QTest::mouseClick(f.OpEditBlock, Qt::LeftButton);
+             f.onSelectAllCells();
+         }},
+        {"the Tiles window open", [&] { f.toggleTilesWindow(); }},
+        {"back at 100%", [&] { f.setZoom(1); }},
+    };
+    // The one paint a desktop window repeats by design is a text caret's blink (the Tiles window's
+    // number field has the focus); it is not what this looks for.
+    QApplication::setCursorFlashTime(0);
+    RestPaintCounter counter;
+    for (const auto& s : states) {
+        s.enter();
+        // Whatever the change asked for is painted now...
+        restFor(150);
+        counter.reset();
+        // ...and then nothing more.
+        restFor(400);
+        EXPECT_EQ(counter.report(), "") << "at rest " << s.state;
+    }
+    // Each state was really reached.
+    EXPECT_FALSE(f.state().pixelEditing);
+    ASSERT_NE(f.frmTiles, nullptr);
+    EXPECT_TRUE(f.frmTiles->isVisible());
+    EXPECT_TRUE(f.state().blocks.mask().has_value());
+}
+
+} // namespace
+} // namespace kptest
