@@ -2,6 +2,7 @@
 
 #include "document/byte_order.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -35,9 +36,18 @@ bool CellClip::isWellFormed() const {
     return true;
 }
 
+std::size_t cellClipSize(const CellClip& clip) {
+    return kHeadBytes + kPaletteBytes + clip.tiles.size() * kTileBytes + clip.cells.size() * kCellBytes;
+}
+
 std::vector<std::uint8_t> encodeCellClip(const CellClip& clip) {
-    std::vector<std::uint8_t> out(kHeadBytes + kPaletteBytes + clip.tiles.size() * kTileBytes +
-                                  clip.cells.size() * kCellBytes);
+    std::vector<std::uint8_t> out(cellClipSize(clip));
+    encodeCellClip(clip, out);
+    return out;
+}
+
+void encodeCellClip(const CellClip& clip, std::span<std::uint8_t> out) {
+    assert(out.size() == cellClipSize(clip));
     std::uint8_t* p = putTag(out.data(), kMagic);
     p = putLe16(p, kCellClipVersion);
     p = putLe16(p, 0);
@@ -61,7 +71,6 @@ std::vector<std::uint8_t> encodeCellClip(const CellClip& clip) {
         p = putLe16(p, std::uint16_t(std::int16_t(cell.top)));
         *p++ = cell.attribute;
     }
-    return out;
 }
 
 Status decodeCellClip(std::span<const std::uint8_t> data, CellClip& out) {

@@ -68,6 +68,9 @@ inline constexpr std::uint16_t kCellClipVersion = 1;
 
 // The clip in the layout above. The clip must be well formed.
 std::vector<std::uint8_t> encodeCellClip(const CellClip& clip);
+// The same, written into memory the caller holds: exactly cellClipSize(clip) bytes.
+std::size_t cellClipSize(const CellClip& clip);
+void encodeCellClip(const CellClip& clip, std::span<std::uint8_t> out);
 // Reads the layout above. On failure out is left empty (width and height 0) and the status says why.
 Status decodeCellClip(std::span<const std::uint8_t> data, CellClip& out);
 

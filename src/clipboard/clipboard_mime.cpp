@@ -12,17 +12,54 @@ namespace {
 
 const QString kPng = QStringLiteral("image/png");
 
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// Holds the copy in our layout; the PNG is made from those bytes the first time it is asked for.
+class CellClipMimeData final : public QMimeData {
+public:
+    explicit CellClipMimeData(QByteArray cells) : m_cells(std::move(cells)) {}
+
+    QStringList formats() const override { return {QString::fromLatin1(kCellClipMimeType), kPng}; }
+    bool hasFormat(const QString& mimeType) const override {
+        return mimeType == QLatin1String(kCellClipMimeType) || mimeType == kPng;
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QLatin1String(kCellClipMimeType))
+            return m_cells;
+        if (mimeType == kPng) {
+            if (m_png.isEmpty())
+                m_png = pngOf(m_cells);
+            return m_png;
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    static QByteArray pngOf(const QByteArray& cells) {
+        CellClip clip;
+        if (!decodeCellClip(bytesOf(cells), clip).ok())
+            return {};
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        clipPicture(clip).save(&buffer, "PNG");
+        return png;
+    }
+
+    QByteArray m_cells;
+    mutable QByteArray m_png;
+};
+
 } // namespace
 
-void putCellClip(QMimeData& data, const CellClip& clip) {
-    const std::vector<std::uint8_t> bytes = encodeCellClip(clip);
-    data.setData(QString::fromLatin1(kCellClipMimeType),
-                 QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    clipPicture(clip).save(&buffer, "PNG");
-    data.setData(kPng, png);
+QMimeData* cellClipMimeData(const CellClip& clip) {
+    QByteArray cells(qsizetype(cellClipSize(clip)), Qt::Uninitialized);
+    encodeCellClip(clip, {reinterpret_cast<std::uint8_t*>(cells.data()), std::size_t(cells.size())});
+    return new CellClipMimeData(std::move(cells));
 }
 
 ClipboardContent readClipboardContent(const QMimeData* data) {
@@ -32,9 +69,7 @@ ClipboardContent readClipboardContent(const QMimeData* data) {
     const QString cellsType = QString::fromLatin1(kCellClipMimeType);
     if (data->hasFormat(cellsType)) {
         const QByteArray bytes = data->data(cellsType);
-        const Status read = decodeCellClip(
-            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
-            content.cells);
+        const Status read = decodeCellClip(bytesOf(bytes), content.cells);
         if (read.ok()) {
             content.kind = ClipboardContent::Kind::Cells;
         } else {

@@ -11,8 +11,10 @@ class QMimeData;
 
 namespace kp {
 
-// The copy in our own layout and, for other programs, as image/png (see clipPicture).
-void putCellClip(QMimeData& data, const CellClip& clip);
+// The copy as MIME data for the clipboard: our own layout, made at once, and for other programs
+// image/png (see clipPicture), made only when a program asks for it, since compressing the picture of
+// a large copy takes far longer than the copy itself and our own editors never ask for it.
+QMimeData* cellClipMimeData(const CellClip& clip);
 
 // What a paste finds on the clipboard: our cells first, else a picture.
 struct ClipboardContent {

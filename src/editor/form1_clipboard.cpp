@@ -44,9 +44,7 @@ void Form1::onCopyCells() {
         m_prompts->beep();
         return;
     }
-    auto* data = new QMimeData;
-    putCellClip(*data, *clip);
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(cellClipMimeData(*clip));
 }
 
 void Form1::onCutCells() {

@@ -5,6 +5,8 @@
 
 #include <QMimeData>
 
+#include <memory>
+
 namespace {
 
 kp::CellClip smallClip() {
@@ -20,8 +22,8 @@ kp::CellClip smallClip() {
 }
 
 TEST(ClipboardMime, CellsComeBackAndOtherProgramsGetAPng) {
-    QMimeData data;
-    kp::putCellClip(data, smallClip());
+    const std::unique_ptr<QMimeData> made(kp::cellClipMimeData(smallClip()));
+    QMimeData& data = *made;
     EXPECT_TRUE(data.hasFormat(QStringLiteral("application/x-kpstudio-cells")));
     const QImage png = QImage::fromData(data.data(QStringLiteral("image/png")), "PNG");
     ASSERT_EQ(png.size(), QSize(32, 32));
