@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::block_mode {
 namespace {
 
 constexpr int kWidth = kpbench::kFrameWidth;
@@ -128,3 +130,4 @@ const kpbench::GoalsOf goals("block_mode/", [](const kpbench::RatioReporter& r) 
 });
 
 } // namespace
+} // namespace kpbench::block_mode

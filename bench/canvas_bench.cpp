@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::canvas {
 namespace {
 
 void BM_CanvasRedraw(benchmark::State& state) {
@@ -32,3 +34,4 @@ const kpbench::GoalsOf goals("canvas/", [](const kpbench::RatioReporter& r) {
 });
 
 } // namespace
+} // namespace kpbench::canvas

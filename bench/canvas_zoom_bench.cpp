@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::canvas_zoom {
 namespace {
 
 void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* picture) {
@@ -127,3 +129,4 @@ const kpbench::GoalsOf goals("canvas_zoom/", [](const kpbench::RatioReporter& r)
 });
 
 } // namespace
+} // namespace kpbench::canvas_zoom

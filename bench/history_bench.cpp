@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::history {
 namespace {
 
 constexpr int kWidth = kpbench::kFrameWidth;
@@ -128,3 +130,4 @@ const kpbench::GoalsOf goals("history/", [](const kpbench::RatioReporter& r) {
 });
 
 } // namespace
+} // namespace kpbench::history

@@ -13,6 +13,8 @@
 
 namespace fs = std::filesystem;
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::convert {
 namespace {
 
 // The large tileset, written once per run and removed at its end.
@@ -92,3 +94,4 @@ BENCHMARK(BM_ReadAndCompact)->Name("convert/BM_ReadAndCompact")->Unit(benchmark:
 BENCHMARK(BM_Convert)->Name("convert/BM_Convert")->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace kpbench::convert

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::list_commands {
 namespace {
 
 constexpr int kTerrains = 5000;
@@ -53,3 +55,4 @@ void BM_TopThenBottomRun(benchmark::State& state) {
 BENCHMARK(BM_TopThenBottomRun)->Name("list_commands/BM_TopThenBottomRun")->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace kpbench::list_commands

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::pixel_edit {
 namespace {
 
 struct Scene {
@@ -295,3 +297,4 @@ const kpbench::GoalsOf goals("pixel_edit/", [](const kpbench::RatioReporter& r) 
 });
 
 } // namespace
+} // namespace kpbench::pixel_edit

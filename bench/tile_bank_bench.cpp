@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::tile_bank {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
@@ -122,3 +124,4 @@ const kpbench::GoalsOf goals("tile_bank/", [](const kpbench::RatioReporter& r) {
 });
 
 } // namespace
+} // namespace kpbench::tile_bank

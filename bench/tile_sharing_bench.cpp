@@ -15,6 +15,8 @@
 
 namespace fs = std::filesystem;
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::tile_sharing {
 namespace {
 
 // Every eighth tile repeats an earlier one.
@@ -95,3 +97,4 @@ const kpbench::GoalsOf goals("tile_sharing/", [](const kpbench::RatioReporter& r
 });
 
 } // namespace
+} // namespace kpbench::tile_sharing
