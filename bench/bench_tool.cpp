@@ -1,5 +1,6 @@
-// Inputs and measurements for the import and merge comparison scripts (import_vs_imagemagick.sh,
+// Inputs and measurements for the comparison scripts (convert_vs_cp.sh, import_vs_imagemagick.sh,
 // merge_vs_cp.sh):
+//   kp_bench_tool large OUT.kp                   the large tileset of the benchmarks (large_document.h)
 //   kp_bench_tool picture FILE.bmp PALETTE.ppm   a 4096 x 4096 true-colour picture and the default palette
 //   kp_bench_tool photo FILE BITS                 a 4096 x 4096 photo-like picture of millions of colours, as
 //                                                a PNG of 8 or 16 bits a channel or a 24-bit BMP (by FILE's
@@ -9,10 +10,11 @@
 //   kp_bench_tool error PICTURE MAPPED.bmp       mean CIE76 colour error of a mapped picture
 //   kp_bench_tool error PICTURE OUT.kp           the same for the terrain an import made
 
-#include "import_export/builtin_palettes.h"
-#include "import_export/dither.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/builtin_palettes.h"
+#include "import_export/dither.h"
+#include "large_document.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -162,6 +164,14 @@ int makeKpFiles(const char* a, const char* b) {
     return kp::writeKpFile(a, docA).ok() && kp::writeKpFile(b, docB).ok() ? 0 : 1;
 }
 
+int makeLargeFile(const char* path) {
+    kp::KpDocument doc = kpbench::largeDocument();
+    const kp::Status s = kp::writeKpFile(path, doc);
+    if (!s.ok())
+        std::fprintf(stderr, "kp_bench_tool: %s: %s\n", path, s.error().c_str());
+    return s.ok() ? 0 : 1;
+}
+
 int decode(const char* path) {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
@@ -217,6 +227,8 @@ int error(const char* picturePath, const char* mappedPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "large") == 0)
+        return makeLargeFile(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "picture") == 0)
         return makePicture(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "photo") == 0)

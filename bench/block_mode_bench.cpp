@@ -6,9 +6,9 @@
 //   the same number of bytes to a file with one write (goal: within 3x).
 
 #include "canvas/block_selection.h"
-#include "import_export/bmp_export.h"
-#include "canvas_scene.h"
 #include "canvas/mouse_dispatch.h"
+#include "canvas_scene.h"
+#include "import_export/bmp_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::block_mode {
 namespace {
 
 constexpr int kWidth = kpbench::kFrameWidth;
@@ -62,7 +64,11 @@ void BM_BlockModeRedraw(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BlockModeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockModeRedraw)
+    ->Name("block_mode/BM_BlockModeRedraw")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same redraw outside block mode, to show what the marks add.
 void BM_PlainRedraw(benchmark::State& state) {
@@ -77,12 +83,12 @@ void BM_PlainRedraw(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRedraw)->Name("block_mode/BM_PlainRedraw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopy)->Name("block_mode/BM_FrameCopy")->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path scratch(const char* name) {
     return std::filesystem::temp_directory_path() / (std::string("kp_block_bench_") + name);
@@ -99,7 +105,7 @@ void BM_BmpExport(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_BmpExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpExport)->Name("block_mode/BM_BmpExport")->Unit(benchmark::kMillisecond);
 
 void BM_OneWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes(1078 + std::size_t(255 * 32) * (255 * 32), 7);
@@ -112,17 +118,16 @@ void BM_OneWrite(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneWrite)->Name("block_mode/BM_OneWrite")->Unit(benchmark::kMillisecond);
+
+const kpbench::GoalsOf goals("block_mode/", [](const kpbench::RatioReporter& r) {
+    bool met = r.ratio("block_mode/BM_BlockModeRedraw/0", "block_mode/BM_FrameCopy", 4);
+    r.ratio("block_mode/BM_PlainRedraw/0", "block_mode/BM_FrameCopy", 5);
+    met &= r.ratio("block_mode/BM_BlockModeRedraw/1", "block_mode/BM_FrameCopy", 4);
+    r.ratio("block_mode/BM_PlainRedraw/1", "block_mode/BM_FrameCopy", 5);
+    met &= r.ratio("block_mode/BM_BmpExport", "block_mode/BM_OneWrite", 3, true);
+    return met;
+});
 
 } // namespace
-
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = r.ratio("BM_BlockModeRedraw/0", "BM_FrameCopy", 4);
-        r.ratio("BM_PlainRedraw/0", "BM_FrameCopy", 5);
-        met &= r.ratio("BM_BlockModeRedraw/1", "BM_FrameCopy", 4);
-        r.ratio("BM_PlainRedraw/1", "BM_FrameCopy", 5);
-        met &= r.ratio("BM_BmpExport", "BM_OneWrite", 3, true);
-        return met;
-    });
-}
+} // namespace kpbench::block_mode

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::canvas {
 namespace {
 
 void BM_CanvasRedraw(benchmark::State& state) {
@@ -20,17 +22,16 @@ void BM_CanvasRedraw(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * canvas.sizeInBytes());
 }
-BENCHMARK(BM_CanvasRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasRedraw)->Name("canvas/BM_CanvasRedraw")->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopy)->Name("canvas/BM_FrameCopy")->Unit(benchmark::kMicrosecond);
+
+const kpbench::GoalsOf goals("canvas/", [](const kpbench::RatioReporter& r) {
+    return r.ratio("canvas/BM_CanvasRedraw", "canvas/BM_FrameCopy", 4);
+});
 
 } // namespace
-
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        return r.ratio("BM_CanvasRedraw", "BM_FrameCopy", 4);
-    });
-}
+} // namespace kpbench::canvas

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::canvas_zoom {
 namespace {
 
 void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* picture) {
@@ -37,13 +39,19 @@ void redraw(benchmark::State& state, int zoom, bool scrollStep, const QImage* pi
 void BM_ZoomedRedraw(benchmark::State& state) {
     redraw(state, int(state.range(0)), false, nullptr);
 }
-BENCHMARK(BM_ZoomedRedraw)->Arg(1)->Arg(2)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomedRedraw)
+    ->Name("canvas_zoom/BM_ZoomedRedraw")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond);
 
 // One step of the scroll bar at 1x: every redraw shows the terrain one cell along.
 void BM_ScrollStep(benchmark::State& state) {
     redraw(state, 1, true, nullptr);
 }
-BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollStep)->Name("canvas_zoom/BM_ScrollStep")->Unit(benchmark::kMicrosecond);
 
 // The pixel-edit picture of the whole 255 x 255 terrain, shown at 8x.
 void BM_PixelEditAt8x(benchmark::State& state) {
@@ -58,7 +66,7 @@ void BM_PixelEditAt8x(benchmark::State& state) {
     }();
     redraw(state, 8, false, &picture);
 }
-BENCHMARK(BM_PixelEditAt8x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelEditAt8x)->Name("canvas_zoom/BM_PixelEditAt8x")->Unit(benchmark::kMicrosecond);
 
 // The first redraw after reading a 30,000-tile file from memory: nothing of it is in the caches yet.
 void BM_FirstRedrawAfterOpening(benchmark::State& state) {
@@ -89,32 +97,36 @@ void BM_FirstRedrawAfterOpening(benchmark::State& state) {
     }
 }
 // Argument 1: with the editor's cell cache (filled by the redraw), 0: without one.
-BENCHMARK(BM_FirstRedrawAfterOpening)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_FirstRedrawAfterOpening)
+    ->Name("canvas_zoom/BM_FirstRedrawAfterOpening")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopy)->Name("canvas_zoom/BM_FrameCopy")->Unit(benchmark::kMicrosecond);
+
+const kpbench::GoalsOf goals("canvas_zoom/", [](const kpbench::RatioReporter& r) {
+    bool met = true;
+    for (const char* zoomed : {"canvas_zoom/BM_ZoomedRedraw/1", "canvas_zoom/BM_ZoomedRedraw/2",
+                               "canvas_zoom/BM_ZoomedRedraw/4", "canvas_zoom/BM_ZoomedRedraw/16"})
+        met = r.ratio(zoomed, "canvas_zoom/BM_FrameCopy", 3) && met;
+    met = r.ratio("canvas_zoom/BM_ScrollStep", "canvas_zoom/BM_FrameCopy", 3) && met;
+    met = r.ratio("canvas_zoom/BM_PixelEditAt8x", "canvas_zoom/BM_FrameCopy", 3) && met;
+    // Reported only: a 40 x 40 terrain of the file, composed while none of its tiles is in the cache.
+    const auto copy = r.times.find("canvas_zoom/BM_FrameCopy");
+    for (const char* name : {"canvas_zoom/BM_FirstRedrawAfterOpening/1/iterations:20",
+                             "canvas_zoom/BM_FirstRedrawAfterOpening/0/iterations:20"}) {
+        const auto first = r.times.find(name);
+        if (first != r.times.end() && copy != r.times.end() && copy->second.cpu > 0)
+            std::printf("%-22s / %-20s = %5.2f (cpu time; reported, no goal)\n", name,
+                        "canvas_zoom/BM_FrameCopy", first->second.cpu / copy->second.cpu);
+    }
+    return met;
+});
 
 } // namespace
-
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = true;
-        for (const char* zoomed :
-             {"BM_ZoomedRedraw/1", "BM_ZoomedRedraw/2", "BM_ZoomedRedraw/4", "BM_ZoomedRedraw/16"})
-            met = r.ratio(zoomed, "BM_FrameCopy", 3) && met;
-        met = r.ratio("BM_ScrollStep", "BM_FrameCopy", 3) && met;
-        met = r.ratio("BM_PixelEditAt8x", "BM_FrameCopy", 3) && met;
-        // Reported only: a 40 x 40 terrain of the file, composed while none of its tiles is in the cache.
-        const auto copy = r.times.find("BM_FrameCopy");
-        for (const char* name :
-             {"BM_FirstRedrawAfterOpening/1/iterations:20", "BM_FirstRedrawAfterOpening/0/iterations:20"}) {
-            const auto first = r.times.find(name);
-            if (first != r.times.end() && copy != r.times.end() && copy->second.cpu > 0)
-                std::printf("%-22s / %-20s = %5.2f (cpu time; reported, no goal)\n", name, "BM_FrameCopy",
-                            first->second.cpu / copy->second.cpu);
-        }
-        return met;
-    });
-}
+} // namespace kpbench::canvas_zoom

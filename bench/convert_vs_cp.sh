@@ -8,7 +8,7 @@ runs=9
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/make_large_kp" "$work/in.kp"
+"$build/bench/kp_bench_tool" large "$work/in.kp"
 
 # Best wall time of $runs runs of a command, in milliseconds.
 best_ms() {

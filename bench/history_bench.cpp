@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::history {
 namespace {
 
 constexpr int kWidth = kpbench::kFrameWidth;
@@ -55,7 +57,7 @@ void BM_Redraw(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Name("history/BM_Redraw")->Unit(benchmark::kMillisecond);
 
 // One undo and one redo per iteration, each with its redraw: half of it is one step and its redraw.
 void BM_UndoRedoWithRedraws(benchmark::State& state) {
@@ -71,7 +73,7 @@ void BM_UndoRedoWithRedraws(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
-BENCHMARK(BM_UndoRedoWithRedraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoWithRedraws)->Name("history/BM_UndoRedoWithRedraws")->Unit(benchmark::kMillisecond);
 
 void BM_UndoRedoAlone(benchmark::State& state) {
     AppliedDocument& a = applied();
@@ -81,7 +83,7 @@ void BM_UndoRedoAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(a.doc.terrains.data());
     }
 }
-BENCHMARK(BM_UndoRedoAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoAlone)->Name("history/BM_UndoRedoAlone")->Unit(benchmark::kMicrosecond);
 
 std::size_t heapInUse() {
     return mallinfo2().uordblks;
@@ -112,21 +114,20 @@ bool attributeStepsMemory() {
     }
 }
 
-} // namespace
+const kpbench::GoalsOf goals("history/", [](const kpbench::RatioReporter& r) {
+    bool met = true;
+    const auto redraw = r.times.find("history/BM_Redraw"),
+               step = r.times.find("history/BM_UndoRedoWithRedraws");
+    if (redraw != r.times.end() && step != r.times.end()) {
+        // Both in milliseconds; one iteration of the second is two steps, each with its redraw.
+        const double extra = step->second.cpu / 2 - redraw->second.cpu;
+        met = extra <= kFrameMs;
+        std::printf("undo or redo of an Apply adds %.3f ms to its redraw of %.2f ms (goal: at most one 60 Hz "
+                    "frame, %.1f ms) %s\n",
+                    extra, redraw->second.cpu, kFrameMs, met ? "met" : "MISSED");
+    }
+    return attributeStepsMemory() && met;
+});
 
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = true;
-        const auto redraw = r.times.find("BM_Redraw"), step = r.times.find("BM_UndoRedoWithRedraws");
-        if (redraw != r.times.end() && step != r.times.end()) {
-            // Both in milliseconds; one iteration of the second is two steps, each with its redraw.
-            const double extra = step->second.cpu / 2 - redraw->second.cpu;
-            met = extra <= kFrameMs;
-            std::printf(
-                "undo or redo of an Apply adds %.3f ms to its redraw of %.2f ms (goal: at most one 60 Hz "
-                "frame, %.1f ms) %s\n",
-                extra, redraw->second.cpu, kFrameMs, met ? "met" : "MISSED");
-        }
-        return attributeStepsMemory() && met;
-    });
-}
+} // namespace
+} // namespace kpbench::history

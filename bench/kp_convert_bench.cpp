@@ -13,9 +13,11 @@
 
 namespace fs = std::filesystem;
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::convert {
 namespace {
 
-// The large tileset, written once per run.
+// The large tileset, written once per run and removed at its end.
 const fs::path& largeFile() {
     static const fs::path path = [] {
         kp::KpDocument doc = kpbench::largeDocument();
@@ -24,6 +26,7 @@ const fs::path& largeFile() {
             std::abort();
         return p;
     }();
+    static const kpbench::RemovedAtExit file{path};
     return path;
 }
 
@@ -85,17 +88,10 @@ void BM_ReadAndCompact(benchmark::State& state) {
     setBytes(state);
 }
 
+BENCHMARK(BM_ReadIntoMemory)->Name("convert/BM_ReadIntoMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Name("convert/BM_PlainCopy")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndCompact)->Name("convert/BM_ReadAndCompact")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert)->Name("convert/BM_Convert")->Unit(benchmark::kMillisecond);
+
 } // namespace
-
-BENCHMARK(BM_ReadIntoMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndCompact)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove(largeFile());
-    return 0;
-}
+} // namespace kpbench::convert

@@ -5,6 +5,7 @@
 
 #include "document/kp_document.h"
 
+#include <filesystem>
 #include <random>
 
 namespace kpbench {
@@ -28,5 +29,11 @@ inline kp::KpDocument largeDocument() {
     }
     return doc;
 }
+
+// A file a benchmark wrote, removed when the program ends: hold it in a static beside what made it.
+struct RemovedAtExit {
+    std::filesystem::path path;
+    ~RemovedAtExit() { std::filesystem::remove(path); }
+};
 
 } // namespace kpbench

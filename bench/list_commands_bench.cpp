@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::list_commands {
 namespace {
 
 constexpr int kTerrains = 5000;
@@ -37,7 +39,7 @@ void BM_CopyThenDeleteRun(benchmark::State& state) {
     if (doc.terrainCount() != kTerrains)
         state.SkipWithError("the list did not return to its size");
 }
-BENCHMARK(BM_CopyThenDeleteRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyThenDeleteRun)->Name("list_commands/BM_CopyThenDeleteRun")->Unit(benchmark::kMillisecond);
 
 // Moves the last run to the front, then the front run back to the end.
 void BM_TopThenBottomRun(benchmark::State& state) {
@@ -50,8 +52,7 @@ void BM_TopThenBottomRun(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.terrains.data());
     }
 }
-BENCHMARK(BM_TopThenBottomRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopThenBottomRun)->Name("list_commands/BM_TopThenBottomRun")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
+} // namespace kpbench::list_commands

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::pixel_edit {
 namespace {
 
 struct Scene {
@@ -52,7 +54,7 @@ void BM_PlainFill(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFill)->Name("pixel_edit/BM_PlainFill")->Unit(benchmark::kMillisecond);
 
 void BM_Enter(benchmark::State& state) {
     kp::PixelEditBuffer& b = buffer();
@@ -61,7 +63,7 @@ void BM_Enter(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Enter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Enter)->Name("pixel_edit/BM_Enter")->Unit(benchmark::kMillisecond);
 
 void BM_CompareWithCopy(benchmark::State& state) {
     kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
@@ -77,7 +79,7 @@ void BM_CompareWithCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(same);
     }
 }
-BENCHMARK(BM_CompareWithCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareWithCopy)->Name("pixel_edit/BM_CompareWithCopy")->Unit(benchmark::kMillisecond);
 
 void BM_ApplyUnchanged(benchmark::State& state) {
     kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
@@ -90,7 +92,7 @@ void BM_ApplyUnchanged(benchmark::State& state) {
     if (scene().doc.tileCount() != 2000)
         state.SkipWithError("the document changed");
 }
-BENCHMARK(BM_ApplyUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyUnchanged)->Name("pixel_edit/BM_ApplyUnchanged")->Unit(benchmark::kMillisecond);
 
 void BM_FloodFillWhole(benchmark::State& state) {
     QImage& image = buffer().image();
@@ -103,7 +105,7 @@ void BM_FloodFillWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(outcome);
     }
 }
-BENCHMARK(BM_FloodFillWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFillWhole)->Name("pixel_edit/BM_FloodFillWhole")->Unit(benchmark::kMillisecond);
 
 // Copies bytes of the picture into memory never touched before, with the huge-page advice the
 // recorder's memory gets, and gives it back.
@@ -129,7 +131,9 @@ void BM_FloodFillWholeFreshCopy(benchmark::State& state) {
         copyIntoFreshMemory(image, image.sizeInBytes());
     }
 }
-BENCHMARK(BM_FloodFillWholeFreshCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFillWholeFreshCopy)
+    ->Name("pixel_edit/BM_FloodFillWholeFreshCopy")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FloodFillWholeRecorded(benchmark::State& state) {
     kp::PixelEditBuffer& b = buffer();
@@ -146,7 +150,9 @@ void BM_FloodFillWholeRecorded(benchmark::State& state) {
         history.clear();
     }
 }
-BENCHMARK(BM_FloodFillWholeRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFillWholeRecorded)
+    ->Name("pixel_edit/BM_FloodFillWholeRecorded")
+    ->Unit(benchmark::kMillisecond);
 
 // A brush stroke of pen width 20 zigzagging about 5000 pixels across the picture, as the canvas draws
 // it: one segment per mouse move.
@@ -167,7 +173,9 @@ void BM_BrushStrokeUnrecorded(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BrushStrokeUnrecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushStrokeUnrecorded)
+    ->Name("pixel_edit/BM_BrushStrokeUnrecorded")
+    ->Unit(benchmark::kMicrosecond);
 
 // What a recorded brush stroke's step holds, learnt from one stroke.
 std::size_t brushStepBytes() {
@@ -191,7 +199,7 @@ void BM_BrushStrokeFreshCopy(benchmark::State& state) {
         copyIntoFreshMemory(buffer().image(), bytes);
     }
 }
-BENCHMARK(BM_BrushStrokeFreshCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushStrokeFreshCopy)->Name("pixel_edit/BM_BrushStrokeFreshCopy")->Unit(benchmark::kMicrosecond);
 
 // What the last recorded brush stroke's step held, and its rectangle, for the check after the run.
 struct StrokeMemory {
@@ -221,7 +229,7 @@ void BM_BrushStroke(benchmark::State& state) {
         state.counters["rect_KiB"] = double(strokeMemory().rectangle) / 1024;
     }
 }
-BENCHMARK(BM_BrushStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushStroke)->Name("pixel_edit/BM_BrushStroke")->Unit(benchmark::kMicrosecond);
 
 void BM_BrushStrokeUndoRedo(benchmark::State& state) {
     kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
@@ -235,7 +243,7 @@ void BM_BrushStrokeUndoRedo(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BrushStrokeUndoRedo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushStrokeUndoRedo)->Name("pixel_edit/BM_BrushStrokeUndoRedo")->Unit(benchmark::kMicrosecond);
 
 // The memory held for the brush stroke, beside its rectangle and the whole picture.
 bool strokeMemoryWithinItsRectangle() {
@@ -269,25 +277,24 @@ void BM_PencilMoveRedraw(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PencilMoveRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PencilMoveRedraw)->Name("pixel_edit/BM_PencilMoveRedraw")->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopy)->Name("pixel_edit/BM_FrameCopy")->Unit(benchmark::kMicrosecond);
+
+const kpbench::GoalsOf goals("pixel_edit/", [](const kpbench::RatioReporter& r) {
+    bool met = r.ratio("pixel_edit/BM_Enter", "pixel_edit/BM_PlainFill", 3);
+    met &= r.ratio("pixel_edit/BM_ApplyUnchanged", "pixel_edit/BM_CompareWithCopy", 3);
+    met &= r.ratio("pixel_edit/BM_FloodFillWhole", "pixel_edit/BM_PlainFill", 5);
+    met &= r.ratio("pixel_edit/BM_PencilMoveRedraw", "pixel_edit/BM_FrameCopy", 4);
+    met &= r.ratio("pixel_edit/BM_BrushStrokeUndoRedo", "pixel_edit/BM_BrushStroke", 2);
+    met &= r.ratio("pixel_edit/BM_BrushStroke", "pixel_edit/BM_BrushStrokeFreshCopy", 2);
+    met &= r.ratio("pixel_edit/BM_FloodFillWholeRecorded", "pixel_edit/BM_FloodFillWholeFreshCopy", 2);
+    met &= strokeMemoryWithinItsRectangle();
+    return met;
+});
 
 } // namespace
-
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = r.ratio("BM_Enter", "BM_PlainFill", 3);
-        met &= r.ratio("BM_ApplyUnchanged", "BM_CompareWithCopy", 3);
-        met &= r.ratio("BM_FloodFillWhole", "BM_PlainFill", 5);
-        met &= r.ratio("BM_PencilMoveRedraw", "BM_FrameCopy", 4);
-        met &= r.ratio("BM_BrushStrokeUndoRedo", "BM_BrushStroke", 2);
-        met &= r.ratio("BM_BrushStroke", "BM_BrushStrokeFreshCopy", 2);
-        met &= r.ratio("BM_FloodFillWholeRecorded", "BM_FloodFillWholeFreshCopy", 2);
-        met &= strokeMemoryWithinItsRectangle();
-        return met;
-    });
-}
+} // namespace kpbench::pixel_edit

@@ -1,13 +1,15 @@
 #pragma once
 
 // What every benchmark with a goal shares: a reporter that keeps the times and prints the ratios against
-// a baseline measured in the same run, and a main that exits non-zero on a missed goal.
+// a baseline measured in the same run, and a main that exits non-zero on a missed goal. The benchmarks
+// live in one program (kp_bench), each group named "group/BM_..." with its goals registered beside it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kpbench {
@@ -46,7 +48,40 @@ public:
                     wall ? "wall" : "cpu", goal, met ? "met" : "MISSED");
         return met;
     }
+
+    // Whether any benchmark whose name starts with prefix ran.
+    bool ran(std::string_view prefix) const {
+        const auto first = times.lower_bound(std::string(prefix));
+        return first != times.end() && std::string_view(first->first).substr(0, prefix.size()) == prefix;
+    }
 };
+
+// One group's goals, checked after the run: true when every goal was met.
+using GoalCheck = bool (*)(const RatioReporter&);
+
+struct Goals {
+    const char* group; // the prefix of the group's benchmark names, "canvas/"
+    GoalCheck check;
+};
+
+inline std::vector<Goals>& registeredGoals() {
+    static std::vector<Goals> goals;
+    return goals;
+}
+
+// Registers a group's goals from its own file: static const kpbench::GoalsOf goals("canvas/", ...).
+struct GoalsOf {
+    GoalsOf(const char* group, GoalCheck check) { registeredGoals().push_back({group, check}); }
+};
+
+// Checks the goals of every group that ran, so a filtered run checks only its own.
+inline bool registeredGoalsMet(const RatioReporter& reporter) {
+    bool met = true;
+    for (const Goals& goals : registeredGoals())
+        if (reporter.ran(goals.group))
+            met = goals.check(reporter) && met;
+    return met;
+}
 
 // Runs the benchmarks asked for, then prints the ratios: ratios(reporter) returns whether every goal
 // was met, and the exit code says so too.

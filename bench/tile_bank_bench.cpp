@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::tile_bank {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
@@ -51,7 +53,7 @@ void BM_ReadFromMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.tiles.size());
     }
 }
-BENCHMARK(BM_ReadFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFromMemory)->Name("tile_bank/BM_ReadFromMemory")->Unit(benchmark::kMillisecond);
 
 void BM_CountTileUses(benchmark::State& state) {
     const Scene& s = scene();
@@ -64,7 +66,7 @@ void BM_CountTileUses(benchmark::State& state) {
     if (uses.repeatCount < 30000 / 8 || uses.tileCount() != 30000)
         state.SkipWithError("the repeats were not all found");
 }
-BENCHMARK(BM_CountTileUses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountTileUses)->Name("tile_bank/BM_CountTileUses")->Unit(benchmark::kMillisecond);
 
 // The grid scrolled to its middle, with a chosen tile in view.
 void BM_GridRedraw(benchmark::State& state) {
@@ -79,7 +81,7 @@ void BM_GridRedraw(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_GridRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRedraw)->Name("tile_bank/BM_GridRedraw")->Unit(benchmark::kMillisecond);
 
 // One cell changes between two values, as a paint stroke or an undo would change it, and the kept counts
 // follow; the history's copy of the document keeps the old layer, as in the editor.
@@ -99,7 +101,9 @@ void BM_CountsAfterOneCellChange(benchmark::State& state) {
     if (cache.uses() != kp::countTileUses(doc))
         state.SkipWithError("the kept counts differ from a fresh count");
 }
-BENCHMARK(BM_CountsAfterOneCellChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountsAfterOneCellChange)
+    ->Name("tile_bank/BM_CountsAfterOneCellChange")
+    ->Unit(benchmark::kMicrosecond);
 
 bool within(const kpbench::RatioReporter& r, const char* name, double goalMs, double unitsPerMs) {
     const auto t = r.times.find(name);
@@ -112,13 +116,12 @@ bool within(const kpbench::RatioReporter& r, const char* name, double goalMs, do
     return met;
 }
 
-} // namespace
+const kpbench::GoalsOf goals("tile_bank/", [](const kpbench::RatioReporter& r) {
+    bool met = r.ratio("tile_bank/BM_CountTileUses", "tile_bank/BM_ReadFromMemory", 3);
+    met &= within(r, "tile_bank/BM_GridRedraw", kFrameMs, 1);
+    met &= within(r, "tile_bank/BM_CountsAfterOneCellChange", 1, 1000);
+    return met;
+});
 
-int main(int argc, char** argv) {
-    return kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        bool met = r.ratio("BM_CountTileUses", "BM_ReadFromMemory", 3);
-        met &= within(r, "BM_GridRedraw", kFrameMs, 1);
-        met &= within(r, "BM_CountsAfterOneCellChange", 1, 1000);
-        return met;
-    });
-}
+} // namespace
+} // namespace kpbench::tile_bank

@@ -3,9 +3,9 @@
 
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "document/tile_sharing.h"
 #include "large_document.h"
 #include "ratio_reporter.h"
-#include "document/tile_sharing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +15,22 @@
 
 namespace fs = std::filesystem;
 
+// A namespace of its own, so the groups' names stay apart in kp_bench's unity file.
+namespace kpbench::tile_sharing {
 namespace {
 
 // Every eighth tile repeats an earlier one.
 constexpr int kRepeatStep = 8;
+
+fs::path sceneFile() {
+    return fs::temp_directory_path() / ("kp_share_bench_" + std::to_string(::getpid()) + ".kp");
+}
 
 struct Scene {
     std::vector<std::uint8_t> bytes;
     kp::KpDocument doc;
     std::int32_t repeats = 0;
 };
-
-fs::path sceneFile() {
-    return fs::temp_directory_path() / ("kp_share_bench_" + std::to_string(::getpid()) + ".kp");
-}
 
 // The large tileset with its repeats, as bytes, as a file and as read; made once per run.
 const Scene& scene() {
@@ -43,6 +45,7 @@ const Scene& scene() {
         if (!kp::encodeKp(doc, s.bytes).ok() || !kp::writeKpFile(sceneFile(), doc).ok() ||
             !kp::readKp(s.bytes, s.doc).ok())
             std::abort();
+        static const kpbench::RemovedAtExit file{sceneFile()};
         return s;
     }();
     return s;
@@ -84,17 +87,14 @@ void BM_ShareEqualTiles(benchmark::State& state) {
         state.SkipWithError("not every repeated tile was shared");
 }
 
+BENCHMARK(BM_ReadFromMemory)->Name("tile_sharing/BM_ReadFromMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFile)->Name("tile_sharing/BM_ReadFile")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShareEqualTiles)->Name("tile_sharing/BM_ShareEqualTiles")->Unit(benchmark::kMillisecond);
+
+const kpbench::GoalsOf goals("tile_sharing/", [](const kpbench::RatioReporter& r) {
+    r.ratio("tile_sharing/BM_ShareEqualTiles", "tile_sharing/BM_ReadFile", 3);
+    return r.ratio("tile_sharing/BM_ShareEqualTiles", "tile_sharing/BM_ReadFromMemory", 3);
+});
+
 } // namespace
-
-BENCHMARK(BM_ReadFromMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShareEqualTiles)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    const int status = kpbench::runWithRatios(argc, argv, [](const kpbench::RatioReporter& r) {
-        r.ratio("BM_ShareEqualTiles", "BM_ReadFile", 3);
-        return r.ratio("BM_ShareEqualTiles", "BM_ReadFromMemory", 3);
-    });
-    fs::remove(sceneFile());
-    return status;
-}
+} // namespace kpbench::tile_sharing

@@ -8,7 +8,7 @@ KP_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth xdotool x11-apps fonts-dejavu-core
   imagemagick zlib1g-dev libpng-dev xclip
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

@@ -5,8 +5,8 @@
 #include "canvas/canvas_renderer.h"
 #include "canvas/mouse_dispatch.h"
 #include "canvas/terrain_picture.h"
-#include "tile_bank/tile_painter.h"
 #include "canvas/viewport.h"
+#include "tile_bank/tile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -155,9 +155,10 @@ TEST_F(ZoomedCanvasTest, GridFollowsTheZoomedCellBordersAcrossTheWholeCanvas) {
             if (got.pixel(1, y) == kGridColor)
                 rows.push_back(y);
         // A row line is black across the whole canvas.
-        if (!c.rows.empty())
+        if (!c.rows.empty()) {
             for (int x = 0; x < 300; ++x)
                 ASSERT_EQ(got.pixel(x, c.rows.front()), kGridColor);
+        }
         EXPECT_EQ(columns, c.columns) << "zoom " << c.zoom << " scrolled " << c.h;
         // Column 1 lies on a vertical line only when one is at x = 1, which no case has.
         EXPECT_EQ(rows, c.rows) << "zoom " << c.zoom << " scrolled " << c.v;
@@ -209,8 +210,9 @@ TEST(CanvasMappingTest, PixelAndCellUnderTheCanvasPoint) {
                                   std::to_string(c.canvas.y());
         EXPECT_EQ(map.pixelAt(c.canvas.toPoint()), c.pixel) << label;
         EXPECT_EQ(map.cellAt(c.canvas), c.cell) << label;
-        if (c.zoom == 1)
+        if (c.zoom == 1) {
             EXPECT_EQ(pointerCell(c.canvas, c.h, c.v), c.cell) << label;
+        }
         // A pixel's square starts at the canvas point that maps back to it.
         EXPECT_EQ(map.pixelAt(map.canvasOf(c.pixel)), c.pixel) << label;
         EXPECT_EQ(map.toolPoint(c.canvas.toPoint()), c.pixel - map.pictureOrigin()) << label;

@@ -1,7 +1,7 @@
 #include "document/compaction.h"
-#include "support/kp_bytes.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "support/kp_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,6 @@ kp::KpDocument randomDocument(std::uint32_t seed, std::int32_t height, int tileC
     kp::compactTileBank(doc.tiles, doc.terrains);
     return doc;
 }
-
-} // namespace
 
 TEST(KpWriter, EmptyDocumentIsTheHeadAlone) {
     kp::KpDocument doc;
@@ -287,3 +285,5 @@ TEST_F(KpWriterFile, ManyTerrainsAreWrittenWholeWhetherOrNotTheSaveWaitsForTheDi
         EXPECT_EQ(fileBytes(target), encode(original));
     }
 }
+
+} // namespace

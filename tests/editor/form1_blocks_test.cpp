@@ -1,8 +1,9 @@
 // Block mode and attribute mode in the main window, driven through the frames and the canvas.
 
 #include "canvas/attribute_strip_view.h"
-#include "import_export/bmp_export.h"
 #include "form1_fixture.h"
+#include "import_export/bmp_export.h"
+#include "support/cell_points.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,7 @@ namespace {
 using kp::SelectionTool;
 using kptest::Form1Test;
 
-QPoint centre(int column, int row) {
-    return {32 * column + 16, 32 * row + 16};
-}
+using kptest::centre;
 
 class Form1BlocksTest : public Form1Test {
 protected:
@@ -27,7 +26,6 @@ protected:
         start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
         (m_form.get()->*mode)->click();
     }
-
 
     // Press at one place, move to the other, release there.
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
@@ -37,7 +35,6 @@ protected:
     }
 
     void chooseTool(QPushButton* kp::BlockEditFrame::*tool) { (m_form->frmBlockEdit->*tool)->click(); }
-
 
     kp::Terrain& terrain(int k) { return m_form->state().doc.terrains[std::size_t(k)]; }
 };

@@ -1,10 +1,11 @@
 // Copy, cut and paste of cells in the main window, driven through key and mouse events as a person
 // gives them, with the clipboard of this process.
 
-#include "import_export/builtin_palettes.h"
 #include "clipboard/cell_clip.h"
-#include "form1_fixture.h"
 #include "document/kp_writer.h"
+#include "form1_fixture.h"
+#include "import_export/builtin_palettes.h"
+#include "support/cell_points.h"
 #include "terrain_list/terrain_list_view.h"
 
 #include <QClipboard>
@@ -15,9 +16,7 @@
 
 namespace {
 
-QPoint centre(int column, int row, int zoom = 1) {
-    return {32 * zoom * column + 16, 32 * zoom * row + 16};
-}
+using kptest::centre;
 
 class Form1Clipboard : public kptest::Form1Test {
 protected:

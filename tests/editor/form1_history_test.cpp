@@ -1,7 +1,8 @@
 // Undo and redo in the main window, and the keyboard shortcuts, driven through real key and mouse events.
 
-#include "form1_fixture.h"
 #include "document/kp_writer.h"
+#include "form1_fixture.h"
+#include "support/cell_points.h"
 
 #include "support/picture_files.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 using kp::PromptAnswer;
 
-QPoint centre(int column, int row) {
-    return {32 * column + 16, 32 * row + 16};
-}
+using kptest::centre;
 
 class Form1History : public kptest::Form1Test {
 protected:
@@ -39,7 +38,6 @@ protected:
     void undo() { keys(Qt::Key_Z, Qt::ControlModifier); }
     void redo() { keys(Qt::Key_Y, Qt::ControlModifier); }
     void redoShifted() { keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
-
 
     // The bytes Save would write now.
     std::vector<std::uint8_t> bytes() const {

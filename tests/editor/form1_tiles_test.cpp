@@ -1,8 +1,9 @@
 // The Tiles window in the main window: opening it, its commands on the current terrain's cells, painting
 // with the chosen tile in block mode, each as one undo step, and the window following the document.
 
-#include "form1_fixture.h"
 #include "document/kp_writer.h"
+#include "form1_fixture.h"
+#include "support/cell_points.h"
 #include "tile_bank/tile_grid_view.h"
 #include "tile_bank/tiles_window.h"
 
@@ -19,9 +20,7 @@
 
 namespace {
 
-QPoint centre(int column, int row) {
-    return {32 * column + 16, 32 * row + 16};
-}
+using kptest::centre;
 
 class Form1Tiles : public kptest::Form1Test {
 protected:
@@ -50,8 +49,6 @@ protected:
     void click(QAbstractButton* button, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
     }
-
-
 
     // What Save writes: the file's bytes after Ctrl+S.
     std::vector<std::uint8_t> saved() {

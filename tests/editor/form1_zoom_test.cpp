@@ -2,9 +2,9 @@
 // what it does at 1x.
 
 #include "canvas/canvas_mapping.h"
+#include "editor/status_bar.h"
 #include "form1_fixture.h"
 #include "pixel_edit/palette_grid.h"
-#include "editor/status_bar.h"
 #include "terrain_list/terrain_list_view.h"
 
 #include <QComboBox>
@@ -240,8 +240,9 @@ protected:
         // The hover dot and the previews sit where the stroke will land, in picture pixels.
         mouse(*form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, canvas.front());
         const kp::LineFigure dot = form->picEdit->figures().lnDraw;
-        if (dot.visible)
+        if (dot.visible) {
             EXPECT_EQ(dot.from + form->canvasMapping().pictureOrigin(), c.path.front()) << c.name;
+        }
         stroke(*form, canvas, c.button);
         const kp::PixelEditState& p = form->state().pixelEdit;
         return {p.buffer.image().copy(), p.colours.drawIndex, p.colours.secondaryIndex};

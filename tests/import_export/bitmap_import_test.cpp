@@ -2,8 +2,9 @@
 
 #include "import_export/bitmap_import.h"
 #include "import_export/builtin_palettes.h"
-#include "support/picture_files.h"
 #include "import_export/png_stream.h"
+#include "support/picture_files.h"
+#include "support/recording_host.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,8 +13,8 @@
 
 namespace {
 
-using kp::PromptMessage;
 using kp::PromptIcon;
+using kp::PromptMessage;
 using kptest::BmpSpec;
 
 const kp::Palette& stdPalette() {
@@ -37,21 +38,7 @@ int colourAt(int x, int y) {
     return e.red << 16 | e.green << 8 | e.blue;
 }
 
-struct RecordingHost final : kp::ImportHost {
-    QStringList captions;
-    QList<PromptMessage> failures;
-    int decisions = 0;
-
-    void setCaption(const QString& text) override { captions << text; }
-    bool pictureFailed(const QString&, const PromptMessage& message) override {
-        failures << message;
-        return true;
-    }
-    void decidePalette(kp::KpDocument& doc, const kp::Picture&) override {
-        ++decisions;
-        doc.palette() = stdPalette();
-    }
-};
+using kptest::RecordingHost;
 
 class BitmapImport : public ::testing::Test {
 protected:

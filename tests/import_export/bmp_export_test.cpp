@@ -1,5 +1,6 @@
-#include "import_export/bmp_export.h"
 #include "document/byte_order.h"
+#include "import_export/bmp_export.h"
+#include "support/row_tiles.h"
 
 #include <QImage>
 
@@ -12,14 +13,7 @@
 namespace kp {
 namespace {
 
-// Tile k: every byte k * 16 + its stored row, so each row and tile can be told apart.
-Tile tile(int k) {
-    Tile t;
-    for (int row = 0; row < kTileSide; ++row)
-        for (int col = 0; col < kTileSide; ++col)
-            t[std::size_t(row * kTileSide + col)] = std::uint8_t(k * 40 + row + (col == 5));
-    return t;
-}
+using kptest::rowTile;
 
 class BmpExportTest : public ::testing::Test {
 protected:
@@ -28,7 +22,7 @@ protected:
         for (int i = 0; i < 256; ++i)
             doc.palette()[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i ^ 0x55), std::uint8_t(255 - i),
                                              std::uint8_t(i % 7)};
-        doc.tiles = {tile(0), tile(1), tile(2), tile(3)};
+        doc.tiles = {rowTile(0), rowTile(1), rowTile(2), rowTile(3)};
         terrain = Terrain::blank(5, 4);
         for (std::size_t n = 0; n < terrain.cellCount(); ++n) {
             terrain.ground[n] = TileRef(n % 3);

@@ -2,6 +2,7 @@
 
 #include "import_export/builtin_palettes.h"
 #include "import_export/dither.h"
+#include "support/palette_entry.h"
 
 #include <QRandomGenerator>
 
@@ -20,9 +21,7 @@ using kp::DitherMode;
 using kp::Palette;
 using kp::PaletteEntry;
 
-PaletteEntry rgb(int r, int g, int b, int reserved = 0) {
-    return {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), std::uint8_t(reserved)};
-}
+using kptest::rgb;
 
 // A palette of spread-out colours with a few doubles.
 Palette testPalette() {

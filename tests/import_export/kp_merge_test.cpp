@@ -1,8 +1,9 @@
 // KP merge: sharing equal tiles, turning and re-colouring incoming tiles, failures.
 
-#include "support/kp_bytes.h"
-#include "import_export/kp_merge.h"
 #include "document/kp_reader.h"
+#include "import_export/kp_merge.h"
+#include "support/kp_bytes.h"
+#include "support/recording_host.h"
 
 #include <QTemporaryDir>
 
@@ -18,12 +19,7 @@ using kptest::FileSpec;
 using kptest::patternTile;
 using kptest::terrain;
 
-struct RecordingHost final : kp::OperationHost {
-    QList<kp::PromptMessage> told;
-    bool windowOpen = true;
-    void tell(const kp::PromptMessage& message) override { told << message; }
-    bool turn() override { return windowOpen; }
-};
+using kptest::RecordingHost;
 
 kp::KpDocument read(const std::vector<std::uint8_t>& bytes) {
     kp::KpDocument doc;
@@ -116,8 +112,9 @@ TEST(KpMerge, ADifferentPaletteIsToldAndEveryPixelMapped) {
     ASSERT_EQ(kp::mergeKp(doc, read(theirs), host, failure), MergeResult::Merged);
 
     ASSERT_EQ(host.told.size(), 1);
-    EXPECT_EQ(host.told[0], (kp::PromptMessage{"The palette is different. Using dither algorithm to make it fit.",
-                                        "Checking palettes", kp::PromptIcon::Warning}));
+    EXPECT_EQ(host.told[0],
+              (kp::PromptMessage{"The palette is different. Using dither algorithm to make it fit.",
+                                 "Checking palettes", kp::PromptIcon::Warning}));
     EXPECT_EQ(doc.palette(), palette);
     ASSERT_EQ(doc.tileCount(), 6) << "mapped tiles no longer equal ours";
     for (int i = 0; i < 3; ++i) {

@@ -1,8 +1,9 @@
 // Replacing a layer from a picture: the rule per cell, the saved bytes, and the round trip with the export.
 
-#include "import_export/bmp_export.h"
 #include "document/kp_writer.h"
+#include "import_export/bmp_export.h"
 #include "import_export/picture_replace.h"
+#include "support/row_tiles.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,14 +16,7 @@
 namespace kp {
 namespace {
 
-// Tile k: every byte k * 40 + its stored row, with a mark in column 5, so rows and tiles can be told apart.
-Tile tile(int k) {
-    Tile t;
-    for (int row = 0; row < kTileSide; ++row)
-        for (int col = 0; col < kTileSide; ++col)
-            t[std::size_t(row * kTileSide + col)] = std::uint8_t(k * 40 + row + (col == 5) + 1);
-    return t;
-}
+using kptest::rowTile;
 
 // The tile as a picture shows it: its stored rows in the document's row order.
 Tile pictureOf(const Tile& t, bool topDown) {
@@ -47,7 +41,7 @@ protected:
         for (int i = 0; i < 256; ++i)
             doc.palette()[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i ^ 0x55), std::uint8_t(255 - i),
                                              std::uint8_t(i % 7)};
-        doc.tiles = {tile(0), tile(1), tile(2), tile(3)};
+        doc.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(2, 1), rowTile(3, 1)};
         // Tile 2 is named by cell (2, 0) only, tile 3 by the top layer of cell (3, 2) only.
         Terrain t = Terrain::blank(4, 3);
         t.ground.edit() = {0, 1, 2, kNoTile, 0, 1, kNoTile, 0, 0, 0, 1, 1};
@@ -90,7 +84,7 @@ void putBlock(QImage& image, int column, int row, const Tile& picture) {
 }
 
 TEST_F(LayerReplace, EachCellFollowsTheRuleAndTheDocumentSavesAsExpected) {
-    const Tile fresh = tile(5);
+    const Tile fresh = rowTile(5, 1);
     struct Case {
         const char* name;
         std::function<void(QImage&)> edit;
@@ -104,11 +98,11 @@ TEST_F(LayerReplace, EachCellFollowsTheRuleAndTheDocumentSavesAsExpected) {
         {"unchanged picture", {}, ReplaceStatus::Unchanged, [](KpDocument&) {}},
         {"emptied block", block(0, 0, Tile{}), ReplaceStatus::Replaced,
          [](KpDocument& d) { d.terrains[0].ground[0] = kNoTile; }},
-        {"block equal to another tile drops the tile no cell names", block(2, 0, tile(1)),
+        {"block equal to another tile drops the tile no cell names", block(2, 0, rowTile(1, 1)),
          ReplaceStatus::Replaced,
          [](KpDocument& d) {
              d.terrains[0].ground[2] = 1;
-             d.tiles = {tile(0), tile(1), tile(3)};
+             d.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(3, 1)};
              d.terrains[0].top[11] = 2;
          }},
         {"new tile after the others", block(1, 0, fresh), ReplaceStatus::Replaced,
@@ -123,13 +117,13 @@ TEST_F(LayerReplace, EachCellFollowsTheRuleAndTheDocumentSavesAsExpected) {
          },
          ReplaceStatus::Replaced,
          [&](KpDocument& d) {
-             d.tiles = {tile(0), tile(1), tile(3), fresh};
+             d.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(3, 1), fresh};
              d.terrains[0].ground[0] = 3;
              d.terrains[0].ground[2] = 3;
              d.terrains[0].top[11] = 2;
          }},
-        {"a cell without a tile takes the lowest equal one", block(2, 1, tile(3)), ReplaceStatus::Replaced,
-         [](KpDocument& d) { d.terrains[0].ground[6] = 3; }},
+        {"a cell without a tile takes the lowest equal one", block(2, 1, rowTile(3, 1)),
+         ReplaceStatus::Replaced, [](KpDocument& d) { d.terrains[0].ground[6] = 3; }},
         {"unselected cell inside the region", block(1, 1, fresh), ReplaceStatus::Unchanged,
          [](KpDocument&) {}},
     };
@@ -175,8 +169,8 @@ TEST_F(LayerReplace, RefusalsLeaveTheDocumentAlone) {
     ASSERT_TRUE(sized.failure);
     EXPECT_EQ(*sized.failure,
               (PromptMessage{QStringLiteral("The picture is 64 x 64 pixels, but the cells it replaces "
-                                     "take 96 x 64 pixels."),
-                      QStringLiteral("Replace from picture"), PromptIcon::Warning}));
+                                            "take 96 x 64 pixels."),
+                             QStringLiteral("Replace from picture"), PromptIcon::Warning}));
     EXPECT_EQ(saved(doc), before);
 
     const PictureReplaceResult unreadable = replace(dir.filePath(QStringLiteral("missing.png")));
@@ -219,8 +213,8 @@ TEST_F(LayerReplace, AResultPastTheTileLimitIsRefused) {
 TEST_F(LayerReplace, ExportThenReplaceChangesNothing) {
     // Entries 6 and 7 share a colour: an exported picture must still come back index for index.
     doc.palette()[7] = doc.palette()[6];
-    doc.tiles = {tile(0), tile(1), tile(2), tile(3)};
-    Tile twin = tile(4);
+    doc.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(2, 1), rowTile(3, 1)};
+    Tile twin = rowTile(4, 1);
     twin[3] = 7;
     twin[4] = 6;
     doc.tiles.push_back(twin);

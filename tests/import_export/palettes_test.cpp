@@ -1,6 +1,7 @@
 // The four shipped palettes and the rules they keep.
 
 #include "import_export/builtin_palettes.h"
+#include "support/palette_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@ namespace {
 using kp::BuiltInPalette;
 using kp::PaletteEntry;
 
-PaletteEntry rgb(int r, int g, int b) {
-    return {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0};
-}
+using kptest::rgb;
 
 TEST(BuiltInPalettes, DefaultFollowsItsRule) {
     const kp::Palette std = kp::LoadBuiltInPalette(BuiltInPalette::Std);

@@ -3,6 +3,7 @@
 // Runs the built kptool as a user would, in a temporary folder of its own, for the tests of its
 // commands.
 
+#include "support/file_contents.h"
 #include "support/kp_bytes.h"
 
 #include <QTemporaryDir>
@@ -13,19 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 namespace kptest {
-
-inline std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class KptoolProcess : public ::testing::Test {
 public:

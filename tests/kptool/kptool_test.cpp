@@ -1,13 +1,14 @@
 // Runs the built kptool as a user would.
 
-#include "import_export/bmp_export.h"
-#include "support/kp_bytes.h"
 #include "document/kp_reader.h"
+#include "import_export/bmp_export.h"
+#include "support/file_contents.h"
+#include "support/kp_bytes.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,7 @@ struct ToolRun {
     std::string err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kptest::slurp;
 
 class Kptool : public ::testing::Test {
 protected:
@@ -82,8 +78,6 @@ FileSpec sampleAsSaved(std::uint32_t word, std::uint8_t typeCode) {
                   terrain(1, 3, {0, 0, 0}, {1, 1, 1}, {1, 2, 3})};
     return s;
 }
-
-} // namespace
 
 TEST_F(Kptool, InfoPrintsOneFactALine) {
     FileSpec brix = sample();
@@ -329,3 +323,5 @@ TEST_F(Kptool, ExportFailuresSayWhyAndLeaveTheOutputAlone) {
         EXPECT_NE(r.err.find("usage: kptool export"), std::string::npos) << args;
     }
 }
+
+} // namespace

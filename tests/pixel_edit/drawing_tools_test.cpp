@@ -1,4 +1,5 @@
 #include "pixel_edit/drawing_tool.h"
+#include "support/pixel_colours.h"
 #include "tile_bank/tile_painter.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 namespace kp {
 namespace {
 
-constexpr QRgb kInk = 0xFF102030;
-constexpr QRgb kPaper = 0xFFA0B0C0;
+using kptest::kInk;
+using kptest::kPaper;
 
 // A small picture and what the canvas's dispatch would give a tool: every press is followed by a move
 // at the same point; each event sees the settings of the moment.

@@ -1,5 +1,6 @@
 #include "pixel_edit/drawing_tool.h"
 #include "pixel_edit/stroke_history.h"
+#include "support/pixel_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 namespace kp {
 namespace {
 
-constexpr QRgb kInk = 0xFF102030;
-constexpr QRgb kPaper = 0xFFA0B0C0;
+using kptest::kInk;
+using kptest::kPaper;
 
 // One mouse event of a stroke, as the canvas's dispatch gives it (a press is followed by a move).
 struct Step {

@@ -2,6 +2,7 @@
 // running editor into another, and with another program (xclip) on either side of the clipboard.
 
 #include "real_window_support.h"
+#include "support/cell_points.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,9 +22,7 @@ void moveTo(const XSession& x, QPoint at) {
     xdotool(x, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 
-QPoint cellCentre(QPoint canvas, int column, int row) {
-    return canvas + QPoint(32 * column + 16, 32 * row + 16);
-}
+using kptest::cellCentre;
 
 QPoint blockModeButton(const Window& w) {
     return w.origin + QPoint(225 + 96 + 12, 72 + 12);

@@ -3,6 +3,7 @@
 // checked.
 
 #include "real_window_support.h"
+#include "support/cell_points.h"
 
 #include <QThread>
 
@@ -30,9 +31,7 @@ void rightDragAt(const XSession& x, QPoint from, QPoint to) {
                 QStringLiteral("3")});
 }
 
-QPoint cellCentre(QPoint canvas, int column, int row) {
-    return canvas + QPoint(32 * column + 16, 32 * row + 16);
-}
+using kptest::cellCentre;
 
 TEST(RealWindow, TilesWindowFillsPaintsClearsAndDeletesUses) {
     XSession x;

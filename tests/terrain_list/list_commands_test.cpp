@@ -40,7 +40,7 @@ struct CommandCase {
 constexpr auto Top = ListCommand::Top, Up = ListCommand::Up, Down = ListCommand::Down,
                Bottom = ListCommand::Bottom, Copy = ListCommand::Copy, Delete = ListCommand::Delete;
 
-const CommandCase kCases[] = {
+const CommandCase kCommandCases[] = {
     // The run C D of A B C D E.
     {"top", "ABCDE", 2, 1, Top, true, "CDABE", 2, 0, 0, true},
     {"up", "ABCDE", 2, 1, Up, true, "ACDBE", 1, 1, 0, true},
@@ -81,7 +81,7 @@ const CommandCase kCases[] = {
 };
 
 TEST(ListCommands, ActOnTheSelectedRun) {
-    for (const CommandCase& c : kCases) {
+    for (const CommandCase& c : kCommandCases) {
         SCOPED_TRACE(c.name);
         KpDocument doc = lettered(c.before);
         TerrainSelection selection{c.current, c.extent};

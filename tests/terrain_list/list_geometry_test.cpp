@@ -83,34 +83,34 @@ TEST_P(PointerSelection, SelectsTheTerrainUnderThePointer) {
 }
 
 constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
-constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kNoModifiers = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerSelection,
     testing::Values(
-        PointerCase{"PlainSlot2", 250, kLeft, kNone, 0, {5, 3}, true, {2, 0}},
-        PointerCase{"PlainScrolled", 250, kLeft, kNone, 3, {0, 0}, true, {5, 0}},
-        PointerCase{"TopPixelOfSlot", 100, kLeft, kNone, 0, {0, 0}, true, {1, 0}},
-        PointerCase{"RoundsUpBeforeDividing", 99.5, kLeft, kNone, 0, {0, 0}, true, {1, 0}},
-        PointerCase{"RoundsDownBeforeDividing", 99.4, kLeft, kNone, 0, {5, 0}, true, {0, 0}},
-        PointerCase{"RightButton", 350, Qt::RightButton, kNone, 0, {0, 0}, true, {3, 0}},
+        PointerCase{"PlainSlot2", 250, kLeft, kNoModifiers, 0, {5, 3}, true, {2, 0}},
+        PointerCase{"PlainScrolled", 250, kLeft, kNoModifiers, 3, {0, 0}, true, {5, 0}},
+        PointerCase{"TopPixelOfSlot", 100, kLeft, kNoModifiers, 0, {0, 0}, true, {1, 0}},
+        PointerCase{"RoundsUpBeforeDividing", 99.5, kLeft, kNoModifiers, 0, {0, 0}, true, {1, 0}},
+        PointerCase{"RoundsDownBeforeDividing", 99.4, kLeft, kNoModifiers, 0, {5, 0}, true, {0, 0}},
+        PointerCase{"RightButton", 350, Qt::RightButton, kNoModifiers, 0, {0, 0}, true, {3, 0}},
         PointerCase{"ShiftExtendsRun", 650, kLeft, kShift, 0, {2, 1}, true, {2, 4}},
         PointerCase{"ShiftAboveCurrentLeavesRunAtCurrent", 50, kLeft, kShift, 0, {4, 2}, true, {4, 0}},
         PointerCase{"ShiftWithControl", 650, kLeft, kShift | Qt::ControlModifier, 0, {2, 0}, true, {2, 4}},
         PointerCase{"ControlChangesNothing", 650, kLeft, Qt::ControlModifier, 0, {2, 1}, true, {2, 1}},
         PointerCase{"AltChangesNothing", 650, kLeft, Qt::AltModifier, 0, {2, 1}, true, {2, 1}},
-        PointerCase{"BelowLastItem", 5000, kLeft, kNone, 0, {0, 0}, true, {9, 0}},
+        PointerCase{"BelowLastItem", 5000, kLeft, kNoModifiers, 0, {0, 0}, true, {9, 0}},
         PointerCase{"ShiftBelowLastItem", 5000, kLeft, kShift, 0, {6, 0}, true, {6, 3}},
-        PointerCase{"AboveTopEdgeRunsOn", -150, kLeft, kNone, 4, {0, 0}, true, {3, 0}},
-        PointerCase{"AboveTopEdgeClamped", -750, kLeft, kNone, 2, {5, 0}, true, {0, 0}},
-        PointerCase{"NoButton", 250, Qt::NoButton, kNone, 0, {5, 3}, false, {5, 3}},
+        PointerCase{"AboveTopEdgeRunsOn", -150, kLeft, kNoModifiers, 4, {0, 0}, true, {3, 0}},
+        PointerCase{"AboveTopEdgeClamped", -750, kLeft, kNoModifiers, 2, {5, 0}, true, {0, 0}},
+        PointerCase{"NoButton", 250, Qt::NoButton, kNoModifiers, 0, {5, 3}, false, {5, 3}},
         PointerCase{"NoButtonWithShift", 250, Qt::NoButton, kShift, 0, {0, 0}, false, {0, 0}}),
     [](const testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
 
 TEST(PointerSelectionEmpty, PicksIndexZero) {
     TerrainSelection selection{3, 2};
-    EXPECT_TRUE(selectByPointer(selection, ListGeometry{}, 0, 0, 10, kLeft, kNone));
+    EXPECT_TRUE(selectByPointer(selection, ListGeometry{}, 0, 0, 10, kLeft, kNoModifiers));
     EXPECT_EQ(selection.current, 0);
     EXPECT_EQ(selection.extent, 0);
 }
@@ -144,15 +144,15 @@ TEST_P(KeySelection, MovesSelectionWithinTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySelection,
     testing::Values(
-        KeyCase{"Up", Qt::Key_Up, kNone, {5, 2}, true, {4, 0}},
-        KeyCase{"UpAtFirst", Qt::Key_Up, kNone, {0, 2}, true, {0, 0}},
-        KeyCase{"Down", Qt::Key_Down, kNone, {5, 2}, true, {6, 0}},
-        KeyCase{"DownAtLast", Qt::Key_Down, kNone, {9, 0}, true, {9, 0}},
-        KeyCase{"DownWithNoneCurrent", Qt::Key_Down, kNone, {12, 0}, true, {9, 0}},
-        KeyCase{"PageUp", Qt::Key_PageUp, kNone, {7, 1}, true, {3, 0}},
-        KeyCase{"PageUpClamped", Qt::Key_PageUp, kNone, {2, 1}, true, {0, 0}},
-        KeyCase{"PageDown", Qt::Key_PageDown, kNone, {2, 1}, true, {6, 0}},
-        KeyCase{"PageDownClamped", Qt::Key_PageDown, kNone, {8, 0}, true, {9, 0}},
+        KeyCase{"Up", Qt::Key_Up, kNoModifiers, {5, 2}, true, {4, 0}},
+        KeyCase{"UpAtFirst", Qt::Key_Up, kNoModifiers, {0, 2}, true, {0, 0}},
+        KeyCase{"Down", Qt::Key_Down, kNoModifiers, {5, 2}, true, {6, 0}},
+        KeyCase{"DownAtLast", Qt::Key_Down, kNoModifiers, {9, 0}, true, {9, 0}},
+        KeyCase{"DownWithNoneCurrent", Qt::Key_Down, kNoModifiers, {12, 0}, true, {9, 0}},
+        KeyCase{"PageUp", Qt::Key_PageUp, kNoModifiers, {7, 1}, true, {3, 0}},
+        KeyCase{"PageUpClamped", Qt::Key_PageUp, kNoModifiers, {2, 1}, true, {0, 0}},
+        KeyCase{"PageDown", Qt::Key_PageDown, kNoModifiers, {2, 1}, true, {6, 0}},
+        KeyCase{"PageDownClamped", Qt::Key_PageDown, kNoModifiers, {8, 0}, true, {9, 0}},
         KeyCase{"ShiftUp", Qt::Key_Up, kShift, {3, 2}, true, {3, 1}},
         KeyCase{"ShiftUpClamped", Qt::Key_Up, kShift, {3, 0}, true, {3, 0}},
         KeyCase{"ShiftDown", Qt::Key_Down, kShift, {3, 2}, true, {3, 3}},
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ShiftPageDown", Qt::Key_PageDown, kShift, {2, 1}, true, {2, 5}},
         KeyCase{"ShiftPageDownClamped", Qt::Key_PageDown, kShift, {2, 5}, true, {2, 7}},
         KeyCase{"KeypadArrow", Qt::Key_Down, Qt::KeypadModifier, {5, 2}, true, {6, 0}},
-        KeyCase{"OtherKey", Qt::Key_A, kNone, {5, 2}, false, {5, 2}},
+        KeyCase{"OtherKey", Qt::Key_A, kNoModifiers, {5, 2}, false, {5, 2}},
         KeyCase{"ShiftOtherKey", Qt::Key_Home, kShift, {5, 2}, false, {5, 2}},
         KeyCase{"ControlDown", Qt::Key_Down, Qt::ControlModifier, {5, 2}, false, {5, 2}},
         KeyCase{"ShiftControlDown", Qt::Key_Down, kShift | Qt::ControlModifier, {5, 2}, false, {5, 2}},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeySelectionEmpty, DoesNothingAtAll) {
     TerrainSelection selection{2, 1};
-    const ListKeyOutcome outcome = selectByKey(selection, 4, 0, Qt::Key_Down, kNone);
+    const ListKeyOutcome outcome = selectByKey(selection, 4, 0, Qt::Key_Down, kNoModifiers);
     EXPECT_FALSE(outcome.redraw);
     EXPECT_FALSE(outcome.editModeUpdate);
     EXPECT_EQ(selection.current, 2);

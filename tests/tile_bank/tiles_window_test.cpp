@@ -66,8 +66,9 @@ TEST(TilesWindow, ControlsStandInTheirPlaces) {
         const Control& c = controls[i];
         EXPECT_EQ(c.widget->objectName(), c.name);
         EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
-        if (i < std::size(texts))
+        if (i < std::size(texts)) {
             EXPECT_EQ(c.text, texts[i]) << c.name;
+        }
     }
     EXPECT_TRUE(w.OpTileGround->isChecked());
     EXPECT_EQ(w.layer(), kp::TileLayer::Ground);
