@@ -345,11 +345,8 @@ operation() { # LABEL XDOTOOL-ARGUMENTS...
 cp "$(dirname "$0")/../examples/sample.kp" "$work/sample.kp"
 
 # The 30,000-tile file the other benchmarks use (400 terrains of 40 x 40 cells).
-if [ -x "$build/bench/make_large_kp" ]; then
-  "$build/bench/make_large_kp" "$work/large.kp"
-elif [ -x "$build/bench/kp_bench_tool" ]; then
-  "$build/bench/kp_bench_tool" kp "$work/large.kp" "$work/large_other.kp" >/dev/null
-  rm -f "$work/large_other.kp"
+if [ -x "$build/bench/kp_bench_tool" ]; then
+  "$build/bench/kp_bench_tool" large "$work/large.kp"
 else
   fail "no generator of the 30,000-tile file in $build/bench (build the benchmarks first)"
 fi
