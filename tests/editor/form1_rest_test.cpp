@@ -88,6 +88,7 @@ TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
     };
     // The one paint a desktop window repeats by design is a text caret's blink (the Tiles window's
     // number field has the focus); it is not what this looks for.
+    const int flashTime = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
     RestPaintCounter counter;
     for (const auto& s : states) {
@@ -99,6 +100,7 @@ TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
         restFor(400);
         EXPECT_EQ(counter.report(), "") << "at rest " << s.state;
     }
+    QApplication::setCursorFlashTime(flashTime);
     // Each state was really reached.
     EXPECT_FALSE(f.state().pixelEditing);
     ASSERT_NE(f.frmTiles, nullptr);
