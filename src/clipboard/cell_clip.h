@@ -27,11 +27,15 @@
 // This file and its .cpp use the standard library only, so the fuzzer's tree builds them.
 
 #include "document/bitmap_info.h"
+#include "document/kp_document.h"
+#include "document/selection_mask.h"
 #include "document/status.h"
 #include "document/terrain.h"
 #include "document/tile.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -71,6 +75,19 @@ std::vector<std::uint8_t> encodeCellClip(const CellClip& clip);
 // The same, written into memory the caller holds: exactly cellClipSize(clip) bytes.
 std::size_t cellClipSize(const CellClip& clip);
 void encodeCellClip(const CellClip& clip, std::span<std::uint8_t> out);
+// The cells of the selection's smallest enclosing rectangle, with their tiles top row first (numbered
+// in the order the cells name them: rows from the top, ground before top) and the document's palette.
+// A reference outside the bank copies as no tile. Empty when nothing is selected or the mask is not
+// the terrain's size.
+std::optional<CellClip> copyCells(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask);
+
+// What Ctrl+C puts on the clipboard: exactly the bytes of encodeCellClip(*copyCells(doc, terrain,
+// mask)), written straight from the document into the memory memory(size) hands out (a span of that
+// size), with no CellClip in between: a large copy would otherwise copy its tiles twice. False, and
+// memory never asked for, when copyCells gives nothing.
+bool encodeCopiedCells(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask,
+                       const std::function<std::span<std::uint8_t>(std::size_t)>& memory);
+
 // Reads the layout above. On failure out is left empty (width and height 0) and the status says why.
 Status decodeCellClip(std::span<const std::uint8_t> data, CellClip& out);
 

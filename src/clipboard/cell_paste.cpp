@@ -5,7 +5,6 @@
 #include "document/tile_hash.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace kp {
 
@@ -17,10 +16,6 @@ Tile flipped(const Tile& tile) {
     for (int row = 0; row < kTileSide; ++row)
         std::copy_n(tile.data() + row * kTileSide, kTileSide, out.data() + (kTileSide - 1 - row) * kTileSide);
     return out;
-}
-
-bool isTile(const KpDocument& doc, TileRef ref) {
-    return ref >= 0 && ref < doc.tileCount();
 }
 
 QRgb opaque(const PaletteEntry& e) {
@@ -50,44 +45,6 @@ std::vector<Tile> documentTiles(const CellClip& clip, const KpDocument& doc) {
 }
 
 } // namespace
-
-std::optional<CellClip> copyCells(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask) {
-    if (!mask.fits(terrain))
-        return std::nullopt;
-    const std::optional<CellRect> rect = mask.boundingRect();
-    if (!rect)
-        return std::nullopt;
-    CellClip clip;
-    clip.width = rect->columns();
-    clip.height = rect->rows();
-    clip.palette = doc.palette();
-    clip.cells.resize(std::size_t(clip.width) * std::size_t(clip.height));
-    std::unordered_map<TileRef, std::int32_t> taken;
-    const auto take = [&](TileRef ref) -> std::int32_t {
-        if (!isTile(doc, ref))
-            return -1;
-        const auto [it, added] = taken.try_emplace(ref, std::int32_t(clip.tiles.size()));
-        if (added) {
-            const Tile& tile = doc.tiles[std::size_t(ref)];
-            clip.tiles.push_back(doc.bitmapInfo.topDown() ? tile : flipped(tile));
-        }
-        return it->second;
-    };
-    for (int row = 0; row < clip.height; ++row)
-        for (int column = 0; column < clip.width; ++column) {
-            const int c = rect->left + column;
-            const int r = rect->top + row;
-            if (!mask.selected(c, r))
-                continue;
-            const std::size_t from = terrain.cellIndex(c, r);
-            CellClip::Cell& cell = clip.cells[std::size_t(row) * std::size_t(clip.width) + column];
-            cell.selected = true;
-            cell.ground = take(terrain.ground[from]);
-            cell.top = take(terrain.top[from]);
-            cell.attribute = terrain.attributes[from];
-        }
-    return clip;
-}
 
 PasteResult pasteCells(KpDocument& doc, int terrainIndex, const CellClip& clip, QPoint at) {
     PasteResult result;

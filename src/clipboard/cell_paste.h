@@ -14,11 +14,6 @@
 
 namespace kp {
 
-// The cells of the selection's smallest enclosing rectangle, with their tiles top row first and the
-// document's palette. A reference outside the bank copies as no tile. Empty when nothing is selected
-// or the mask is not the terrain's size.
-std::optional<CellClip> copyCells(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask);
-
 enum class PasteStatus {
     Placed,
     NothingPlaced, // no selected cell of the copy lands inside the terrain

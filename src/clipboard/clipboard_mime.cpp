@@ -62,6 +62,15 @@ QMimeData* cellClipMimeData(const CellClip& clip) {
     return new CellClipMimeData(std::move(cells));
 }
 
+QMimeData* copiedCellsMimeData(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask) {
+    QByteArray cells;
+    const auto memory = [&cells](std::size_t size) {
+        cells = QByteArray(qsizetype(size), Qt::Uninitialized);
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(cells.data()), size);
+    };
+    return encodeCopiedCells(doc, terrain, mask, memory) ? new CellClipMimeData(std::move(cells)) : nullptr;
+}
+
 ClipboardContent readClipboardContent(const QMimeData* data) {
     ClipboardContent content;
     if (!data)

@@ -15,6 +15,9 @@ namespace kp {
 // image/png (see clipPicture), made only when a program asks for it, since compressing the picture of
 // a large copy takes far longer than the copy itself and our own editors never ask for it.
 QMimeData* cellClipMimeData(const CellClip& clip);
+// The same for the selected cells of a terrain, laid out straight from the document (Ctrl+C); null
+// when copyCells would give nothing.
+QMimeData* copiedCellsMimeData(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask);
 
 // What a paste finds on the clipboard: our cells first, else a picture.
 struct ClipboardContent {

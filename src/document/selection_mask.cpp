@@ -3,6 +3,7 @@
 #include "document/terrain.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kp {
 
@@ -12,18 +13,23 @@ bool SelectionMask::fits(const Terrain& terrain) const {
 
 std::optional<CellRect> SelectionMask::boundingRect() const {
     std::optional<CellRect> box;
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_columns; ++c) {
-            if (!m_flags[index(c, r)])
-                continue;
-            if (!box) {
-                box = CellRect{c, r, c, r};
-                continue;
-            }
-            box->left = std::min(box->left, c);
-            box->right = std::max(box->right, c);
-            box->bottom = r;
-        }
+    const auto on = [](std::uint8_t flag) { return flag != 0; };
+    for (int r = 0; r < m_rows; ++r) {
+        // Each row is searched from both ends, so a full row costs two looks.
+        const auto row = m_flags.begin() + std::ptrdiff_t(index(0, r));
+        const auto end = row + m_columns;
+        const auto first = std::find_if(row, end, on);
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), on);
+        const int left = int(first - row);
+        const int right = int(last.base() - row) - 1;
+        if (!box)
+            box = CellRect{left, r, right, r};
+        box->left = std::min(box->left, left);
+        box->right = std::max(box->right, right);
+        box->bottom = r;
+    }
     return box;
 }
 

@@ -37,14 +37,12 @@ void Form1::onCopyCells() {
         return;
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
-    std::optional<CellClip> clip;
-    if (terrain && mask)
-        clip = copyCells(m_state.doc, *terrain, *mask);
-    if (!clip) {
+    QMimeData* data = terrain && mask ? copiedCellsMimeData(m_state.doc, *terrain, *mask) : nullptr;
+    if (!data) {
         m_prompts->beep();
         return;
     }
-    QGuiApplication::clipboard()->setMimeData(cellClipMimeData(*clip));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void Form1::onCutCells() {

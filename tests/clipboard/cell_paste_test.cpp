@@ -100,6 +100,41 @@ TEST(CopyCells, TakesTheEnclosingRectangleWithItsTilesOnceEach) {
     EXPECT_FALSE(kp::copyCells(doc, doc.terrains[0], kp::SelectionMask(2, 2)));
 }
 
+// Ctrl+C lays the cells out straight from the document: byte for byte what the copy encodes to, in
+// either row order, with references to no tile, past the bank and below -1, and holes in the selection.
+TEST(CopyCells, CtrlCBytesAreTheCopysLayout) {
+    for (const int height : {-32, 32}) {
+        FileSpec spec = sourceSpec();
+        spec.height = height;
+        kp::KpDocument doc = documentOf(brixFile(spec));
+        kp::Terrain& t = doc.terrains[0];
+        t.ground[3] = 7;  // past the bank
+        t.top[5] = -5;    // below -1
+        std::vector<kp::SelectionMask> masks(3, kp::SelectionMask(3, 2));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                masks[0].set(c, r, true);
+        masks[1].set(2, 0, true);
+        masks[1].set(0, 1, true);
+        masks[2].set(1, 1, true);
+        for (const kp::SelectionMask& mask : masks) {
+            std::vector<std::uint8_t> direct;
+            const bool made = kp::encodeCopiedCells(doc, t, mask, [&direct](std::size_t size) {
+                direct.resize(size);
+                return std::span<std::uint8_t>(direct);
+            });
+            ASSERT_TRUE(made);
+            EXPECT_EQ(direct, kp::encodeCellClip(kp::copyCells(doc, t, mask).value())) << "height " << height;
+        }
+        const auto never = [](std::size_t) -> std::span<std::uint8_t> {
+            ADD_FAILURE() << "memory asked for with nothing to copy";
+            return {};
+        };
+        EXPECT_FALSE(kp::encodeCopiedCells(doc, t, kp::SelectionMask(3, 2), never));
+        EXPECT_FALSE(kp::encodeCopiedCells(doc, t, kp::SelectionMask(2, 2), never));
+    }
+}
+
 TEST(PasteCells, SavesTheExpectedBytes) {
     FileSpec other;
     other.tiles = {patternTile(7), T2, T2, patternTile(8)};
