@@ -99,7 +99,7 @@ void BM_Apply(benchmark::State& state) {
             state.SkipWithError("Apply was refused");
     }
 }
-BENCHMARK(BM_Apply)->Name("pixel_edit_session/BM_Apply")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Apply)->Name("pixel_edit_session/BM_Apply")->Unit(benchmark::kMillisecond);
 
 const kpbench::GoalsOf goals("pixel_edit_session/", [](const kpbench::RatioReporter& r) {
     bool met = r.ratio("pixel_edit_session/BM_Enter", "pixel_edit_session/BM_CopyIntoNewMemory", 5);

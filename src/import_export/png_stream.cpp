@@ -1,6 +1,6 @@
 #include "import_export/png_stream.h"
 
-#include "document/large_buffer.h"
+#include "tile_bank/large_picture.h"
 
 #include <QFile>
 
@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace kp {
@@ -79,31 +80,9 @@ std::optional<QSize> PngStream::probe(const QString& path) {
     }
 }
 
-namespace {
-
-struct PictureMemory {
-    void* bits;
-    std::size_t bytes;
-};
-
-void freePicture(void* info) {
-    auto* memory = static_cast<PictureMemory*>(info);
-    freeLarge(memory->bits, memory->bytes);
-    delete memory;
-}
-
-// A picture of tens of megabytes on huge pages: a few page faults instead of one for every 4 KiB.
-QImage newPicture(QSize size) {
-    const qsizetype stride = qsizetype(size.width()) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
-    auto* memory = new PictureMemory{allocateLarge(bytes), bytes};
-    return QImage(static_cast<uchar*>(memory->bits), size.width(), size.height(), stride,
-                  QImage::Format_RGB32, freePicture, memory);
-}
-
-} // namespace
-
-PngStream::PngStream(const QString& path, QSize size) : m_image(newPicture(size)) {
+PngStream::PngStream(const QString& path, QSize size) : m_image(largePicture(size)) {
+    if (m_image.isNull())
+        throw std::bad_alloc();
     // Taken once here: the decoding thread writes through these and never through the image itself.
     m_bits = m_image.bits();
     m_stride = m_image.bytesPerLine();

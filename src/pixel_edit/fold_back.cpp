@@ -5,8 +5,9 @@
 #include "tile_bank/tile_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 namespace kp {
 
@@ -46,6 +47,15 @@ bool isEmptyLine(const QRgb* pixels) {
     return empty;
 }
 
+// Written out rather than through memcmp: the compiler turns it into a few vector compares, where a
+// call for every line of every cell costs more than the comparing.
+bool sameLine(const QRgb* pixels, const QRgb* tileLine) {
+    QRgb differ = 0;
+    for (int x = 0; x < kTileSide; ++x)
+        differ |= pixels[x] ^ tileLine[x];
+    return differ == 0;
+}
+
 // How each cell of one row of cells folds back. The picture is read line by line, as it lies in memory;
 // a block stops being compared with its tile at its first line that differs, and stops being checked for
 // emptiness at its first line with another colour.
@@ -65,7 +75,7 @@ void decideRow(const QImage& image, int row, const std::vector<const QRgb*>& til
                 // Tiles lie scattered: fetch the line after next early rather than wait for it.
                 __builtin_prefetch(tileLine + 2 * kTileSide);
                 __builtin_prefetch(tileLine + 2 * kTileSide + 16);
-                same[c] = std::memcmp(pixels, tileLine, kTileSide * sizeof(QRgb)) == 0;
+                same[c] = sameLine(pixels, tileLine);
             }
         }
     }
@@ -73,39 +83,61 @@ void decideRow(const QImage& image, int row, const std::vector<const QRgb*>& til
         folds[c] = empty[c] ? Fold::Empty : same[c] ? Fold::Keep : Fold::Rebuild;
 }
 
-// The lowest palette index of each exact colour among the entries whose reserved byte is 0.
+// The lowest palette index of each exact colour among the entries whose reserved byte is 0; any other
+// colour gives 0. An open-addressed table four times the palette's size: a rebuilt block looks up each
+// of its 1024 pixels, so a lookup must cost a few instructions.
 class ColourLookup {
 public:
     explicit ColourLookup(const Palette& palette) {
         for (int i = int(palette.size()) - 1; i >= 0; --i) {
             const PaletteEntry& e = palette[std::size_t(i)];
-            if (e.reserved == 0)
-                m_indices[qRgb(e.red, e.green, e.blue)] = std::uint8_t(i);
+            if (e.reserved == 0) {
+                Slot& slot = find(qRgb(e.red, e.green, e.blue));
+                slot = {qRgb(e.red, e.green, e.blue), std::uint8_t(i)};
+            }
         }
     }
-    std::uint8_t operator()(QRgb colour) {
-        if (colour != m_last) {
-            const auto found = m_indices.find(colour);
-            m_last = colour;
-            m_lastIndex = found == m_indices.end() ? 0 : found->second;
-        }
-        return m_lastIndex;
-    }
+    std::uint8_t operator()(QRgb colour) const { return find(colour).index; }
 
 private:
-    std::unordered_map<QRgb, std::uint8_t> m_indices;
-    QRgb m_last = PixelEditBuffer::kOutside;
-    std::uint8_t m_lastIndex = 0;
+    // Palette colours are opaque, so a key of 0 (transparent black) marks an empty slot.
+    struct Slot {
+        QRgb colour = 0;
+        std::uint8_t index = 0;
+    };
+    static constexpr std::size_t kSlots = 1024;
+
+    Slot& find(QRgb colour) { return const_cast<Slot&>(std::as_const(*this).find(colour)); }
+    const Slot& find(QRgb colour) const {
+        std::size_t at = (colour * 0x9E3779B1u) >> 22;
+        while (m_slots[at].colour != colour && m_slots[at].colour != 0)
+            at = (at + 1) % kSlots;
+        return m_slots[at];
+    }
+
+    std::array<Slot, kSlots> m_slots{};
 };
 
+// A changed block as a tile. Where a pixel still shows the colour of the cell's old tile (old, null
+// when the cell had none), it keeps that pixel's palette entry, made the lowest entry of its colour as
+// a lookup would make it; only the other pixels are looked up.
 Tile tileFromBlock(const QImage& image, int column, int row, const TilePainter& painter,
-                   ColourLookup& lookup) {
+                   const ColourLookup& lookup, const Tile* old, const QRgb* oldColours,
+                   const std::array<std::uint8_t, 256>& lowest) {
     Tile tile;
     for (int line = 0; line < kTileSide; ++line) {
         const QRgb* pixels = blockLine(image, column, row, line);
-        std::uint8_t* bytes = tile.data() + painter.storedRow(line) * kTileSide;
+        const int stored = painter.storedRow(line) * kTileSide;
+        std::uint8_t* bytes = tile.data() + stored;
+        if (!old) {
+            for (int x = 0; x < kTileSide; ++x)
+                bytes[x] = lookup(pixels[x]);
+            continue;
+        }
+        const std::uint8_t* oldBytes = old->data() + stored;
+        const QRgb* oldLine = oldColours + line * kTileSide;
         for (int x = 0; x < kTileSide; ++x)
-            bytes[x] = lookup(pixels[x]);
+            bytes[x] = pixels[x] == oldLine[x] ? lowest[oldBytes[x]] : lookup(pixels[x]);
     }
     return tile;
 }
@@ -183,20 +215,37 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
     if (needed > kMaxTileCount)
         return {false, needed};
 
+    // The new tiles are made while every old tile is still there to help.
+    const ColourLookup lookup(doc.palette());
+    std::array<std::uint8_t, 256> lowest{};
+    for (std::size_t i = 0; i < lowest.size(); ++i) {
+        const PaletteEntry& e = doc.palette()[i];
+        lowest[i] = lookup(qRgb(e.red, e.green, e.blue));
+    }
+    std::vector<Tile> made;
+    made.reserve(std::size_t(rebuilt));
+    for (int row = 0; row < edited.height; ++row)
+        for (int column = 0; column < edited.width; ++column) {
+            const TileRef ref = cells[edited.cellIndex(column, row)];
+            if (folds[edited.cellIndex(column, row)] != Fold::Rebuild)
+                continue;
+            const bool hadTile = isTile(doc, ref);
+            made.push_back(tileFromBlock(image, column, row, painter, lookup,
+                                         hadTile ? &doc.tiles[std::size_t(ref)] : nullptr,
+                                         hadTile ? comparable.tile(ref) : nullptr, lowest));
+        }
+
     // New tiles follow every kept old tile in cell order, which is where appending them and compacting
     // afterwards would put them; compacting first keeps every index within a TileRef.
     for (std::size_t cell = 0; cell < cells.size(); ++cell)
         if (folds[cell] != Fold::Keep)
             cells[cell] = kNoTile;
     compactTileBank(doc.tiles, doc.terrains);
-    ColourLookup lookup(doc.palette());
-    for (int row = 0; row < edited.height; ++row)
-        for (int column = 0; column < edited.width; ++column) {
-            const std::size_t cell = edited.cellIndex(column, row);
-            if (folds[cell] != Fold::Rebuild)
-                continue;
+    std::size_t next = 0;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        if (folds[cell] == Fold::Rebuild) {
             cells[cell] = TileRef(doc.tileCount());
-            doc.tiles.push_back(tileFromBlock(image, column, row, painter, lookup));
+            doc.tiles.push_back(made[next++]);
         }
     return {true, needed};
 }

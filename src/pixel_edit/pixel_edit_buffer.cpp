@@ -1,13 +1,17 @@
 #include "pixel_edit/pixel_edit_buffer.h"
 
 #include "pixel_edit/raster.h"
+#include "tile_bank/large_picture.h"
 #include "tile_bank/tile_painter.h"
 
 namespace kp {
 
 void PixelEditBuffer::reset(int width, int height, bool fill) {
-    if (m_image.width() != width || m_image.height() != height || m_image.format() != QImage::Format_RGB32)
-        m_image = QImage(width, height, QImage::Format_RGB32);
+    if (m_image.width() != width || m_image.height() != height || m_image.format() != QImage::Format_RGB32) {
+        // The old picture goes first, so the two are never held at once.
+        m_image = QImage();
+        m_image = largePicture(QSize(width, height));
+    }
     if (fill)
         m_image.fill(kEmptyColor);
 }
