@@ -1,5 +1,7 @@
 #include "canvas/canvas_view.h"
 
+#include "canvas/banded_scroll_bar.h"
+
 #include "tile_bank/tile_painter.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@ QScrollBar* makeBar(Qt::Orientation orientation, const char* name, QWidget* pare
     bar->setObjectName(QString::fromUtf8(name));
     bar->setRange(0, 0);
     bar->setSingleStep(1);
+    paintInBands(bar);
     return bar;
 }
 
@@ -49,6 +52,14 @@ void CanvasView::applyViewport(const ViewportLayout& layout) {
         m_VSe1->setPageStep(*layout.vPageStep);
     m_HSe1->setSingleStep(1);
     m_VSe1->setSingleStep(1);
+}
+
+void CanvasView::updatePicture() {
+    QRegion area(rect());
+    for (const QWidget* over : std::initializer_list<const QWidget*>{m_HSe1, m_VSe1, m_soundButton})
+        if (over->isVisibleTo(this))
+            area -= over->geometry();
+    update(area);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {

@@ -26,7 +26,11 @@ public:
     // event); the canvas redraw composes into it.
     QImage& image();
 
-    // The drawing tools' figures, painted over the picture; call update() after changing them. They
+    // Repaints the picture and its figures, not the bars and button over it, which repaint themselves
+    // when they change.
+    void updatePicture();
+
+    // The drawing tools' figures, painted over the picture; call updatePicture() after changing them. They
     // are in picture pixels from the one at the canvas origin, and painted zoomed as the picture is.
     CanvasFigures& figures() { return m_figures; }
     void setZoom(int zoom);

@@ -221,7 +221,7 @@ void Form1::canvasRedraw() {
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
     m_tools->paste().drawOver(picEdit->image());
-    picEdit->update();
+    picEdit->updatePicture();
     statusUpdate();
 }
 

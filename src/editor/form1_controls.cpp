@@ -5,6 +5,7 @@
 #include "canvas/canvas_view.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
+#include "canvas/banded_scroll_bar.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
 #include "terrain_list/terrain_list_view.h"
@@ -64,6 +65,7 @@ void Form1::buildControls() {
     VS1->setObjectName(QStringLiteral("VS1"));
     VS1->setRange(0, 0);
     VS1->setSingleStep(1);
+    paintInBands(VS1);
 
     picGang = new QWidget(this);
     picGang->setObjectName(QStringLiteral("picGang"));

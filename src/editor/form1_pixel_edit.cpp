@@ -83,7 +83,7 @@ PixelEditHost Form1::pixelEditHost() {
             .chooseSecondaryColour = [this](int entry) { setSecondaryColourIndex(entry); },
             .figures = [this]() -> CanvasFigures& { return picEdit->figures(); },
             .canvasPicture = [this]() -> QImage& { return picEdit->image(); },
-            .repaint = [this] { picEdit->update(); },
+            .repaint = [this] { picEdit->updatePicture(); },
             .repaintArea = [this](const QRect& area) { picEdit->update(area); },
             .canvasInput = [this](bool accept) { picEdit->setEnabled(accept); },
             .turn = turn,
@@ -126,7 +126,7 @@ void Form1::penWidthRefresh(int width) {
     frmEditTerran->lnDW->setThickness(width);
     picEdit->figures().ShpDraw.borderThickness = width;
     if (picEdit->figures().ShpDraw.visible)
-        picEdit->update();
+        picEdit->updatePicture();
 }
 
 } // namespace kp
