@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -159,6 +160,38 @@ TEST_F(Form1Import, IntoAnOpenFileNothingIsAskedAndKptoolAgrees) {
     EXPECT_EQ(state().selection.extent, 0) << "only the current terrain stays selected";
     EXPECT_EQ(saved("into.kp"),
               kptool("import", {"--into", QString::fromStdString(base), m_truePicture, m_eightBitPicture}));
+}
+
+// Every title the window takes, in order.
+class ImportTitleRecorder : public QObject {
+public:
+    explicit ImportTitleRecorder(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::WindowTitleChange)
+            titles << m_window.windowTitle();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+TEST_F(Form1Import, TheTitleShowsTheProgressThenTheFileAgainMarkedModified) {
+    start({"kpstudio", QString::fromStdString(fixtureFile())});
+    ASSERT_EQ(m_form->windowTitle(), "fixture.kp[*] - KP Studio");
+    ImportTitleRecorder recorder(*m_form);
+    m_prompts->openAnswers = {{m_truePicture}};
+    click(m_form->cmdAddItem);
+
+    ASSERT_GE(recorder.titles.size(), 3);
+    EXPECT_EQ(recorder.titles.front(), "Analyzing file");
+    EXPECT_TRUE(recorder.titles.contains("Adding tiles 6/6")) << recorder.titles.join(" | ").toStdString();
+    EXPECT_EQ(recorder.titles.back(), "fixture.kp[*] - KP Studio");
+    EXPECT_TRUE(m_form->isWindowModified());
+    EXPECT_EQ(m_form->windowHandle()->title(), "fixture.kp* - KP Studio");
 }
 
 TEST_F(Form1Import, CancellingTheDialogOnlyMarksTheDocumentModified) {

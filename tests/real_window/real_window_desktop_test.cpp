@@ -9,25 +9,27 @@
 #include <QSettings>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace kptest;
 
-void key(const XSession& x, const QString& name) {
+void pressKeys(const XSession& x, const QString& name) {
     xdotool(x, {QStringLiteral("key"), name});
 }
 
 // The ids of the visible windows whose title matches the pattern (a regular expression).
-QStringList windowsNamed(const XSession& x, const QString& pattern) {
+QStringList visibleWindowsNamed(const XSession& x, const QString& pattern) {
     return x
         .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                          QStringLiteral("--name"), pattern})
         .split('\n', Qt::SkipEmptyParts);
 }
 
-bool waitFor(const std::function<bool()>& condition) {
+bool waitUntil(const std::function<bool()>& condition) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
@@ -38,8 +40,8 @@ bool waitFor(const std::function<bool()>& condition) {
     return false;
 }
 
-bool titleShows(const XSession& x, const QString& pattern) {
-    return waitFor([&] { return !windowsNamed(x, pattern).isEmpty(); });
+bool titleMatches(const XSession& x, const QString& pattern) {
+    return waitUntil([&] { return !visibleWindowsNamed(x, pattern).isEmpty(); });
 }
 
 TEST(RealWindowDesktop, TheTitleNamesTheFileAndMarksUnsavedChanges) {
@@ -50,13 +52,13 @@ TEST(RealWindowDesktop, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     const OpenedEditor editor = openFixture(x, dir, "titled.kp", contents);
     ASSERT_TRUE(editor.ready) << "the editor did not show the file";
 
-    EXPECT_TRUE(titleShows(x, QStringLiteral("^titled\\.kp - KP Studio$")));
+    EXPECT_TRUE(titleMatches(x, QStringLiteral("^titled\\.kp - KP Studio$")));
     clickAt(x, buttonAt(editor.window, 1, 1)); // Copy: a change
-    EXPECT_TRUE(titleShows(x, QStringLiteral("^titled\\.kp\\* - KP Studio$")));
-    key(x, QStringLiteral("ctrl+s"));
-    EXPECT_TRUE(titleShows(x, QStringLiteral("^titled\\.kp - KP Studio$")));
+    EXPECT_TRUE(titleMatches(x, QStringLiteral("^titled\\.kp\\* - KP Studio$")));
+    pressKeys(x, QStringLiteral("ctrl+s"));
+    EXPECT_TRUE(titleMatches(x, QStringLiteral("^titled\\.kp - KP Studio$")));
     clickAt(x, buttonAt(editor.window, 0, 0)); // New
-    EXPECT_TRUE(titleShows(x, QStringLiteral("^Untitled - KP Studio$")));
+    EXPECT_TRUE(titleMatches(x, QStringLiteral("^Untitled - KP Studio$")));
 }
 
 TEST(RealWindowDesktop, ClosingTheTilesWindowEndsPaintingSoADragSelectsAgain) {
@@ -72,19 +74,19 @@ TEST(RealWindowDesktop, ClosingTheTilesWindowEndsPaintingSoADragSelectsAgain) {
     ASSERT_FALSE(before.empty());
 
     clickAt(x, buttonAt(w, 4, 3)); // block mode
-    key(x, QStringLiteral("F3"));
+    pressKeys(x, QStringLiteral("F3"));
     const Window tiles = findWindow(x, QStringLiteral("--name"), QStringLiteral("^Tiles$"), QSize(520, 440));
     ASSERT_TRUE(tiles.found) << "F3 did not open the Tiles window";
     QThread::msleep(300);
     clickAt(x, tiles.origin + QPoint(304 + 55, 36 + 12)); // Paint with it
     QThread::msleep(200);
-    key(x, QStringLiteral("F3")); // the window goes, and painting with it
-    ASSERT_TRUE(waitFor([&] { return windowsNamed(x, QStringLiteral("^Tiles$")).isEmpty(); }));
+    pressKeys(x, QStringLiteral("F3")); // the window goes, and painting with it
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowsNamed(x, QStringLiteral("^Tiles$")).isEmpty(); }));
 
     dragAt(x, cellCentre(editor.canvas, 0, 0), cellCentre(editor.canvas, 3, 2));
     QThread::msleep(200);
     EXPECT_EQ(savedBytes(x, save, editor.file), before) << "the drag painted cells";
-    EXPECT_TRUE(titleShows(x, QStringLiteral("^unseen\\.kp - KP Studio$")));
+    EXPECT_TRUE(titleMatches(x, QStringLiteral("^unseen\\.kp - KP Studio$")));
 }
 
 TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
@@ -105,9 +107,9 @@ TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
     xdotool(x, {QStringLiteral("windowsize"), ids[0], QStringLiteral("760"), QStringLiteral("520")});
     xdotool(x, {QStringLiteral("windowmove"), ids[0], QStringLiteral("150"), QStringLiteral("110")});
     ASSERT_TRUE(findWindow(x, QStringLiteral("--class"), QStringLiteral("kpstudio"), QSize(760, 520)).found);
-    key(x, QStringLiteral("ctrl+equal"));
+    pressKeys(x, QStringLiteral("ctrl+equal"));
     const QString settingsFile = x.configHome() + QStringLiteral("/kpstudio/kpstudio.ini");
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         QSettings settings(settingsFile, QSettings::IniFormat);
         return settings.value(QStringLiteral("window/frame")).toRect() == QRect(150, 110, 760, 520) &&
                settings.value(QStringLiteral("view/zoom")).toInt() == 2;
@@ -121,7 +123,7 @@ TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
     EXPECT_EQ(again.origin, QPoint(150, 110));
     const QPoint canvas = again.origin + kCanvasOrigin;
     const kp::Terrain& t = contents.terrains[0];
-    const bool zoomed = waitFor([&] {
+    const bool zoomed = waitUntil([&] {
         const QImage screen = x.screenshot();
         for (int y = 1; y < 3 * 32; y += 7)
             for (int px = 1; px < 4 * 32; px += 9)
