@@ -91,7 +91,8 @@ void Form1::buildControls() {
 void Form1::buildToolButtons() {
     for (const ButtonSpec& entry : kButtons) {
         // Open has the recent files as a drop-down; a click still opens the dialog.
-        auto* button = entry.member == &Form1::cmdOpen ? new MenuPushButton(picTBar) : new QPushButton(picTBar);
+        auto* button =
+            entry.member == &Form1::cmdOpen ? new MenuPushButton(picTBar) : new QPushButton(picTBar);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setToolTip(QString::fromUtf8(entry.tooltip));
         button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(entry.name))));

@@ -91,7 +91,8 @@ void Form1::restoreWindowMemory() {
 void Form1::rememberView() {
     if (!m_memory || !m_remembering)
         return;
-    m_memory->rememberView({m_state.splitterLeft, m_state.zoom, m_state.layers, m_state.pixelEdit.colours.penWidth});
+    m_memory->rememberView(
+        {m_state.splitterLeft, m_state.zoom, m_state.layers, m_state.pixelEdit.colours.penWidth});
 }
 
 void Form1::rememberPlaces() {

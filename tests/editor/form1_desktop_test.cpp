@@ -44,10 +44,10 @@ protected:
     }
     QString status() const { return m_form->staMain->lblStatus->text(); }
     // The title as the window system shows it, the modified mark put in.
-    QString shownTitle() const { return m_form->windowHandle() ? m_form->windowHandle()->title() : QString(); }
-    void selectCells(QPoint from, QPoint to) {
-        drag({centre(from.x(), from.y()), centre(to.x(), to.y())});
+    QString shownTitle() const {
+        return m_form->windowHandle() ? m_form->windowHandle()->title() : QString();
     }
+    void selectCells(QPoint from, QPoint to) { drag({centre(from.x(), from.y()), centre(to.x(), to.y())}); }
 };
 
 // -- "Paint with it" never paints unseen
@@ -72,7 +72,8 @@ TEST_F(DesktopWindow, HidingOrClosingTheTilesWindowEndsTilePainting) {
         ASSERT_TRUE(tiles().painting());
         // While it paints, the window says so and the pointer shows it.
         mouse(QEvent::MouseMove, centre(1, 1), Qt::NoButton, Qt::NoButton);
-        EXPECT_TRUE(status().contains("Painting cells with tile 4 on the ground layer")) << status().toStdString();
+        EXPECT_TRUE(status().contains("Painting cells with tile 4 on the ground layer"))
+            << status().toStdString();
         EXPECT_FALSE(status().contains("selected")) << status().toStdString();
         EXPECT_EQ(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
 
@@ -181,9 +182,10 @@ TEST_F(DesktopWindow, TheSwatchesShowTheOpenedPalettesColoursAtOnce) {
     state().pixelEdit.colours.secondaryIndex = 30;
     // The draw colour's swatch sits in the secondary one's top-left corner: each is read where it shows.
     const auto shown = [this](const QWidget* swatch) {
-        const QImage screen =
-            QGuiApplication::primaryScreen()->grabWindow(m_form->winId()).toImage().convertToFormat(
-                QImage::Format_RGB32);
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(m_form->winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
         const QPoint at = swatch->mapTo(m_form.get(), swatch->rect().bottomRight() - QPoint(2, 2));
         return screen.pixel(at);
     };

@@ -115,10 +115,12 @@ TEST(WindowMemoryFit, APlaceIsUsedOnlyWhenItLiesWhollyOnOneScreen) {
         bool fits;
     };
     const Case cases[] = {
-        {QRect(100, 100, 864, 498), true},   {QRect(1300, 10, 700, 500), true},
-        {QRect(1000, 10, 700, 500), false},  // across the two screens
+        {QRect(100, 100, 864, 498), true},
+        {QRect(1300, 10, 700, 500), true},
+        {QRect(1000, 10, 700, 500), false},   // across the two screens
         {QRect(5000, 5000, 400, 300), false}, // where a screen used to be
-        {QRect(-20, 10, 400, 300), false},    {QRect(0, 0, 1400, 1100), false}, // larger than the screen
+        {QRect(-20, 10, 400, 300), false},
+        {QRect(0, 0, 1400, 1100), false}, // larger than the screen
         {QRect(), false},
     };
     for (const Case& c : cases)

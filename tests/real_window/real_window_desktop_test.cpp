@@ -24,8 +24,8 @@ void pressKeys(const XSession& x, const QString& name) {
 // The ids of the visible windows whose title matches the pattern (a regular expression).
 QStringList visibleWindowsNamed(const XSession& x, const QString& pattern) {
     return x
-        .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), pattern})
+        .run(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
         .split('\n', Qt::SkipEmptyParts);
 }
 
@@ -94,15 +94,17 @@ TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     QTemporaryDir dir;
     const kptest::FileSpec contents = kptest::fixtureSpec();
-    const QString file = QString::fromStdString(writeFixture(dir, "kept.kp", withFixturePalette(brixFile(contents))));
+    const QString file =
+        QString::fromStdString(writeFixture(dir, "kept.kp", withFixturePalette(brixFile(contents))));
 
     // The first run starts as always; the user moves and sizes the window and zooms in.
     const pid_t first = x.launch(QStringLiteral(KPSTUDIO_PATH), {file});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(findEditorWindow(x).found) << "the first start is not the usual size";
-    const QStringList ids = x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                              QStringLiteral("--class"), QStringLiteral("kpstudio")})
-                                .split('\n', Qt::SkipEmptyParts);
+    const QStringList ids =
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--class"), QStringLiteral("kpstudio")})
+            .split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(ids.size(), 1);
     xdotool(x, {QStringLiteral("windowsize"), ids[0], QStringLiteral("760"), QStringLiteral("520")});
     xdotool(x, {QStringLiteral("windowmove"), ids[0], QStringLiteral("150"), QStringLiteral("110")});
@@ -118,7 +120,8 @@ TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
 
     // The next run, over the same settings, comes back there, at that size and zoom.
     ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {file}), 0);
-    const Window again = findWindow(x, QStringLiteral("--class"), QStringLiteral("kpstudio"), QSize(760, 520));
+    const Window again =
+        findWindow(x, QStringLiteral("--class"), QStringLiteral("kpstudio"), QSize(760, 520));
     ASSERT_TRUE(again.found) << "the next run did not take the size it was left at";
     EXPECT_EQ(again.origin, QPoint(150, 110));
     const QPoint canvas = again.origin + kCanvasOrigin;
