@@ -28,6 +28,7 @@ void Form1::connectTiles() {
         canvasCursorUpdate();
         statusUpdate();
     });
+    connect(frmTiles, &TilesWindow::choiceChanged, this, &Form1::statusUpdate);
 }
 
 void Form1::tilesFollowDocument() {

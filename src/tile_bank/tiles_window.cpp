@@ -71,6 +71,7 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     connect(cmdFillCells, &QPushButton::clicked, this, &TilesWindow::fillClicked);
     connect(cmdSelectUses, &QPushButton::clicked, this, [this] { emit selectUsesClicked(m_shiftOnSelect); });
     connect(ckPaintTile, &QCheckBox::toggled, this, &TilesWindow::paintingChanged);
+    connect(OpTileTop, &QRadioButton::toggled, this, &TilesWindow::choiceChanged);
 
     resize(kInitialClientSize);
     layOut();
@@ -112,6 +113,7 @@ void TilesWindow::chooseTile(int tile) {
     }
     picTiles->setChosen(tile);
     picTiles->showTile(tile);
+    emit choiceChanged();
 }
 
 TileLayer TilesWindow::layer() const {

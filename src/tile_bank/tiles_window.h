@@ -61,6 +61,8 @@ signals:
     void tileActivated(int tile);
     // "Paint with it" was ticked or cleared, by the user or by the window closing.
     void paintingChanged(bool on);
+    // Another tile or layer was chosen.
+    void choiceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -101,6 +102,11 @@ TEST_F(DesktopWindow, ThePaintCursorAndTextFollowTheModeAndTheLayer) {
     tiles().ckPaintTile->click();
     EXPECT_TRUE(status().contains("Painting cells with tile 2 on the top layer")) << status().toStdString();
     EXPECT_EQ(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+    // The text follows the choice at once, not only at the pointer's next move.
+    tiles().chooseTile(5);
+    EXPECT_TRUE(status().contains("Painting cells with tile 5 on the top layer")) << status().toStdString();
+    tiles().OpTileGround->click();
+    EXPECT_TRUE(status().contains("Painting cells with tile 5 on the ground layer")) << status().toStdString();
     // Attribute mode does not paint tiles: neither pointer nor text claims it.
     m_form->OpEditAttr->click();
     EXPECT_NE(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
