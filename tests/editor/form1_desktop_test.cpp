@@ -315,6 +315,9 @@ TEST_F(DesktopWindow, PressingEStartsPixelEditingWhereTheEditToggleCould) {
     open();
     EXPECT_EQ(m_form->frmEditTerran->ChEdit->toolTip(), "编辑");
     EXPECT_FALSE(m_form->frmEditTerran->OpPen->isEnabled());
+    // An E typed into a text box is the box's.
+    QTest::keyClick(tiles().spTile, Qt::Key_E);
+    EXPECT_FALSE(state().pixelEditing);
     m_form->picList->setFocus();
     keys(Qt::Key_E);
     EXPECT_TRUE(state().pixelEditing);
