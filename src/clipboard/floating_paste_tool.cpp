@@ -5,24 +5,36 @@
 
 namespace kp {
 
-void FloatingPasteTool::start(CellClip clip, QPoint cell) {
+void FloatingPasteTool::start(CellClip clip, QPoint cell, std::function<void()> cancelled) {
     m_paste = FloatingPaste::of(std::move(clip), cell);
+    m_cancelled = std::move(cancelled);
     m_host.redrawCanvas();
 }
 
 bool FloatingPasteTool::cancel() {
     if (!m_paste)
         return false;
+    // A paste already placed or given up only waits for its release.
+    const bool floating = !m_paste->finished;
     m_paste.reset();
     m_host.redrawCanvas();
+    if (floating)
+        tellCancelled();
     return true;
+}
+
+void FloatingPasteTool::tellCancelled() {
+    const std::function<void()> cancelled = std::move(m_cancelled);
+    m_cancelled = nullptr;
+    if (cancelled)
+        cancelled();
 }
 
 bool FloatingPasteTool::mouse(const CanvasMouseEvent& event) {
     if (!m_paste)
         return false;
     if (!floats()) {
-        m_paste.reset();
+        drop();
         return false;
     }
     const QPoint cell = m_host.mapping().cellAt(event.pos);
@@ -41,9 +53,13 @@ bool FloatingPasteTool::mouse(const CanvasMouseEvent& event) {
     if (event.kind != MouseEventKind::Press)
         return true;
     m_paste->finished = true;
-    if (event.buttons == kLeftButton)
+    if (event.buttons == kLeftButton) {
+        m_cancelled = nullptr;
         place(cell);
+    }
     m_host.redrawCanvas();
+    if (event.buttons != kLeftButton)
+        tellCancelled();
     return true;
 }
 

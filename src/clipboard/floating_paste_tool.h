@@ -27,10 +27,14 @@ public:
           m_blockMode(std::move(blockMode)), m_host(host) {}
 
     const std::optional<FloatingPaste>& paste() const { return m_paste; }
-    // Floats the copy with its top-left cell on cell, and shows it.
-    void start(CellClip clip, QPoint cell);
+    // Floats the copy with its top-left cell on cell, and shows it. cancelled runs when the user gives
+    // the paste up (Esc, or a press of another button than the left), not when it is placed or dropped.
+    void start(CellClip clip, QPoint cell, std::function<void()> cancelled = {});
     // Drops the paste without showing the canvas again.
-    void drop() { m_paste.reset(); }
+    void drop() {
+        m_paste.reset();
+        m_cancelled = nullptr;
+    }
     // Esc: drops the paste and shows the canvas without it; false when there was none.
     bool cancel();
     // True when the paste took the event; the other tools must not see it then.
@@ -41,6 +45,7 @@ public:
 private:
     bool floats() const { return m_blockMode() && m_host.terrain(); }
     void place(QPoint cell);
+    void tellCancelled();
 
     KpDocument& m_doc;
     const TerrainSelection& m_terrains;
@@ -50,6 +55,7 @@ private:
     std::function<bool()> m_blockMode;
     const CanvasToolHost& m_host;
     std::optional<FloatingPaste> m_paste;
+    std::function<void()> m_cancelled;
 };
 
 } // namespace kp

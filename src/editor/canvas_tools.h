@@ -41,10 +41,11 @@ public:
     FloatingPasteTool& paste() { return m_paste; }
     PixelEditTool& pixels() { return m_pixels; }
     PixelEditMode& pixelMode() { return m_pixelMode; }
+    // Block mode's pointer paints cells with the Tiles window's tile instead of selecting them.
+    bool tilePainting() const;
 
 private:
     bool blockMode() const;
-    bool tilePainting() const;
 
     void setDrawingPosition(QPointF pos) override { m_pixels.setDrawingPosition(pos); }
     void pixelEditPress(const CanvasMouseEvent& event) override { m_pixels.press(event); }

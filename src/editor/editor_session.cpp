@@ -89,6 +89,8 @@ void EditorSession::keepRecoveryCopies(const QString& folder) {
 void EditorSession::recoveryCheck() {
     if (m_recovery)
         m_recovery->documentChanged(m_state.doc);
+    for (EditorSessionListener* listener : m_listeners)
+        listener->fileStateChecked();
 }
 
 } // namespace kp

@@ -24,6 +24,9 @@ public:
     // Undo or redo put another version of the document, with its terrain selection, in place; every view
     // must show it. Comes before the documentChanged of the same undo or redo.
     virtual void documentRestored() {}
+    // The document's file or its modified flag may have changed: after every recovery check, so after a
+    // save, a new or read document and every step.
+    virtual void fileStateChecked() {}
 };
 
 // The editor without its window: the state, the undo history with the step scope every command that
@@ -62,7 +65,8 @@ public:
     // Keeps recovery copies of unsaved work in folder (see RecoveryKeeper); without this nothing is kept.
     void keepRecoveryCopies(const QString& folder);
     RecoveryKeeper* recovery() { return m_recovery.get(); }
-    // After anything that may have changed the document or its modified flag, a save included.
+    // After anything that may have changed the document or its modified flag, a save included; the
+    // listeners hear fileStateChecked.
     void recoveryCheck();
 
 private:

@@ -12,11 +12,13 @@
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
 #include "editor/window_layout.h"
+#include "editor/window_memory.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "recovery/recovery_keeper.h"
 #include "terrain_list/terrain_list_view.h"
 #include "tile_bank/tiles_window.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
 
 // The shipped pictures and sounds are compiled into a static library, so they must be registered.
@@ -49,15 +52,23 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
     registerResources();
     setObjectName(QStringLiteral("Form1"));
     m_attributeIcons = QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32);
-    setWindowTitle(QString());
     resize(kInitialWindow);
     buildControls();
     buildCanvasTools();
     connectControls();
     buildShortcuts();
+    titleUpdate();
 }
 
 Form1::~Form1() = default;
+
+void Form1::titleUpdate() {
+    m_caption.follow(m_state.doc);
+}
+
+void Form1::fileStateChecked() {
+    titleUpdate();
+}
 
 void Form1::connectControls() {
     connect(picList, &TerrainListView::pointer, this, &Form1::listPointer);
@@ -65,6 +76,9 @@ void Form1::connectControls() {
     connect(picList, &TerrainListView::resized, this, &Form1::terrainListLayout);
     connect(VS1, &QScrollBar::valueChanged, this, &Form1::terrainListRedraw);
     connect(VS1, &QScrollBar::sliderMoved, this, &Form1::terrainListRedraw);
+    // One terrain a notch, as the scroll bar's arrows move it.
+    connect(picList, &TerrainListView::wheelTurned, this,
+            [this](int notches) { VS1->setValue(VS1->value() - notches * VS1->singleStep()); });
 
     connect(picEdit, &CanvasView::resized, this, [this] {
         viewportUpdate();
@@ -85,6 +99,7 @@ void Form1::connectControls() {
         connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
             m_state.layers.*flag = on;
             canvasRedraw();
+            rememberView();
         });
     }
     connect(m_editModes, &QButtonGroup::idClicked, this, [this](int mode) {
@@ -107,6 +122,7 @@ void Form1::startUp(const QStringList& arguments) {
         CbTerranType->setCurrentIndex(0);
     }
     terrainTypeChosen(0);
+    restoreWindowMemory();
     windowLayout();
     frmAttr->paletteLayoutUpdate();
     terrainListRedraw();
@@ -116,6 +132,7 @@ void Form1::startUp(const QStringList& arguments) {
     // takes the keys, so the arrow keys browse terrains and the shortcuts work from the start.
     activateWindow();
     picList->setFocus();
+    m_remembering = true;
     // A copy brought back from a crash takes the place of the file named on the command line.
     if (offerRecovery())
         return;
@@ -131,8 +148,10 @@ void Form1::OpenKPAction(const QString& path) {
 
 // Opening and dropping a file differ only in the message a failed read shows.
 void Form1::readKpFile(const QString& path, const PromptMessage& failure) {
+    m_caption.setUntitled(false);
     if (kp::readKpFile(toDocumentPath(path), m_state.doc).ok()) {
         m_state.doc.filePath = toDocumentPath(path);
+        m_recent.add(path);
     } else {
         m_state.selection.reset();
         m_prompts->ask(failure);
@@ -226,13 +245,53 @@ void Form1::canvasRedraw() {
 }
 
 void Form1::editModeUpdate() {
+    showEditMode(false);
+}
+
+void Form1::showEditMode(bool keepSelection) {
     const EditMode mode = m_state.editMode;
     frmEditTerran->setVisible(mode == EditMode::Ground || mode == EditMode::Top);
     frmAttr->setVisible(mode == EditMode::Attribute);
     frmBlockEdit->setVisible(mode == EditMode::Block);
-    if (mode == EditMode::Block)
-        m_state.blocks.recreate(currentTerrain(m_state));
+    if (mode == EditMode::Block) {
+        if (keepSelection)
+            m_state.blocks.fitTo(currentTerrain(m_state));
+        else
+            m_state.blocks.recreate(currentTerrain(m_state));
+    }
+    canvasCursorUpdate();
     canvasRedraw();
+}
+
+void Form1::chooseEditMode(EditMode mode, bool keepSelection) {
+    if (m_state.editMode == mode)
+        return;
+    if (QAbstractButton* button = m_editModes->button(int(mode)))
+        button->setChecked(true);
+    m_state.editMode = mode;
+    showEditMode(keepSelection);
+}
+
+void Form1::canvasCursorUpdate() {
+    // Pixel editing shows a cursor of its own (see pixelEditHost).
+    if (m_state.pixelEditing)
+        return;
+    if (m_tools->tilePainting())
+        picEdit->setCursor(Qt::CrossCursor);
+    else
+        picEdit->unsetCursor();
+}
+
+void Form1::showTerrainInList(int terrain) {
+    if (terrain >= 0 && terrain < m_state.doc.terrainCount())
+        VS1->setValue(scrollShowing(VS1->value(), m_state.list.visibleItemCount, terrain));
+}
+
+void Form1::showNewTerrains(int first, int count) {
+    if (count <= 0)
+        return;
+    showTerrainInList(first + count - 1);
+    showTerrainInList(first);
 }
 
 void Form1::listPointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -301,6 +360,7 @@ void Form1::splitterMoved(QMouseEvent* event) {
         return;
     }
     m_state.splitterLeft = movedSplitterLeft(m_state.splitterLeft, x, m_state.splitterGrabOffset, width());
+    rememberView();
     windowLayout();
     terrainListRedraw();
     canvasRedraw();
@@ -309,6 +369,12 @@ void Form1::splitterMoved(QMouseEvent* event) {
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     windowLayout();
+    rememberPlaces();
+}
+
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    rememberPlaces();
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -327,6 +393,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         splitterMoved(static_cast<QMouseEvent*>(event));
     else if (watched == picTBar && event->type() == QEvent::Resize)
         editingAreaLayout();
+    else if (watched == frmTiles && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        rememberPlaces();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,7 +7,9 @@
 #include "clipboard/cell_paste.h"
 #include "clipboard/floating_paste.h"
 #include "editor/editor_session.h"
+#include "editor/recent_files.h"
 #include "editor/sound_player.h"
+#include "editor/window_caption.h"
 #include "editor/window_shortcuts.h"
 #include "prompts/prompts.h"
 #include "terrain_list/list_commands.h"
@@ -25,7 +27,9 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QSettings;
 class QScrollBar;
 
 namespace kp {
@@ -38,6 +42,7 @@ class RecoveryKeeper;
 class StatusBar;
 class TerrainListView;
 class TilesWindow;
+class WindowMemory;
 struct CanvasMouseEvent;
 struct PixelEditHost;
 
@@ -61,6 +66,11 @@ public:
     // start-up (form1_recovery.cpp). Call before startUp; without it nothing is kept.
     void keepRecoveryCopies(const QString& folder) { m_session.keepRecoveryCopies(folder); }
     RecoveryKeeper* recovery() { return m_session.recovery(); }
+    // Keeps the recent files, the windows' sizes and places and the view (splitter, zoom, layer toggles,
+    // pen width) in settings across runs (form1_memory.cpp). Call before startUp; without it nothing
+    // outlives the run, and start-up looks the same every time.
+    void rememberIn(std::unique_ptr<QSettings> settings);
+    const RecentFiles& recentFiles() const { return m_recent; }
 
     EditorState& state() { return m_state; }
     const EditorState& state() const { return m_state; }
@@ -73,6 +83,8 @@ public:
     void viewportUpdate();
     void canvasRedraw();
     void editModeUpdate();
+    // The title follows the document's file and modified flag (see WindowCaption).
+    void titleUpdate();
     // The scroll values and zoom that map canvas positions to the terrain, for every tool.
     CanvasMapping canvasMapping() const;
     void terrainTypeChosen(int entry);
@@ -85,6 +97,9 @@ public:
     void onSaveAs();
     void onListCommand(ListCommand command);
     void onFilesDropped(const QStringList& paths);
+    // A file chosen in the Open button's menu of recent files: opened as Open opens the one chosen.
+    void onOpenRecent(const QString& path);
+    QMenu* recentMenu = nullptr; // cmdOpen's drop-down, filled each time it opens
 
     // Picture import and KP merge (form1_import.cpp): cmdAddItem, cmdAppend and pictures dropped on
     // the list. picBuf is the working canvas that shows the picture being cut.
@@ -187,6 +202,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Offers to save a modified document, and stays open when that is cancelled or fails.
@@ -216,9 +232,18 @@ private:
     // The session's news: the Tiles window follows every change, every view an undo or redo.
     void documentChanged() override;
     void documentRestored() override;
+    void fileStateChecked() override;
 
     // Recovery copies left behind by other editors, offered at start-up (form1_recovery.cpp).
     bool offerRecovery();
+
+    // Recent files and what the windows remember (form1_memory.cpp).
+    void buildRecentMenu();
+    void fillRecentMenu();
+    void restoreWindowMemory();
+    void rememberView();
+    void rememberPlaces();
+    void restoreTilesPlace();
 
     // Block mode and attribute mode (form1_blocks.cpp).
     void connectBlocks();
@@ -228,6 +253,16 @@ private:
     Terrain* currentTerrainForEdit();
     // Chooses block mode when another mode is chosen.
     void chooseBlockMode();
+    // Chooses a mode as its button would; keepSelection leaves a block selection that still fits the
+    // current terrain as it was instead of starting afresh.
+    void chooseEditMode(EditMode mode, bool keepSelection);
+    void showEditMode(bool keepSelection);
+    // The canvas's pointer shows what a press does: paint with a tile, or the usual arrow.
+    void canvasCursorUpdate();
+    // Scrolls the terrain list, where needed, so that the terrain is in view; for new terrains, the run
+    // from first on, as much of it as fits, and its first one always.
+    void showTerrainInList(int terrain);
+    void showNewTerrains(int first, int count);
 
     // The Tiles window (form1_tiles.cpp).
     void connectTiles();
@@ -266,6 +301,12 @@ private:
     WindowShortcuts m_shortcuts;
     std::optional<QPointF> m_pointer; // over the canvas, for the status bar
     std::unique_ptr<CanvasTools> m_tools;
+    WindowCaption m_caption{*this};
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<WindowMemory> m_memory;
+    RecentFiles m_recent;
+    bool m_remembering = false; // from the end of start-up: earlier sizes are not the user's
+    bool m_tilesPlaceRestored = false;
 };
 
 } // namespace kp

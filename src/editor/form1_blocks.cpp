@@ -102,6 +102,7 @@ void Form1::onNewTerrainFromSelection() {
     }
     m_state.doc.modified = true;
     terrainListLayout();
+    showTerrainInList(m_state.doc.terrainCount() - 1);
     terrainListRedraw();
     canvasRedraw();
 }
@@ -171,11 +172,7 @@ void Form1::onAttributeChosen(int value) {
 }
 
 void Form1::chooseBlockMode() {
-    if (m_state.editMode == EditMode::Block)
-        return;
-    OpEditBlock->setChecked(true);
-    m_state.editMode = EditMode::Block;
-    editModeUpdate();
+    chooseEditMode(EditMode::Block, false);
 }
 
 } // namespace kp

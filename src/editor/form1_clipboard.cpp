@@ -101,11 +101,16 @@ void Form1::onPasteCells() {
         showPastedTerrain(pasteAsNewTerrain(m_state.doc, *clip));
         return;
     }
-    chooseBlockMode();
+    // The paste floats in block mode; given up, it leaves the mode and the selection as it found them.
+    const EditMode before = m_state.editMode;
+    chooseEditMode(EditMode::Block, true);
     const CanvasMapping map = canvasMapping();
     const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
     const QPoint cell = picEdit->rect().contains(pointer) ? map.cellAt(pointer) : map.cellAt(QPointF(0, 0));
-    m_tools->paste().start(std::move(*clip), cell);
+    m_tools->paste().start(std::move(*clip), cell, [this, before] {
+        if (m_state.editMode == EditMode::Block && !m_state.pixelEditing)
+            chooseEditMode(before, true);
+    });
 }
 
 void Form1::onPasteAsNewTerrain() {
@@ -135,6 +140,7 @@ void Form1::showPastedTerrain(const PasteResult& result) {
     if (result.placed)
         fittedSelection().select(*result.placed);
     terrainListLayout();
+    showTerrainInList(result.terrain);
     terrainListRedraw();
     viewportUpdate();
     canvasRedraw();

@@ -24,6 +24,7 @@ void Form1::connectCommands() {
         connect(button, &QPushButton::clicked, this, [this, command = command] { onListCommand(command); });
     connect(picList, &TerrainListView::filesDropped, this, &Form1::onFilesDropped);
     connectImport();
+    buildRecentMenu();
 }
 
 void Form1::onNew() {
@@ -32,6 +33,7 @@ void Form1::onNew() {
                             QStringLiteral("Create an empty KP file")))
         return;
     m_state.doc.makeEmpty();
+    m_caption.setUntitled(true);
     m_session.startFreshHistory();
     m_state.selection.reset();
     VS1->setMaximum(0);
@@ -53,12 +55,14 @@ void Form1::onOpen() {
 }
 
 void Form1::onSave() {
-    saveDocument(m_state.doc, m_state.pixelEditing, *m_prompts);
+    if (saveDocument(m_state.doc, m_state.pixelEditing, *m_prompts))
+        m_recent.add(QString::fromStdString(m_state.doc.filePath.string()));
     m_session.recoveryCheck();
 }
 
 void Form1::onSaveAs() {
-    saveDocumentAs(m_state.doc, m_state.pixelEditing, *m_prompts);
+    if (saveDocumentAs(m_state.doc, m_state.pixelEditing, *m_prompts))
+        m_recent.add(QString::fromStdString(m_state.doc.filePath.string()));
     m_session.recoveryCheck();
 }
 
@@ -71,6 +75,7 @@ void Form1::onListCommand(ListCommand command) {
         return m_prompts->ask(question) == PromptAnswer::Yes;
     };
     const DocumentStep step(m_session);
+    const int before = m_state.doc.terrainCount();
     const ListCommandOutcome outcome = runListCommand(command, m_state.doc, m_state.selection,
                                                       {VS1->value(), VS1->pageStep()}, confirmDelete);
     for (int i = 0; i < outcome.beeps; ++i)
@@ -79,6 +84,11 @@ void Form1::onListCommand(ListCommand command) {
         VS1->setValue(*outcome.scrollValue);
     if (outcome.layout)
         terrainListLayout();
+    // A copy goes right after the run it copies.
+    if (command == ListCommand::Copy) {
+        const int copied = m_state.doc.terrainCount() - before;
+        showNewTerrains(m_state.selection.current + copied, copied);
+    }
     terrainListRedraw();
     // Another terrain may now be the current one: its scroll ranges replace the old terrain's.
     if (outcome.currentTerrainMoved)
@@ -103,6 +113,10 @@ void Form1::closeEvent(QCloseEvent* event) {
     const bool mayClose =
         offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, QStringLiteral("Quit"));
     event->setAccepted(mayClose);
+    if (mayClose) {
+        rememberPlaces();
+        rememberView();
+    }
     // Closing keeps nothing: the changes were saved or the user let them go.
     if (mayClose && recovery())
         recovery()->discard();

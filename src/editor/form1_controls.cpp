@@ -6,6 +6,7 @@
 #include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
 #include "canvas/banded_scroll_bar.h"
+#include "editor/menu_push_button.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
 #include "terrain_list/terrain_list_view.h"
@@ -91,7 +92,9 @@ void Form1::buildControls() {
 
 void Form1::buildToolButtons() {
     for (const ButtonSpec& entry : kButtons) {
-        auto* button = new QPushButton(picTBar);
+        // Open has the recent files as a drop-down; a click still opens the dialog.
+        auto* button =
+            entry.member == &Form1::cmdOpen ? new MenuPushButton(picTBar) : new QPushButton(picTBar);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setToolTip(QString::fromUtf8(entry.tooltip));
         button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(entry.name))));
@@ -132,6 +135,8 @@ void Form1::buildToolFrames() {
     CbTerranType = frmBlockEdit->CbTerranType;
     for (const char* name : kTerrainTypeNames)
         CbTerranType->addItem(QString::fromLatin1(name));
+    CbTerranType->setToolTip(tr("The game's terrain type this tileset is made for"));
+    frmBlockEdit->cmdUnsel->setToolTip(tr("Select no cells (Esc)"));
 
     frmAttr->hide();
     frmBlockEdit->hide();

@@ -87,6 +87,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
                                         FileKind::Picture};
         paths = m_prompts->openFiles(request);
     }
+    const int before = m_state.doc.terrainCount();
     if (!paths.isEmpty()) {
         const DocumentStep step(m_session);
         WindowHost host(*this, *m_prompts);
@@ -98,6 +99,7 @@ void Form1::runImport(const QStringList& droppedPaths) {
     setEnabled(true);
     m_state.selection.extent = 0;
     terrainListLayout();
+    showNewTerrains(before, m_state.doc.terrainCount() - before);
     terrainListRedraw();
     // A document that had no terrain now has a current one, with scroll ranges of its own.
     viewportUpdate();
@@ -123,6 +125,7 @@ void Form1::onAppend() {
         return;
     }
     const QString caption = windowTitle();
+    const int before = m_state.doc.terrainCount();
     setEnabled(false);
     const QStringList paths =
         m_prompts->openFiles({QStringLiteral("Combile KP files to this KP"),
@@ -131,6 +134,7 @@ void Form1::onAppend() {
         setWindowTitle(caption);
         setEnabled(true);
         terrainListLayout();
+        showNewTerrains(before, m_state.doc.terrainCount() - before);
         terrainListRedraw();
         viewportUpdate();
         canvasRedraw();

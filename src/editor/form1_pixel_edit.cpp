@@ -12,6 +12,7 @@
 #include "terrain_list/terrain_list_view.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -28,6 +29,12 @@ void Form1::connectPixelEdit() {
             [this](bool on) { m_state.pixelEdit.fillShapes = on; });
     connect(frame, &EditTerranFrame::paletteMouse, this, &Form1::paletteMouse);
     connect(frame, &EditTerranFrame::penWidthChanged, this, &Form1::penWidthRefresh);
+    // E does what a click on the Edit toggle does, wherever the toggle can be clicked.
+    addWindowShortcut(QKeySequence(Qt::Key_E), [this] {
+        QPushButton* edit = frmEditTerran->ChEdit;
+        if (edit->isVisibleTo(this) && edit->isEnabled())
+            edit->click();
+    });
     frame->picPal->setPaletteSource(&m_state.doc.palette());
     frame->picCol->setSource(
         [this] { return paletteColour(m_state.doc.palette(), m_state.pixelEdit.colours.drawIndex); });
@@ -37,6 +44,9 @@ void Form1::connectPixelEdit() {
 
 void Form1::DrawPal() {
     frmEditTerran->picPal->drawPalette(m_state.doc.palette());
+    // The swatches show palette entries: a new palette is new colours in them too.
+    frmEditTerran->picCol->update();
+    frmEditTerran->picFCol->update();
 }
 
 void Form1::onEditClicked(bool checked) {
@@ -127,6 +137,7 @@ void Form1::penWidthRefresh(int width) {
     picEdit->figures().ShpDraw.borderThickness = width;
     if (picEdit->figures().ShpDraw.visible)
         picEdit->updatePicture();
+    rememberView();
 }
 
 } // namespace kp

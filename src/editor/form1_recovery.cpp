@@ -21,6 +21,7 @@ bool Form1::offerRecovery() {
     documentReplaced();
     // Save writes to the original file, and the changes still want saving.
     m_state.doc.modified = true;
+    titleUpdate();
     keeper->writeNow();
     // The old copy goes only once this editor's own copy of the same changes is on the disk.
     auto old = std::make_shared<AbandonedCopy>(std::move(recovered->copy));

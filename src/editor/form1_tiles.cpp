@@ -18,11 +18,17 @@ namespace kp {
 void Form1::connectTiles() {
     frmTiles = new TilesWindow(this);
     frmTiles->setDocument(&m_state.doc);
+    frmTiles->installEventFilter(this);
     addWindowShortcut(QKeySequence(Qt::Key_F3), [this] { toggleTilesWindow(); });
     connect(frmBlockEdit, &BlockEditFrame::tilesClicked, this, &Form1::toggleTilesWindow);
     connect(frmTiles, &TilesWindow::fillClicked, this, &Form1::onFillCells);
     connect(frmTiles, &TilesWindow::selectUsesClicked, this, &Form1::onSelectUses);
     connect(frmTiles, &TilesWindow::tileActivated, this, &Form1::onTileActivated);
+    connect(frmTiles, &TilesWindow::paintingChanged, this, [this] {
+        canvasCursorUpdate();
+        statusUpdate();
+    });
+    connect(frmTiles, &TilesWindow::choiceChanged, this, &Form1::statusUpdate);
 }
 
 void Form1::tilesFollowDocument() {
@@ -36,6 +42,7 @@ void Form1::toggleTilesWindow() {
         return;
     }
     frmTiles->followDocument();
+    restoreTilesPlace();
     frmTiles->open(*this);
 }
 

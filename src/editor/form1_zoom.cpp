@@ -5,7 +5,9 @@
 #include "canvas/canvas_status.h"
 #include "canvas/canvas_view.h"
 #include "editor/form1.h"
+#include "editor/canvas_tools.h"
 #include "editor/status_bar.h"
+#include "tile_bank/tiles_window.h"
 #include "canvas/viewport.h"
 
 #include <QScrollBar>
@@ -38,9 +40,19 @@ void Form1::statusUpdate() {
     const Terrain* terrain = m_state.selection.hasCurrent(m_state.doc)
                                  ? &m_state.doc.terrains[std::size_t(m_state.selection.current)]
                                  : nullptr;
-    const bool blocks = m_state.editMode == EditMode::Block && !m_state.pixelEditing;
-    staMain->showText(canvasStatusText(
-        {m_state.doc, terrain, canvasMapping(), m_pointer, blocks ? &m_state.blocks : nullptr}));
+    // While the pointer paints with a tile, the selection's count would speak of what a drag does not do.
+    const bool tilePainting = m_tools->tilePainting();
+    const bool blocks = m_state.editMode == EditMode::Block && !m_state.pixelEditing && !tilePainting;
+    QString text = canvasStatusText(
+        {m_state.doc, terrain, canvasMapping(), m_pointer, blocks ? &m_state.blocks : nullptr});
+    QString mode;
+    if (tilePainting)
+        mode = TilePaintTool::statusText(TileChoice{frmTiles->layer(), frmTiles->chosenTile()});
+    else if (m_pointer && terrain && drawingWaitsForEdit(m_state.editMode, m_state.pixelEditing))
+        mode = tr("Press E or the Edit button to paint pixels");
+    if (!mode.isEmpty())
+        text = text.isEmpty() ? mode : text + QStringLiteral("    ") + mode;
+    staMain->showText(text);
 }
 
 void Form1::zoomWheel(int steps, QPointF pos) {
@@ -80,6 +92,7 @@ void Form1::setZoom(int zoom, std::optional<QPointF> anchor) {
         v->setValue(newV);
     }
     canvasRedraw();
+    rememberView();
 }
 
 } // namespace kp

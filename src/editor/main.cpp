@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     kp::Form1 window;
     // The window's resources are registered by now.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.kpstudio.KpStudio.svg")));
+    // Beside the file dialogs' folders (QtPrompts), whatever the running program is called.
+    window.rememberIn(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                  QStringLiteral("kpstudio"), QStringLiteral("kpstudio")));
     window.keepRecoveryCopies(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
                               QStringLiteral("/recovery"));
     window.startUp(QApplication::arguments());

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "canvas/canvas_tool_host.h"
+#include "canvas/view_state.h"
 #include "document/document_step.h"
 #include "pixel_edit/pixel_edit_host.h"
 #include "prompts/prompts.h"
 
 namespace kp {
+
+// Ground and top mode draw only once pixel editing is on; until then the tools are greyed out and the
+// window tells how to start.
+inline bool drawingWaitsForEdit(EditMode mode, bool pixelEditing) {
+    return !pixelEditing && (mode == EditMode::Ground || mode == EditMode::Top);
+}
 
 // The rules of pixel editing as a mode: entering it on the current terrain's layer, Apply (one document
 // step that folds the picture back), Cancel (after asking), and undo and redo of the strokes drawn

@@ -108,4 +108,13 @@ ListKeyOutcome selectByKey(TerrainSelection& selection, int visibleItemCount, in
     return other;
 }
 
+int scrollShowing(int scroll, int visibleItemCount, int item) {
+    const int shown = std::max(1, visibleItemCount);
+    if (item < scroll)
+        return item;
+    if (item >= scroll + shown)
+        return item - shown + 1;
+    return scroll;
+}
+
 } // namespace kp

@@ -39,6 +39,11 @@ std::optional<ListScrollRange> layoutTerrainList(ListGeometry& geometry, QSize i
 bool selectByPointer(TerrainSelection& selection, const ListGeometry& geometry, int terrainCount,
                      int firstIndex, qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
+// The list's scroll value (the terrain in the top slot) that brings item into view: scroll itself when
+// the item is already in one of the visible slots, else the one that puts it in the top slot when it lies
+// above them, or in the bottom slot when it lies below.
+int scrollShowing(int scroll, int visibleItemCount, int item);
+
 // What the caller runs after a key press on the list.
 struct ListKeyOutcome {
     bool redraw = false;         // list redraw, viewport update and canvas redraw

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace kp {
 
@@ -63,6 +64,17 @@ void TerrainListView::mousePressEvent(QMouseEvent* event) {
 
 void TerrainListView::mouseMoveEvent(QMouseEvent* event) {
     emit pointer(event->position().y(), event->buttons(), event->modifiers());
+}
+
+void TerrainListView::wheelEvent(QWheelEvent* event) {
+    // Touchpads turn in small steps; they add up to notches of 120 eighths of a degree.
+    constexpr int kNotch = 120;
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / kNotch;
+    m_wheelRest -= notches * kNotch;
+    event->accept();
+    if (notches != 0)
+        emit wheelTurned(notches);
 }
 
 void TerrainListView::keyPressEvent(QKeyEvent* event) {

@@ -27,6 +27,8 @@ signals:
     // A press (buttons include the pressed one) or a move, at the pointer's vertical position.
     void pointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The wheel turned over the list by whole notches; positive away from the user (towards the top).
+    void wheelTurned(int notches);
     void resized();
     // Files dropped from the desktop, as local paths in the order they came; other data is refused.
     void filesDropped(const QStringList& paths);
@@ -36,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -46,6 +49,7 @@ private:
     ListGeometry* m_geometry = nullptr;
     const QScrollBar* m_firstIndex = nullptr;
     QImage m_frame; // reused between paints; holds nothing the next paint needs
+    int m_wheelRest = 0; // eighths of a degree turned short of a whole notch
 };
 
 } // namespace kp

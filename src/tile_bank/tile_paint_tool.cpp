@@ -2,6 +2,12 @@
 
 namespace kp {
 
+QString TilePaintTool::statusText(const TileChoice& choice) {
+    const QString tile = choice.tile == kNoTile ? tr("no tile") : tr("tile %1").arg(choice.tile);
+    return choice.layer == TileLayer::Top ? tr("Painting cells with %1 on the top layer").arg(tile)
+                                          : tr("Painting cells with %1 on the ground layer").arg(tile);
+}
+
 void TilePaintTool::press(const CanvasMouseEvent& event) {
     const QPoint cell = m_host.mapping().cellAt(event.pos);
     const TileChoice choice = m_choice();

@@ -4,6 +4,9 @@
 #include "canvas/mouse_dispatch.h"
 #include "tile_bank/tile_painting.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <functional>
 
 namespace kp {
@@ -17,7 +20,12 @@ struct TileChoice {
 // Block mode's pointer while the Tiles window paints: from the press to the release, one TilePaintStroke
 // with the tile chosen at the press.
 class TilePaintTool {
+    Q_DECLARE_TR_FUNCTIONS(TilePaintTool)
+
 public:
+    // What the status bar says for as long as block mode's pointer paints instead of selecting.
+    static QString statusText(const TileChoice& choice);
+
     // choice: the Tiles window's layer and tile at the moment; modified: the document's flag.
     TilePaintTool(std::function<TileChoice()> choice, bool& modified, const CanvasToolHost& host)
         : m_choice(std::move(choice)), m_modified(modified), m_host(host) {}

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,8 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     });
     connect(cmdFillCells, &QPushButton::clicked, this, &TilesWindow::fillClicked);
     connect(cmdSelectUses, &QPushButton::clicked, this, [this] { emit selectUsesClicked(m_shiftOnSelect); });
+    connect(ckPaintTile, &QCheckBox::toggled, this, &TilesWindow::paintingChanged);
+    connect(OpTileTop, &QRadioButton::toggled, this, &TilesWindow::choiceChanged);
 
     resize(kInitialClientSize);
     layOut();
@@ -110,6 +113,7 @@ void TilesWindow::chooseTile(int tile) {
     }
     picTiles->setChosen(tile);
     picTiles->showTile(tile);
+    emit choiceChanged();
 }
 
 TileLayer TilesWindow::layer() const {
@@ -151,6 +155,13 @@ bool TilesWindow::eventFilter(QObject* watched, QEvent* event) {
 void TilesWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();
+}
+
+void TilesWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A window manager hiding it along with a minimised main window is not the user closing it.
+    if (!event->spontaneous())
+        ckPaintTile->setChecked(false);
 }
 
 void TilesWindow::layOut() {

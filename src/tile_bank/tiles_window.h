@@ -41,6 +41,8 @@ public:
     // Shows the window with the keyboard in the tile number; the first time at its initial size, beside
     // the main window.
     void open(const QWidget& mainWindow);
+    // The window has a place already (the one it had in the last run): open() keeps it.
+    void keepPlace() { m_placed = true; }
 
     QSpinBox* spTile = nullptr;
     QRadioButton* OpTileGround = nullptr;
@@ -57,10 +59,17 @@ signals:
     void selectUsesClicked(bool add);
     // A double click on a tile's slot, after choosing it.
     void tileActivated(int tile);
+    // "Paint with it" was ticked or cleared, by the user or by the window closing.
+    void paintingChanged(bool on);
+    // Another tile or layer was chosen.
+    void choiceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Painting with the tile ends when the window closes or hides: no stroke paints while the box that
+    // turns it on is out of sight.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void layOut();

@@ -47,7 +47,7 @@ struct PasteToolCase {
     std::vector<PasteToolEvent> events;
     // Which events the paste took ('T') or let pass ('-'), the steps, the redraws of the canvas (the
     // start's included) and of the list, the paste afterwards, whether it is drawn over the canvas, the
-    // terrain's attributes and the cell selection.
+    // terrain's attributes, the cell selection and how often the paste told it was given up.
     const char* expected;
 };
 
@@ -96,7 +96,8 @@ TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
                                   .redrawList = [&] { ++listRedraws; }};
     kp::FloatingPasteTool tool(
         m_doc, m_terrains, m_blocks, m_steps, m_prompts, [&] { return c.blockMode; }, host);
-    tool.start(m_clip, QPoint(0, 0));
+    int givenUp = 0;
+    tool.start(m_clip, QPoint(0, 0), [&] { ++givenUp; });
 
     std::string taken;
     for (const PasteToolEvent& e : c.events)
@@ -110,7 +111,7 @@ TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
                             std::to_string(canvasRedraws) + " list " + std::to_string(listRedraws) +
                             " | paste " + pasteState(tool) + (canvas == blank ? "" : " drawn") +
                             " | attributes " + kptest::attributeRows(m_doc.terrains[0]) + " | selection " +
-                            kptest::maskRows(m_blocks.mask());
+                            kptest::maskRows(m_blocks.mask()) + " | given up " + std::to_string(givenUp);
     EXPECT_EQ(got, c.expected);
     EXPECT_TRUE(m_prompts.shown.isEmpty());
 }
@@ -120,36 +121,70 @@ const PasteToolCase kPasteToolCases[] = {
      {0, 0, 1},
      true,
      {pasteToolMove({10, 10}), pasteToolMove({40, 10}), pasteToolMove({50, 20}), pasteToolMove({40, 40})},
-     "taken TTTT | steps  | canvas 3 list 0 | paste at 1,1 drawn | attributes 0000/0000 | selection none"},
+     "taken TTTT | steps  | canvas 3 list 0 | paste at 1,1 drawn | attributes 0000/0000 | selection none | "
+     "given up 0"},
     // At 2x with the view scrolled one step right: canvas x 100 is zoomed pixel 132, terrain pixel 66.
     {"theCellComesThroughTheCanvasMapping",
      {1, 0, 2},
      true,
      {pasteToolMove({100, 40})},
-     "taken T | steps  | canvas 2 list 0 | paste at 2,0 drawn | attributes 0000/0000 | selection none"},
+     "taken T | steps  | canvas 2 list 0 | paste at 2,0 drawn | attributes 0000/0000 | selection none | "
+     "given up 0"},
     {"aLeftPressPlacesItAsOneStepAndItsReleaseIsThePastes",
      {0, 0, 1},
      true,
      {pasteToolMove({40, 8}), pasteToolPress(kp::kLeftButton, {40, 8}),
       pasteToolRelease(kp::kLeftButton, {40, 8}), pasteToolMove({70, 8})},
-     "taken TTT- | steps be | canvas 3 list 1 | paste none | attributes 0900/0000 | selection .#../...."},
+     "taken TTT- | steps be | canvas 3 list 1 | paste none | attributes 0900/0000 | selection .#../.... | "
+     "given up 0"},
     {"aPlacedPasteWaitsForItsReleaseAndIsNoLongerDrawn",
      {0, 0, 1},
      true,
      {pasteToolPress(kp::kLeftButton, {8, 40}), pasteToolMove({70, 8})},
-     "taken TT | steps be | canvas 2 list 1 | paste finished | attributes 0000/9000 | selection ..../#..."},
+     "taken TT | steps be | canvas 2 list 1 | paste finished | attributes 0000/9000 | selection ..../#... | "
+     "given up 0"},
     {"anyOtherPressDropsItWithoutAStep",
      {0, 0, 1},
      true,
      {pasteToolPress(kp::kRightButton, {40, 8}), pasteToolRelease(kp::kRightButton, {40, 8}),
       pasteToolMove({70, 8})},
-     "taken TT- | steps  | canvas 2 list 0 | paste none | attributes 0000/0000 | selection none"},
+     "taken TT- | steps  | canvas 2 list 0 | paste none | attributes 0000/0000 | selection none | given up "
+     "1"},
     {"outOfBlockModeTheNextEventDropsItAndGoesOn",
      {0, 0, 1},
      false,
      {pasteToolPress(kp::kLeftButton, {40, 8}), pasteToolRelease(kp::kLeftButton, {40, 8})},
-     "taken -- | steps  | canvas 1 list 0 | paste none | attributes 0000/0000 | selection none"},
+     "taken -- | steps  | canvas 1 list 0 | paste none | attributes 0000/0000 | selection none | given up 0"},
 };
+
+// Esc gives a floating paste up; a paste placed or dropped was not given up.
+TEST_F(FloatingPasteToolTest, OnlyAPasteGivenUpSaysSo) {
+    const kp::CanvasToolHost host{.mapping =
+                                      [] {
+                                          return kp::CanvasMapping{0, 0, 1};
+                                      },
+                                  .terrain = [&] { return &m_doc.terrains[0]; },
+                                  .redrawCanvas = [] {},
+                                  .redrawList = [] {}};
+    kp::FloatingPasteTool tool(
+        m_doc, m_terrains, m_blocks, m_steps, m_prompts, [] { return true; }, host);
+    std::string told;
+    const auto start = [&](char name) { tool.start(m_clip, QPoint(0, 0), [&told, name] { told += name; }); };
+
+    start('a');
+    EXPECT_TRUE(tool.cancel());
+    EXPECT_FALSE(tool.cancel()) << "nothing left to cancel";
+    start('b');
+    tool.drop();
+    EXPECT_FALSE(tool.cancel());
+    start('c');
+    tool.mouse({kp::MouseEventKind::Press, kp::kLeftButton, false, {8, 8}});
+    EXPECT_TRUE(tool.cancel()) << "the placed paste still waited for its release";
+    start('d');
+    tool.start(m_clip, QPoint(1, 0)); // a new paste replaces the old, which says nothing
+    tool.cancel();
+    EXPECT_EQ(told, "a");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, FloatingPasteToolTest, ::testing::ValuesIn(kPasteToolCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -67,8 +68,9 @@ protected:
         EXPECT_EQ(std::system(line.toLocal8Bit().constData()), 0) << line.toStdString();
         return kptest::fileBytes(out);
     }
-    void expectWindowBackToNormal(const QString& caption) {
-        EXPECT_EQ(m_form->windowTitle(), caption);
+    // The progress shown in the caption gives way to the title of the document as it now is.
+    void expectWindowBackToNormal(const QString& title) {
+        EXPECT_EQ(m_form->windowTitle(), title);
         EXPECT_TRUE(m_form->isEnabled());
         EXPECT_FALSE(m_form->picBuf->isVisible());
     }
@@ -78,7 +80,6 @@ protected:
 
 TEST_F(Form1Import, AddItemBuildsANewFileFromAPicture) {
     start();
-    m_form->setWindowTitle("caption");
     m_prompts->openAnswers = {{m_truePicture}};
     click(m_form->cmdAddItem);
 
@@ -99,7 +100,7 @@ TEST_F(Form1Import, AddItemBuildsANewFileFromAPicture) {
     EXPECT_EQ(state().doc.palette(), kp::LoadBuiltInPalette(kp::BuiltInPalette::Std));
     EXPECT_TRUE(state().doc.modified);
     EXPECT_FALSE(state().doc.loaded);
-    expectWindowBackToNormal("caption");
+    expectWindowBackToNormal("Untitled[*] - KP Studio");
     EXPECT_NE(m_form->picEdit->image().pixel(5, 5), qRgb(88, 0, 0)) << "the new terrain is on the canvas";
 
     EXPECT_EQ(saved("new.kp"), kptool("import", {m_truePicture}));
@@ -161,13 +162,45 @@ TEST_F(Form1Import, IntoAnOpenFileNothingIsAskedAndKptoolAgrees) {
               kptool("import", {"--into", QString::fromStdString(base), m_truePicture, m_eightBitPicture}));
 }
 
+// Every title the window takes, in order.
+class ImportTitleRecorder : public QObject {
+public:
+    explicit ImportTitleRecorder(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::WindowTitleChange)
+            titles << m_window.windowTitle();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+TEST_F(Form1Import, TheTitleShowsTheProgressThenTheFileAgainMarkedModified) {
+    start({"kpstudio", QString::fromStdString(fixtureFile())});
+    ASSERT_EQ(m_form->windowTitle(), "fixture.kp[*] - KP Studio");
+    ImportTitleRecorder recorder(*m_form);
+    m_prompts->openAnswers = {{m_truePicture}};
+    click(m_form->cmdAddItem);
+
+    ASSERT_GE(recorder.titles.size(), 3);
+    EXPECT_EQ(recorder.titles.front(), "Analyzing file");
+    EXPECT_TRUE(recorder.titles.contains("Adding tiles 6/6")) << recorder.titles.join(" | ").toStdString();
+    EXPECT_EQ(recorder.titles.back(), "fixture.kp[*] - KP Studio");
+    EXPECT_TRUE(m_form->isWindowModified());
+    EXPECT_EQ(m_form->windowHandle()->title(), "fixture.kp* - KP Studio");
+}
+
 TEST_F(Form1Import, CancellingTheDialogOnlyMarksTheDocumentModified) {
     start();
     click(m_form->cmdAddItem);
     EXPECT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(state().doc.terrainCount(), 0);
     EXPECT_TRUE(state().doc.modified);
-    expectWindowBackToNormal("");
+    expectWindowBackToNormal("Untitled[*] - KP Studio");
 }
 
 TEST_F(Form1Import, ADroppedPictureIsImportedWithoutTheDialog) {
@@ -215,7 +248,7 @@ TEST_F(Form1Import, MergeCancelledChangesNothing) {
     EXPECT_EQ(state().doc.terrainCount(), 3);
     EXPECT_EQ(state().doc.tiles.size(), tiles);
     EXPECT_FALSE(state().doc.modified);
-    expectWindowBackToNormal("");
+    expectWindowBackToNormal("fixture.kp[*] - KP Studio");
 }
 
 TEST_F(Form1Import, MergeStopsWithoutAChangeOnceTheWindowHasClosed) {
@@ -239,7 +272,6 @@ TEST_F(Form1Import, MergeStopsAtTheFirstFailureKeepingWhatWasMerged) {
     const QString broken =
         QString::fromStdString(kptest::writeFixture(m_dir, "broken.kp", {'K', 'T', 'P', '1'}));
     start({"kpstudio", base});
-    m_form->setWindowTitle("caption");
     m_prompts->openAnswers = {{first, broken, base}};
     click(m_form->cmdAppend);
 
@@ -250,7 +282,7 @@ TEST_F(Form1Import, MergeStopsAtTheFirstFailureKeepingWhatWasMerged) {
     EXPECT_EQ(failed.icon, kp::PromptIcon::Error);
     EXPECT_TRUE(failed.text.startsWith("broken.kp: ")) << failed.text.toStdString();
     EXPECT_EQ(state().doc.terrainCount(), 6) << "the first file merged, the third not read";
-    expectWindowBackToNormal("caption");
+    expectWindowBackToNormal("fixture.kp[*] - KP Studio");
     EXPECT_EQ(saved("merged.kp"), kptool("merge", {base, first}));
 }
 

@@ -22,7 +22,7 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     // The first size counts the frame; the places below are for an 864 x 498 client area.
     EXPECT_EQ(f.frameGeometry().size(), QSize(864, 498));
     f.resize(864, 498);
-    EXPECT_TRUE(f.windowTitle().isEmpty());
+    EXPECT_EQ(f.windowTitle(), "KP Studio");
     EXPECT_EQ(f.state().doc.terrainCount(), 0);
     EXPECT_EQ(f.state().doc.terrainType, 0);
     EXPECT_FALSE(f.state().doc.modified);

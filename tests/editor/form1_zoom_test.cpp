@@ -353,10 +353,14 @@ TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
         {4, {600, 10}, ""}, // past the terrain's right edge
         {2, {255, 191}, "Cell 3, 2  Pixel 127, 95  Ground 3  Top none  Attribute 0"},
     };
+    // In ground mode, before pixel editing is on, the pointer over the canvas also says how to start it.
+    const QString hint = QStringLiteral("Press E or the Edit button to paint pixels");
     for (const auto& c : cases) {
         m_form->setZoom(c.zoom);
         mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, c.at);
-        EXPECT_EQ(bar.lblStatus->text(), QString::fromLatin1(c.text)) << c.zoom << "x at " << c.at.x();
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(bar.lblStatus->text(), text.isEmpty() ? hint : text + QStringLiteral("    ") + hint)
+            << c.zoom << "x at " << c.at.x();
         EXPECT_EQ(bar.cbZoom->currentText(), QStringLiteral("%1%").arg(c.zoom * 100));
     }
     QEvent leave(QEvent::Leave);
