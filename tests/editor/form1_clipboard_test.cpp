@@ -23,12 +23,8 @@ protected:
     void SetUp() override {
         Form1Test::SetUp();
         QGuiApplication::clipboard()->clear();
-        const std::string path = fixtureFile();
-        start({QStringLiteral("kpstudio"), QString::fromStdString(path)});
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        startOnFixture();
     }
-    kp::EditorState& state() { return m_form->state(); }
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
     // Ctrl (or Ctrl and Shift) goes down first, then the key, to whatever has the focus.

@@ -31,12 +31,7 @@ using kptest::centre;
 
 class DesktopWindow : public kptest::Form1Test {
 protected:
-    void open() {
-        start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-    kp::EditorState& state() { return m_form->state(); }
+    void open() { startOnFixture(); }
     kp::TilesWindow& tiles() { return *m_form->frmTiles; }
 
     void keys(int key, Qt::KeyboardModifiers modifiers = {}) {

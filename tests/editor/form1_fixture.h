@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,16 @@ protected:
         m_form->startUp(args);
         QApplication::processEvents();
     }
+
+    // Starts on the fixture file with the window active; returns the file's path.
+    std::string startOnFixture() {
+        const std::string path = fixtureFile();
+        start({QStringLiteral("kpstudio"), QString::fromStdString(path)});
+        m_form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        return path;
+    }
+    kp::EditorState& state() { return m_form->state(); }
 
     std::string fixtureFile(std::uint32_t word = 0) {
         m_contents = kptest::fixtureSpec(word);

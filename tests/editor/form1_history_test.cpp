@@ -21,13 +21,7 @@ using kptest::centre;
 
 class Form1History : public kptest::Form1Test {
 protected:
-    void open() {
-        m_path = fixtureFile();
-        start({QStringLiteral("kpstudio"), QString::fromStdString(m_path)});
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-    kp::EditorState& state() { return m_form->state(); }
+    void open() { m_path = startOnFixture(); }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // The keys go to whatever has the focus, as they would when typed.

@@ -24,12 +24,7 @@ using kptest::centre;
 
 class Form1Tiles : public kptest::Form1Test {
 protected:
-    void open() {
-        start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-    kp::EditorState& state() { return m_form->state(); }
+    void open() { startOnFixture(); }
     kp::TilesWindow& tiles() { return *m_form->frmTiles; }
     kp::Terrain& terrain(int k) { return state().doc.terrains[std::size_t(k)]; }
 
