@@ -3,6 +3,7 @@
 #include "canvas/block_selection.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/mouse_dispatch.h"
+#include "clipboard/clip_transform.h"
 #include "clipboard/floating_paste.h"
 #include "document/document_step.h"
 #include "document/kp_document.h"
@@ -14,9 +15,10 @@
 namespace kp {
 
 // The paste that floats under the pointer until it is placed. It follows the pointer over the canvas;
-// a left press pastes it into the current terrain as one step and selects the cells it placed, any other
-// press drops it, and the release after that press is the paste's too. It floats only in block mode over
-// a terrain: anywhere else the next event drops it and goes on to the other tools.
+// a left press pastes it into the current terrain as one step (emptying first, in that step, the cells it
+// was lifted from) and selects the cells it placed, any other press drops it, and the release after that
+// press is the paste's too. It floats only in block mode over a terrain: anywhere else the next event drops
+// it and goes on to the other tools.
 class FloatingPasteTool {
 public:
     // blockMode: the canvas is in block mode and no pixels are being edited.
@@ -29,6 +31,10 @@ public:
     const std::optional<FloatingPaste>& paste() const { return m_paste; }
     // Floats the copy with its top-left cell on cell, and shows it.
     void start(CellClip clip, QPoint cell);
+    // Floats cells lifted out of a terrain (see LiftedCells), and shows them.
+    void lift(CellClip clip, QPoint cell, LiftedCells from);
+    // Transforms the floating copy where it floats, and shows it; false when none floats.
+    bool transform(CellTransform transform);
     // Drops the paste without showing the canvas again.
     void drop() { m_paste.reset(); }
     // Esc: drops the paste and shows the canvas without it; false when there was none.

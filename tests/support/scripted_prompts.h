@@ -14,9 +14,10 @@ namespace kptest {
 class ScriptedPrompts final : public kp::Prompts {
 public:
     struct Shown {
-        QString kind; // "ask", "open", "save", "beep" or "palette"
+        QString kind; // "ask", "open", "save", "beep", "palette" or "size"
         kp::PromptMessage message;
         kp::FileDialogRequest dialog;
+        kp::TerrainSize size; // what the size dialog started from
     };
 
     QList<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
@@ -24,6 +25,8 @@ public:
     QList<QString> saveAnswers;      // for saveFile(); cancelled when empty
     // for choosePalette(): the palette OK gives, or nothing when the dialog is closed; closed when empty
     QList<std::optional<kp::Palette>> paletteAnswers;
+    // for askTerrainSize(): the size OK gives, or nothing when cancelled; cancelled when empty
+    QList<std::optional<kp::TerrainSize>> sizeAnswers;
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
@@ -46,6 +49,10 @@ public:
         if (!paletteAnswers.isEmpty())
             if (const std::optional<kp::Palette> chosen = paletteAnswers.takeFirst())
                 palette = *chosen;
+    }
+    std::optional<kp::TerrainSize> askTerrainSize(const kp::TerrainSize& current) override {
+        shown.push_back({QStringLiteral("size"), {}, {}, current});
+        return sizeAnswers.isEmpty() ? std::nullopt : sizeAnswers.takeFirst();
     }
 };
 
