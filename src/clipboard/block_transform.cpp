@@ -19,7 +19,7 @@ BlockTransformResult transformInBlockMode(CellTransform transform, FloatingPaste
     if (const auto& mask = blocks.mask(); mask && mask->boundingRect()) {
         const CellRect rect = *mask->boundingRect();
         if (std::optional<CellClip> clip = copyCells(doc, terrain, *mask)) {
-            LiftedCells from{terrains.current, *mask};
+            LiftedCells from{terrains.current, *mask, terrain.ground.block()};
             blocks.deselect();
             paste.lift(transformClip(*clip, transform), QPoint(rect.left, rect.top), std::move(from));
             return BlockTransformResult::SelectionLifted;

@@ -18,6 +18,9 @@ namespace kp {
 struct LiftedCells {
     int terrain = -1;
     SelectionMask cells{0, 0}; // the terrain's size
+    // The terrain's ground layer as it was lifted from, so that a terrain moved, deleted or changed in
+    // the meantime is not emptied by mistake (see SharedVector::block).
+    const void* ground = nullptr;
 };
 
 struct FloatingPaste {

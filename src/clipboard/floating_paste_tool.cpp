@@ -1,10 +1,29 @@
 #include "clipboard/floating_paste_tool.h"
 
 #include "canvas/cell_commands.h"
+
 #include "clipboard/cell_paste.h"
 #include "clipboard/paste_source.h"
+#include <utility>
 
 namespace kp {
+
+namespace {
+
+// The terrain the cells were lifted from: at its old index when it is still there, else wherever it
+// went (a copy of a terrain shares its layers, so the old index is tried first).
+Terrain* liftedFrom(KpDocument& doc, const LiftedCells& lifted) {
+    const auto same = [&](const Terrain& t) { return t.ground.block() == lifted.ground; };
+    if (lifted.terrain >= 0 && lifted.terrain < doc.terrainCount() &&
+        same(std::as_const(doc.terrains)[std::size_t(lifted.terrain)]))
+        return &doc.terrains[std::size_t(lifted.terrain)];
+    for (std::size_t t = 0; t < doc.terrains.size(); ++t)
+        if (same(std::as_const(doc.terrains)[t]))
+            return &doc.terrains[t];
+    return nullptr;
+}
+
+} // namespace
 
 void FloatingPasteTool::start(CellClip clip, QPoint cell) {
     m_paste = FloatingPaste::of(std::move(clip), cell);
@@ -72,9 +91,9 @@ void FloatingPasteTool::place(QPoint cell) {
         // them where they were.
         KpDocument work = m_doc;
         bool emptied = false;
-        if (const auto& lifted = m_paste->lifted;
-            lifted && lifted->terrain >= 0 && lifted->terrain < work.terrainCount())
-            emptied = deleteSelectedCells(work.terrains[std::size_t(lifted->terrain)], lifted->cells);
+        if (const auto& lifted = m_paste->lifted)
+            if (Terrain* from = liftedFrom(work, *lifted))
+                emptied = deleteSelectedCells(*from, lifted->cells);
         result = pasteCells(work, m_terrains.current, m_paste->clip, cell);
         if (result.status == PasteStatus::Placed ||
             (emptied && result.status == PasteStatus::NothingPlaced)) {

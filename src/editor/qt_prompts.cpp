@@ -1,7 +1,7 @@
 #include "editor/qt_prompts.h"
 
-#include "editor/recent_folders.h"
 #include "import_export/form2.h"
+#include "editor/recent_folders.h"
 #include "terrain_list/terrain_size_dialog.h"
 
 #include <QApplication>

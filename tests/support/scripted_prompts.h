@@ -30,22 +30,22 @@ public:
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
-        shown.push_back({QStringLiteral("ask"), message, {}});
+        shown.push_back({QStringLiteral("ask"), message, {}, {}});
         if (!answers.isEmpty())
             return answers.takeFirst();
         return message.buttons == kp::PromptButtons::Ok ? kp::PromptAnswer::Ok : kp::PromptAnswer::Cancel;
     }
     QStringList openFiles(const kp::FileDialogRequest& request) override {
-        shown.push_back({QStringLiteral("open"), {}, request});
+        shown.push_back({QStringLiteral("open"), {}, request, {}});
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
     QString saveFile(const kp::FileDialogRequest& request) override {
-        shown.push_back({QStringLiteral("save"), {}, request});
+        shown.push_back({QStringLiteral("save"), {}, request, {}});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}, {}}); }
     void choosePalette(kp::Palette& palette) override {
-        shown.push_back({QStringLiteral("palette"), {}, {}});
+        shown.push_back({QStringLiteral("palette"), {}, {}, {}});
         if (!paletteAnswers.isEmpty())
             if (const std::optional<kp::Palette> chosen = paletteAnswers.takeFirst())
                 palette = *chosen;
