@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace kp {
@@ -50,6 +52,44 @@ std::vector<T> moved(const std::vector<T>& cells, int width, int height, CellTra
     return out;
 }
 
+// Transposes 8 x 8 bytes held as eight words, word k holding row k with column m in byte m (bits
+// 8m ... 8m + 7): the 2 x 2, then the 4 x 4 blocks are transposed, then the two halves swap.
+void transpose8(std::uint64_t x[8]) {
+    const auto swap = [&](int a, int b, int shift, std::uint64_t mask) {
+        const std::uint64_t t = ((x[a] >> shift) ^ x[b]) & mask;
+        x[b] ^= t;
+        x[a] ^= t << shift;
+    };
+    for (int r : {0, 2, 4, 6})
+        swap(r, r + 1, 8, 0x00FF00FF00FF00FFull);
+    for (int r : {0, 1, 4, 5})
+        swap(r, r + 2, 16, 0x0000FFFF0000FFFFull);
+    for (int r : {0, 1, 2, 3})
+        swap(r, r + 4, 32, 0x00000000FFFFFFFFull);
+}
+
+// A quarter turn of the stored rows, eight by eight bytes at a time. With T the transposed tile,
+// clockwise row r is row r of T from right to left, and counter-clockwise row r is row 31 - r of T.
+void quarterTurn(const std::uint8_t* in, std::uint8_t* out, bool clockwise) {
+    static_assert(std::endian::native == std::endian::little, "a word's byte m is column m");
+    constexpr int n = kTileSide;
+    for (int bi = 0; bi < 4; ++bi)
+        for (int bj = 0; bj < 4; ++bj) {
+            std::uint64_t x[8];
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(&x[k], in + (8 * bi + k) * n + 8 * bj, 8);
+            transpose8(x); // x[k] is row 8 bj + k of T, columns 8 bi ... 8 bi + 7
+            for (int k = 0; k < 8; ++k) {
+                if (clockwise) {
+                    const std::uint64_t reversed = __builtin_bswap64(x[k]);
+                    std::memcpy(out + (8 * bj + k) * n + 8 * (3 - bi), &reversed, 8);
+                } else {
+                    std::memcpy(out + (8 * (3 - bj) + 7 - k) * n + 8 * bi, &x[k], 8);
+                }
+            }
+        }
+}
+
 bool isTile(std::int32_t count, TileRef ref) {
     return ref >= 0 && ref < count;
 }
@@ -91,7 +131,8 @@ Tile transformTile(const Tile& tile, CellTransform transform, bool topDown) {
     Tile out;
     const std::uint8_t* in = tile.data();
     std::uint8_t* o = out.data();
-    switch (storedTransform(transform, topDown)) {
+    const CellTransform stored = storedTransform(transform, topDown);
+    switch (stored) {
     case CellTransform::FlipHorizontal:
         for (int r = 0; r < n; ++r)
             std::reverse_copy(in + r * n, in + r * n + n, o + r * n);
@@ -104,16 +145,8 @@ Tile transformTile(const Tile& tile, CellTransform transform, bool topDown) {
         std::reverse_copy(in, in + kTileBytes, o);
         break;
     case CellTransform::RotateClockwise:
-        // Row r of the result is column r of the source read from the bottom up.
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-                o[r * n + c] = in[(n - 1 - c) * n + r];
-        break;
     case CellTransform::RotateCounterClockwise:
-        // Row r of the result is column n - 1 - r of the source read from the top down.
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-                o[r * n + c] = in[c * n + (n - 1 - r)];
+        quarterTurn(in, o, stored == CellTransform::RotateClockwise);
         break;
     }
     return out;
@@ -190,7 +223,7 @@ TransformResult transformTerrain(KpDocument& doc, int index, CellTransform trans
     doc.terrains[std::size_t(index)] = std::move(result);
     compactTileBank(doc.tiles, doc.terrains);
     const std::int32_t first = doc.tileCount();
-    doc.tiles.append(added.tiles().data(), added.size());
+    doc.tiles.append(added.tiles());
     Terrain& placed = doc.terrains[std::size_t(index)];
     std::vector<TileRef>& newGround = placed.ground.edit();
     std::vector<TileRef>& newTop = placed.top.edit();

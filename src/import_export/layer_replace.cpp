@@ -108,7 +108,7 @@ ReplaceResult replaceLayerCells(KpDocument& doc, int terrain, std::span<const st
         out[f.cell] = f.fold == Fold::Existing ? TileRef(f.tile) : kNoTile;
     compactTileBank(doc.tiles, doc.terrains);
     const std::int32_t first = doc.tileCount();
-    doc.tiles.append(added.tiles().data(), added.size());
+    doc.tiles.append(added.tiles());
     for (const CellFold& f : folds)
         if (f.fold == Fold::New)
             out[f.cell] = TileRef(first + f.tile);
