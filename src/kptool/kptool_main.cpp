@@ -5,6 +5,7 @@
 #include "kptool/kptool_commands.h"
 #include "document/large_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -92,10 +93,14 @@ std::string usageText() {
         first = false;
     }
     text += "       kptool --help | --version\n\n";
+    // The help texts start in one column, a blank after the longest name.
+    std::size_t column = 11;
+    for (const Command& c : kCommands)
+        column = std::max(column, std::strlen(c.name) + 3);
     for (const Command& c : kCommands) {
         std::string name = std::string("  ") + c.name;
-        name.resize(11, ' ');
-        text += name + indented(c.help, 11) + '\n';
+        name.resize(column, ' ');
+        text += name + indented(c.help, column) + '\n';
     }
     return text;
 }
