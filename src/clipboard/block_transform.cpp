@@ -12,6 +12,9 @@ BlockTransformResult transformInBlockMode(CellTransform transform, FloatingPaste
                                           StepScope& steps, Prompts& prompts) {
     if (paste.transform(transform))
         return BlockTransformResult::PasteTransformed;
+    // A paste placed or dropped by a press whose release has not come yet: the keys wait for it.
+    if (paste.paste())
+        return BlockTransformResult::Nothing;
     if (!terrains.hasCurrent(doc))
         return BlockTransformResult::Nothing;
     const Terrain& terrain = doc.terrains[std::size_t(terrains.current)];

@@ -182,6 +182,53 @@ TEST_F(BlockTransformTest, AFloatingPasteTurnsWhereItFloatsAndEachTurnAddsToTheL
     EXPECT_EQ(kptest::attributeRows(m_doc.terrains[0]), "923/856");
 }
 
+// Each transform on a floating 2 x 1 copy (a cell with an asymmetric tile p, and one with the
+// document's one-colour tile on the ground and an asymmetric q on top), placed at cell (0, 0): the
+// saved file against the rule (s found in the bank, p and q turned and appended in visiting order).
+TEST_F(BlockTransformTest, EachTransformOfAFloatingPasteSavesAsTheRuleGives) {
+    const kp::Tile p = kptest::patternTile(5), q = kptest::patternTile(6);
+    kp::CellClip clip;
+    clip.width = 2;
+    clip.height = 1;
+    clip.palette = m_doc.palette();
+    clip.tiles = {p, blockTransformUniform(3), q};
+    clip.cells = {{true, 0, -1, 9}, {true, 1, 2, 8}};
+    const std::vector<std::uint8_t> fresh = saved();
+    for (const CellTransform t :
+         {CellTransform::FlipHorizontal, CellTransform::FlipVertical, CellTransform::RotateClockwise,
+          CellTransform::RotateCounterClockwise, CellTransform::Rotate180}) {
+        SCOPED_TRACE(std::string(kp::cellTransformName(t)));
+        ASSERT_TRUE(kp::readKp(fresh, m_doc).ok());
+        m_tool.start(clip, QPoint(0, 0));
+        ASSERT_EQ(transform(t), kp::BlockTransformResult::PasteTransformed);
+        clickCell(0, 0);
+
+        // The copy's cells in the order the turned copy holds them, and where they land.
+        const bool reversed = t == CellTransform::FlipHorizontal || t == CellTransform::Rotate180 ||
+                              t == CellTransform::RotateCounterClockwise;
+        const std::size_t first = reversed ? 1 : 0;
+        const std::size_t second = 1 - first;
+        const std::size_t places[2] = {0, kp::swapsSides(t) ? std::size_t(3) : std::size_t(1)};
+        const auto turned = [&](const kp::Tile& tile) { return kp::transformTile(tile, t, true); };
+        kptest::FileSpec after = blockTransformBefore();
+        // New tiles follow a and s, which cells still name, in the order the placed cells name them.
+        after.tiles.push_back(turned(reversed ? q : p));
+        after.tiles.push_back(turned(reversed ? p : q));
+        const kp::TileRef pRef = reversed ? 3 : 2, qRef = reversed ? 2 : 3;
+        kp::Terrain& expected = after.terrains[0];
+        const kp::TileRef grounds[2] = {pRef, 1}, tops[2] = {kBtNone, qRef};
+        const std::uint8_t attributes[2] = {9, 8};
+        for (const std::size_t k : {first, second}) {
+            const std::size_t at = places[k == first ? 0 : 1];
+            expected.ground[at] = grounds[k];
+            expected.top[at] = tops[k];
+            expected.attributes[at] = attributes[k];
+        }
+        EXPECT_EQ(saved(), kptest::brixFile(after));
+    }
+    EXPECT_EQ(m_steps.log, "bebebebebe");
+}
+
 TEST_F(BlockTransformTest, NoTerrainDoesNothing) {
     m_terrains.current = 5;
     EXPECT_EQ(transform(CellTransform::FlipVertical), kp::BlockTransformResult::Nothing);
