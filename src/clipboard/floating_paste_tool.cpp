@@ -117,4 +117,14 @@ void FloatingPasteTool::drawOver(QImage& canvas) const {
         drawFloatingPaste(canvas, m_host.mapping(), *m_paste);
 }
 
+std::optional<KpDocument> FloatingPasteTool::shownDocument() const {
+    if (!m_paste || m_paste->finished || !m_paste->lifted || !floats())
+        return std::nullopt;
+    KpDocument shown = m_doc;
+    Terrain* from = liftedFrom(shown, *m_paste->lifted);
+    if (!from || !deleteSelectedCells(*from, m_paste->lifted->cells))
+        return std::nullopt;
+    return shown;
+}
+
 } // namespace kp

@@ -43,6 +43,10 @@ public:
     bool mouse(const CanvasMouseEvent& event);
     // Draws the paste over the composed canvas while it floats.
     void drawOver(QImage& canvas) const;
+    // The document as the canvas shows it while lifted cells float: a copy (sharing all but the lifted
+    // terrain's two tile layers) with their place emptied, as placing them will empty it. Nothing when
+    // no lifted cells float; the document itself is shown then.
+    std::optional<KpDocument> shownDocument() const;
 
 private:
     bool floats() const { return m_blockMode() && m_host.terrain(); }

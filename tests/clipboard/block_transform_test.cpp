@@ -121,8 +121,17 @@ TEST_F(BlockTransformTest, SelectedCellsAreLiftedTurnedAndPlacedWithTheirPlaceEm
     EXPECT_EQ(m_tool.paste()->clip.width, 1);
     EXPECT_EQ(m_tool.paste()->clip.height, 2);
     EXPECT_EQ(kptest::maskRows(m_blocks.mask()), ".../...");
+    // The canvas shows their place emptied meanwhile.
+    const std::optional<kp::KpDocument> shown = m_tool.shownDocument();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->terrains[0].ground,
+              std::vector<kp::TileRef>({kBtNone, kBtNone, kBtNone, kBtNone, kBtNone, kBtNone}));
+    EXPECT_EQ(shown->terrains[0].top, m_doc.terrains[0].top);
+    EXPECT_EQ(shown->terrains[0].attributes, m_doc.terrains[0].attributes);
+    EXPECT_TRUE(shown->tiles == m_doc.tiles);
 
     clickCell(2, 0);
+    EXPECT_FALSE(m_tool.shownDocument());
     EXPECT_EQ(m_steps.log, "be");
     // a turned lands on (2, 0) with its attribute 1, s below it with 2; the old place is emptied as a cut
     // empties it (attributes stay); a is no longer named and goes, its turned picture is appended.
@@ -144,7 +153,9 @@ TEST_F(BlockTransformTest, ALiftedPasteDroppedLeavesEverythingAsItWas) {
     m_blocks.select(cells);
     const std::vector<std::uint8_t> before = saved();
     EXPECT_EQ(transform(CellTransform::FlipVertical), kp::BlockTransformResult::SelectionLifted);
+    EXPECT_TRUE(m_tool.shownDocument());
     EXPECT_TRUE(m_tool.cancel());
+    EXPECT_FALSE(m_tool.shownDocument());
     EXPECT_EQ(saved(), before);
     EXPECT_FALSE(m_doc.modified);
     EXPECT_EQ(m_steps.log, "");
@@ -165,6 +176,7 @@ TEST_F(BlockTransformTest, AFloatingPasteTurnsWhereItFloatsAndEachTurnAddsToTheL
 
     EXPECT_EQ(transform(CellTransform::Rotate180), kp::BlockTransformResult::PasteTransformed);
     EXPECT_EQ(transform(CellTransform::RotateCounterClockwise), kp::BlockTransformResult::PasteTransformed);
+    EXPECT_FALSE(m_tool.shownDocument()) << "a copy that was not lifted hides nothing";
     ASSERT_TRUE(m_tool.paste());
     EXPECT_EQ(m_tool.paste()->cell, QPoint(1, 1));
     EXPECT_EQ(m_tool.paste()->clip, kp::transformClip(kp::transformClip(clip, CellTransform::Rotate180),

@@ -177,6 +177,16 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     EXPECT_EQ(m_form->floatingPaste()->clip.width, 1);
     EXPECT_EQ(m_form->floatingPaste()->clip.height, 2);
     EXPECT_EQ(bytes(), before) << "nothing changes before the click";
+    // The canvas shows their place emptied (the background) while the copy floats elsewhere, and the
+    // cells beside them as they were.
+    mouse(QEvent::MouseMove, centre(3, 1), Qt::NoButton, Qt::NoButton);
+    const QImage& canvas = m_form->picEdit->image();
+    for (const QPoint p : {QPoint(1, 1), QPoint(30, 17), QPoint(40, 2), QPoint(62, 30)})
+        EXPECT_EQ(canvas.pixel(p), qRgb(88, 0, 0)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(70, 5), QPoint(10, 40), QPoint(50, 60)})
+        EXPECT_EQ(canvas.pixel(p),
+                  kptest::expectedCellPixel(m_contents, terrain(), p.x(), p.y(), qRgb(88, 0, 0)))
+            << p.x() << "," << p.y();
     // Esc puts everything back.
     keys(Qt::Key_Escape);
     EXPECT_FALSE(m_form->floatingPaste());
