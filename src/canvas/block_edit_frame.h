@@ -15,8 +15,7 @@ namespace kp {
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
 // Deselect, the two cell commands, new terrain from selection, the two BMP exports and the two replaces
 // from a picture, "Cut off border", sharing equal tiles, the Tiles window's button, the four flips and
-// turns and "Terrain size...". It only reports
-// what the user asked for; the owner fills the selector.
+// turns and "Terrain size...". It only reports what the user asked for; the owner fills the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 

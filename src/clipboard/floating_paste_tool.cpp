@@ -1,9 +1,9 @@
 #include "clipboard/floating_paste_tool.h"
 
 #include "canvas/cell_commands.h"
-
 #include "clipboard/cell_paste.h"
 #include "clipboard/paste_source.h"
+
 #include <utility>
 
 namespace kp {
