@@ -29,6 +29,7 @@ public:
     QString saveFile(const kp::FileDialogRequest&) override { return {}; }
     void beep() override {}
     void choosePalette(kp::Palette&) override {}
+    std::optional<kp::TerrainSize> askTerrainSize(const kp::TerrainSize&) override { return std::nullopt; }
 };
 
 struct Editor {

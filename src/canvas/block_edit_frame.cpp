@@ -76,7 +76,38 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     cmdTopFromBMP = pictureButton("cmdTopFromBMP", "Replace the selected cells' top layer from a picture",
                                   QRect(348, 20, kButton, kButton));
 
+    // Where the frame had room: after "Cut off border" in its row, and below the two cell commands.
+    const struct {
+        QPushButton* BlockEditFrame::*member;
+        const char* name;
+        const char* tooltip;
+        int x;
+        CellTransform transform;
+    } transforms[] = {
+        {&BlockEditFrame::cmdFlipH, "cmdFlipH", QT_TR_NOOP("Flip horizontally (X)"), 348,
+         CellTransform::FlipHorizontal},
+        {&BlockEditFrame::cmdFlipV, "cmdFlipV", QT_TR_NOOP("Flip vertically (Y)"), 372,
+         CellTransform::FlipVertical},
+        {&BlockEditFrame::cmdRotateCW, "cmdRotateCW", QT_TR_NOOP("Rotate clockwise (Z)"), 396,
+         CellTransform::RotateClockwise},
+        {&BlockEditFrame::cmdRotateCCW, "cmdRotateCCW", QT_TR_NOOP("Rotate counter-clockwise (Shift+Z)"), 420,
+         CellTransform::RotateCounterClockwise},
+    };
+    for (const auto& entry : transforms) {
+        QPushButton* button = pictureButton(entry.name, "", QRect(entry.x, 44, kButton, kButton));
+        button->setToolTip(tr(entry.tooltip));
+        connect(button, &QPushButton::clicked, this,
+                [this, t = entry.transform] { emit transformClicked(t); });
+        this->*entry.member = button;
+    }
+    cmdTerrainSize = new QPushButton(tr("Terrain size..."), this);
+    cmdTerrainSize->setObjectName(QStringLiteral("cmdTerrainSize"));
+    cmdTerrainSize->setToolTip(tr("Terrain size... (Ctrl+R)"));
+    cmdTerrainSize->setGeometry(196, 68, 97, 20);
+    cmdTerrainSize->setFocusPolicy(Qt::TabFocus);
+
     connect(cmdUnsel, &QPushButton::clicked, this, &BlockEditFrame::deselectClicked);
+    connect(cmdTerrainSize, &QPushButton::clicked, this, &BlockEditFrame::terrainSizeClicked);
     connect(cmdDelBlock, &QPushButton::clicked, this, &BlockEditFrame::deleteClicked);
     connect(cmdExchg, &QPushButton::clicked, this, &BlockEditFrame::exchangeClicked);
     connect(cmdToBlockset, &QPushButton::clicked, this, &BlockEditFrame::newTerrainClicked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/block_selection.h"
+#include "document/terrain_transform.h"
 
 #include <QGroupBox>
 
@@ -13,8 +14,8 @@ namespace kp {
 
 // The "Edit Blocks" frame `frmBlockEdit`: the terrain-type selector, the six selection tools,
 // Deselect, the two cell commands, new terrain from selection, the two BMP exports and the two replaces
-// from a picture, "Cut off border", sharing equal tiles and the Tiles window's button. It only reports
-// what the user asked for; the owner fills the selector.
+// from a picture, "Cut off border", sharing equal tiles, the Tiles window's button, the four flips and
+// turns and "Terrain size...". It only reports what the user asked for; the owner fills the selector.
 class BlockEditFrame : public QGroupBox {
     Q_OBJECT
 
@@ -42,6 +43,13 @@ public:
     QPushButton* cmdTiles = nullptr;
     QPushButton* cmdFromBMP = nullptr;
     QPushButton* cmdTopFromBMP = nullptr;
+    // The flips and turns of block mode, in the row of "Cut off border", and "Terrain size..." below
+    // them.
+    QPushButton* cmdFlipH = nullptr;
+    QPushButton* cmdFlipV = nullptr;
+    QPushButton* cmdRotateCW = nullptr;
+    QPushButton* cmdRotateCCW = nullptr;
+    QPushButton* cmdTerrainSize = nullptr;
 
 signals:
     void toolChosen(kp::SelectionTool tool);
@@ -55,6 +63,8 @@ signals:
     void tilesClicked();
     void groundReplaceClicked();
     void topReplaceClicked();
+    void transformClicked(kp::CellTransform transform);
+    void terrainSizeClicked();
 
 private:
     QPushButton* pictureButton(const char* name, const char* tooltip, QRect place);

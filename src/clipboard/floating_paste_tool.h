@@ -3,6 +3,7 @@
 #include "canvas/block_selection.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/mouse_dispatch.h"
+#include "clipboard/clip_transform.h"
 #include "clipboard/floating_paste.h"
 #include "document/document_step.h"
 #include "document/kp_document.h"
@@ -14,9 +15,10 @@
 namespace kp {
 
 // The paste that floats under the pointer until it is placed. It follows the pointer over the canvas;
-// a left press pastes it into the current terrain as one step and selects the cells it placed, any other
-// press drops it, and the release after that press is the paste's too. It floats only in block mode over
-// a terrain: anywhere else the next event drops it and goes on to the other tools.
+// a left press pastes it into the current terrain as one step (emptying first, in that step, the cells it
+// was lifted from) and selects the cells it placed, any other press drops it, and the release after that
+// press is the paste's too. It floats only in block mode over a terrain: anywhere else the next event drops
+// it and goes on to the other tools.
 class FloatingPasteTool {
 public:
     // blockMode: the canvas is in block mode and no pixels are being edited.
@@ -30,6 +32,10 @@ public:
     // Floats the copy with its top-left cell on cell, and shows it. cancelled runs when the user gives
     // the paste up (Esc, or a press of another button than the left), not when it is placed or dropped.
     void start(CellClip clip, QPoint cell, std::function<void()> cancelled = {});
+    // Floats cells lifted out of a terrain (see LiftedCells), and shows them.
+    void lift(CellClip clip, QPoint cell, LiftedCells from);
+    // Transforms the floating copy where it floats, and shows it; false when none floats.
+    bool transform(CellTransform transform);
     // Drops the paste without showing the canvas again.
     void drop() {
         m_paste.reset();
@@ -41,6 +47,10 @@ public:
     bool mouse(const CanvasMouseEvent& event);
     // Draws the paste over the composed canvas while it floats.
     void drawOver(QImage& canvas) const;
+    // The document as the canvas shows it while lifted cells float: a copy (sharing all but the lifted
+    // terrain's two tile layers) with their place emptied, as placing them will empty it. Nothing when
+    // no lifted cells float; the document itself is shown then.
+    std::optional<KpDocument> shownDocument() const;
 
 private:
     bool floats() const { return m_blockMode() && m_host.terrain(); }

@@ -229,9 +229,14 @@ void Form1::viewportUpdate() {
 }
 
 void Form1::canvasRedraw() {
-    CanvasScene scene{
-        m_state.doc,    m_state.selection.current, picEdit->HSe1()->value(), picEdit->VSe1()->value(),
-        m_state.layers, m_attributeIcons};
+    // Cells lifted into the floating paste show their place emptied until the paste is placed.
+    const std::optional<KpDocument> lifted = m_tools->paste().shownDocument();
+    CanvasScene scene{lifted ? *lifted : m_state.doc,
+                      m_state.selection.current,
+                      picEdit->HSe1()->value(),
+                      picEdit->VSe1()->value(),
+                      m_state.layers,
+                      m_attributeIcons};
     scene.zoom = m_state.zoom;
     scene.cellCache = &m_cellPictures;
     if (m_state.pixelEditing)

@@ -200,6 +200,11 @@ public:
     void onEscapeKey();
     const std::optional<FloatingPaste>& floatingPaste() const;
 
+    // Flips and turns in block mode (X, Y, Z, Shift+Z and the frame's buttons) and "Terrain size..."
+    // (Ctrl+R) (form1_transform.cpp).
+    void onTransformCells(CellTransform transform);
+    void onTerrainSize();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -273,6 +278,8 @@ private:
     void buildClipboardShortcuts();
     std::optional<CellClip> clipFromClipboard();
     void showPastedTerrain(const PasteResult& result);
+
+    void buildTransformShortcuts();
 
     // Zoom (form1_zoom.cpp).
     void buildZoomShortcuts();

@@ -46,6 +46,8 @@ void Form1::connectBlocks() {
     connect(frmBlockEdit, &BlockEditFrame::shareTilesClicked, this, &Form1::onShareTiles);
     connect(frmBlockEdit, &BlockEditFrame::groundReplaceClicked, this, [this] { onReplaceLayer(false); });
     connect(frmBlockEdit, &BlockEditFrame::topReplaceClicked, this, [this] { onReplaceLayer(true); });
+    connect(frmBlockEdit, &BlockEditFrame::transformClicked, this, &Form1::onTransformCells);
+    connect(frmBlockEdit, &BlockEditFrame::terrainSizeClicked, this, &Form1::onTerrainSize);
     connect(frmAttr, &AttrFrame::attributeChosen, this, &Form1::onAttributeChosen);
 }
 

@@ -25,6 +25,7 @@ void Form1::buildShortcuts() {
         addWindowShortcut(keys, [this, command = command] { (this->*command)(); });
     buildZoomShortcuts();
     buildClipboardShortcuts();
+    buildTransformShortcuts();
 }
 
 void Form1::addWindowShortcut(const QKeySequence& keys, const std::function<void()>& command) {

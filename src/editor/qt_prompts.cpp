@@ -2,6 +2,7 @@
 
 #include "import_export/form2.h"
 #include "editor/recent_folders.h"
+#include "terrain_list/terrain_size_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -108,6 +109,13 @@ void QtPrompts::beep() {
 void QtPrompts::choosePalette(Palette& palette) {
     Form2 dialog(palette, m_owner);
     runModal(dialog, m_owner);
+}
+
+std::optional<TerrainSize> QtPrompts::askTerrainSize(const TerrainSize& current) {
+    TerrainSizeDialog dialog(current, m_owner);
+    if (runModal(dialog, m_owner) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
 }
 
 } // namespace kp

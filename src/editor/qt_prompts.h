@@ -16,6 +16,7 @@ public:
     QString saveFile(const FileDialogRequest& request) override;
     void beep() override;
     void choosePalette(Palette& palette) override;
+    std::optional<TerrainSize> askTerrainSize(const TerrainSize& current) override;
 
 private:
     QStringList runFileDialog(const FileDialogRequest& request, int mode);

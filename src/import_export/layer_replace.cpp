@@ -1,10 +1,9 @@
 #include "import_export/layer_replace.h"
 
 #include "document/compaction.h"
-#include "document/tile_hash.h"
+#include "document/tile_finder.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace kp {
@@ -17,41 +16,6 @@ struct CellFold {
     std::size_t cell = 0;
     Fold fold = Fold::Keep;
     std::int32_t tile = 0; // the existing tile, or the number of the new one
-};
-
-// Finds the lowest-numbered tile equal to a block; the bank is indexed by hash the first time it is asked.
-class TileFinder {
-public:
-    explicit TileFinder(const TileBank& tiles) : m_tiles(tiles) {}
-
-    std::int32_t lowestEqual(const Tile& block) {
-        if (!m_indexed) {
-            m_indexed = true;
-            m_byHash.reserve(m_tiles.size());
-            // From the top down, so each hash ends on its lowest tile; tiles of one hash are chained.
-            m_next.assign(m_tiles.size(), -1);
-            for (std::size_t i = m_tiles.size(); i-- > 0;) {
-                auto [slot, added] = m_byHash.try_emplace(tileHash(m_tiles[i]), std::int32_t(i));
-                if (!added) {
-                    m_next[i] = slot->second;
-                    slot->second = std::int32_t(i);
-                }
-            }
-        }
-        const auto slot = m_byHash.find(tileHash(block));
-        if (slot == m_byHash.end())
-            return -1;
-        for (std::int32_t i = slot->second; i >= 0; i = m_next[std::size_t(i)])
-            if (m_tiles[std::size_t(i)] == block)
-                return i;
-        return -1;
-    }
-
-private:
-    const TileBank& m_tiles;
-    bool m_indexed = false;
-    std::unordered_map<std::uint64_t, std::int32_t> m_byHash;
-    std::vector<std::int32_t> m_next;
 };
 
 void cutBlock(const IndexPicture& picture, int column, int row, bool topDown, Tile& block) {
@@ -89,8 +53,7 @@ ReplaceResult replaceLayerCells(KpDocument& doc, int terrain, std::span<const st
     static const Tile kBlank{};
     TileFinder finder(doc.tiles);
     std::vector<CellFold> folds;
-    std::vector<Tile> added;
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> addedByHash;
+    NewTiles added;
     Tile block;
     for (int j = 0; j < region.rows; ++j)
         for (int i = 0; i < region.columns; ++i) {
@@ -110,16 +73,7 @@ ReplaceResult replaceLayerCells(KpDocument& doc, int terrain, std::span<const st
                 folds.push_back({cell, Fold::Existing, equal});
                 continue;
             }
-            std::vector<std::int32_t>& same = addedByHash[tileHash(block)];
-            const auto known = std::find_if(same.begin(), same.end(),
-                                            [&](std::int32_t k) { return added[std::size_t(k)] == block; });
-            if (known != same.end()) {
-                folds.push_back({cell, Fold::New, *known});
-                continue;
-            }
-            same.push_back(std::int32_t(added.size()));
-            folds.push_back({cell, Fold::New, std::int32_t(added.size())});
-            added.push_back(block);
+            folds.push_back({cell, Fold::New, added.add(block)});
         }
     if (folds.empty())
         return {ReplaceStatus::Unchanged, doc.tileCount()};
@@ -154,7 +108,7 @@ ReplaceResult replaceLayerCells(KpDocument& doc, int terrain, std::span<const st
         out[f.cell] = f.fold == Fold::Existing ? TileRef(f.tile) : kNoTile;
     compactTileBank(doc.tiles, doc.terrains);
     const std::int32_t first = doc.tileCount();
-    doc.tiles.append(added.data(), added.size());
+    doc.tiles.append(added.tiles());
     for (const CellFold& f : folds)
         if (f.fold == Fold::New)
             out[f.cell] = TileRef(first + f.tile);

@@ -5,6 +5,7 @@
 #include "kptool/kptool_commands.h"
 #include "document/large_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -44,6 +45,16 @@ const Command kCommands[] = {
      "write BASE with the terrains of each OTHER appended, equal tiles\n"
      "shared, as the editor's merge does",
      merge},
+    {"transform", "transform -o OUT FILE TERRAIN flip-h|flip-v|rotate-cw|rotate-ccw|rotate-180",
+     "flip or turn the whole of terrain TERRAIN (counted from 0) as the\n"
+     "editor's block mode does: every tile's picture turns too, naming\n"
+     "the lowest equal tile or a new one; unused tiles are dropped",
+     transform},
+    {"resize", "resize -o OUT [--anchor nw|n|ne|w|c|e|sw|s|se] FILE TERRAIN WIDTH HEIGHT",
+     "give terrain TERRAIN a new size (1 to 255 each way) as the editor's\n"
+     "\"Terrain size...\" does: the cells keep their place relative to the\n"
+     "anchor (nw unless told), new cells are empty, unused tiles dropped",
+     resize},
     {"replace", "replace -o OUT [--layer ground|top] [--at COL,ROW] FILE TERRAIN PICTURE",
      "replace one layer (ground unless told) of the cells of terrain\n"
      "TERRAIN under PICTURE, placed with its top-left corner at cell\n"
@@ -82,10 +93,14 @@ std::string usageText() {
         first = false;
     }
     text += "       kptool --help | --version\n\n";
+    // The help texts start in one column, a blank after the longest name.
+    std::size_t column = 11;
+    for (const Command& c : kCommands)
+        column = std::max(column, std::strlen(c.name) + 3);
     for (const Command& c : kCommands) {
         std::string name = std::string("  ") + c.name;
-        name.resize(11, ' ');
-        text += name + indented(c.help, 11) + '\n';
+        name.resize(column, ' ');
+        text += name + indented(c.help, column) + '\n';
     }
     return text;
 }

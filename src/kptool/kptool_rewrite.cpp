@@ -4,22 +4,44 @@
 #include "document/kp_writer.h"
 #include "kptool/kptool_commands.h"
 
+#include <charconv>
+
 namespace kptool {
 
 int rewriteKp(const std::string& in, const std::string& out,
               const std::function<void(kp::KpDocument&)>& change) {
+    return rewriteKpUnless(in, out, [&change](kp::KpDocument& doc) {
+        change(doc);
+        return std::string();
+    });
+}
+
+int rewriteKpUnless(const std::string& in, const std::string& out,
+                    const std::function<std::string(kp::KpDocument&)>& change) {
     kp::KpDocument doc;
     kp::Status s = kp::readKpFile(in, doc);
     if (!s.ok())
         return fileError(in, s);
     // Opening a file in the editor settles the terrain type on one of its four entries.
     doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
-    change(doc);
+    if (const std::string fault = change(doc); !fault.empty())
+        return fileError(in, fault);
     // IN stays where it is, so the output need not be forced to disk before it replaces OUT.
     s = kp::writeKpFile(out, doc, kp::Flush::BySystem);
     if (!s.ok())
         return fileError(out, s);
     return 0;
+}
+
+int terrainNamed(const kp::KpDocument& doc, const std::string& text) {
+    int index = -1;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, index);
+    return ec == std::errc() && end == last && index >= 0 && index < doc.terrainCount() ? index : -1;
+}
+
+std::string noTerrain(const kp::KpDocument& doc, const std::string& text) {
+    return "no terrain " + text + " (it has " + std::to_string(doc.terrainCount()) + ")";
 }
 
 } // namespace kptool

@@ -12,4 +12,15 @@ namespace kptool {
 int rewriteKp(const std::string& in, const std::string& out,
               const std::function<void(kp::KpDocument&)>& change);
 
+// The same for a change that can fail: a non-empty answer is the fault, reported against IN, and OUT
+// is not written.
+int rewriteKpUnless(const std::string& in, const std::string& out,
+                    const std::function<std::string(kp::KpDocument&)>& change);
+
+// The terrain a command line names, counted from 0: its index, or -1 when the text names none of the
+// document's terrains.
+int terrainNamed(const kp::KpDocument& doc, const std::string& text);
+// The fault for a terrain the document does not have.
+std::string noTerrain(const kp::KpDocument& doc, const std::string& text);
+
 } // namespace kptool

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "document/bitmap_info.h"
+#include "document/terrain_resize.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kp {
 
@@ -47,6 +50,9 @@ public:
     virtual void beep() = 0;
     // Shows the palette dialog; it replaces the palette only when the user presses OK.
     virtual void choosePalette(Palette& palette) = 0;
+    // Shows the "Terrain size" dialog, starting from current: the size and anchor chosen on OK, nothing
+    // when it is cancelled.
+    virtual std::optional<TerrainSize> askTerrainSize(const TerrainSize& current) = 0;
 
     void tell(const QString& text, const QString& title, PromptIcon icon) {
         ask({text, title, icon, PromptButtons::Ok});

@@ -48,7 +48,7 @@ started_editor() {
 check "kpstudio starts from the prefix" started_editor
 
 check "man pages name every kptool command and exit code" bash -c \
-    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe export import merge "EXIT STATUS" --into --palette --dither --layer; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
+    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe export import merge transform resize "EXIT STATUS" --into --palette --dither --layer; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
     "$prefix/share/man/man1/kptool.1.gz"
 check "man page kpstudio(1)" bash -c 'zcat "$0" | grep -q "^\.TH KPSTUDIO 1"' "$prefix/share/man/man1/kpstudio.1.gz"
 
@@ -56,9 +56,11 @@ complete_words() { # complete_words WORD... : what the completion offers for the
     bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kptool; echo "${COMPREPLY[*]}"' \
         "$prefix/share/bash-completion/completions/kptool" "$@"
 }
-check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge replace render --help --version"
+check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge transform resize replace render --help --version"
 check "completion of --palette" test "$(complete_words kptool import --palette '')" = "std highland urban desert picture"
 check "completion of options" test "$(complete_words kptool export -)" = "-o --layer"
+check "completion of --anchor" test "$(complete_words kptool resize --anchor '')" = "nw n ne w c e sw s se"
+check "completion of a transform" test "$(complete_words kptool transform -o out.kp in.kp 0 rot)" = "rotate-cw rotate-ccw rotate-180"
 
 check_desktop_files "$prefix/share"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1

@@ -14,9 +14,10 @@ namespace kptest {
 class ScriptedPrompts final : public kp::Prompts {
 public:
     struct Shown {
-        QString kind; // "ask", "open", "save", "beep" or "palette"
+        QString kind; // "ask", "open", "save", "beep", "palette" or "size"
         kp::PromptMessage message;
         kp::FileDialogRequest dialog;
+        kp::TerrainSize size; // what the size dialog started from
     };
 
     QList<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
@@ -24,28 +25,34 @@ public:
     QList<QString> saveAnswers;      // for saveFile(); cancelled when empty
     // for choosePalette(): the palette OK gives, or nothing when the dialog is closed; closed when empty
     QList<std::optional<kp::Palette>> paletteAnswers;
+    // for askTerrainSize(): the size OK gives, or nothing when cancelled; cancelled when empty
+    QList<std::optional<kp::TerrainSize>> sizeAnswers;
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
-        shown.push_back({QStringLiteral("ask"), message, {}});
+        shown.push_back({QStringLiteral("ask"), message, {}, {}});
         if (!answers.isEmpty())
             return answers.takeFirst();
         return message.buttons == kp::PromptButtons::Ok ? kp::PromptAnswer::Ok : kp::PromptAnswer::Cancel;
     }
     QStringList openFiles(const kp::FileDialogRequest& request) override {
-        shown.push_back({QStringLiteral("open"), {}, request});
+        shown.push_back({QStringLiteral("open"), {}, request, {}});
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
     QString saveFile(const kp::FileDialogRequest& request) override {
-        shown.push_back({QStringLiteral("save"), {}, request});
+        shown.push_back({QStringLiteral("save"), {}, request, {}});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}}); }
+    void beep() override { shown.push_back({QStringLiteral("beep"), {}, {}, {}}); }
     void choosePalette(kp::Palette& palette) override {
-        shown.push_back({QStringLiteral("palette"), {}, {}});
+        shown.push_back({QStringLiteral("palette"), {}, {}, {}});
         if (!paletteAnswers.isEmpty())
             if (const std::optional<kp::Palette> chosen = paletteAnswers.takeFirst())
                 palette = *chosen;
+    }
+    std::optional<kp::TerrainSize> askTerrainSize(const kp::TerrainSize& current) override {
+        shown.push_back({QStringLiteral("size"), {}, {}, current});
+        return sizeAnswers.isEmpty() ? std::nullopt : sizeAnswers.takeFirst();
     }
 };
 
