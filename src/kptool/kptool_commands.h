@@ -35,6 +35,7 @@ int convert(int argc, char** argv);
 int dedupe(int argc, char** argv);
 int exportLayer(int argc, char** argv);
 int merge(int argc, char** argv);
+int palette(int argc, char** argv);
 // Import, replace and render need Qt's picture decoders, so they run from the module loaded beside kptool.
 int import(int argc, char** argv);
 int replace(int argc, char** argv);
