@@ -48,10 +48,10 @@ const Command kCommands[] = {
      "palette -o OUT.gpl|OUT.pal|OUT.act FILE\n"
      "       palette --set PALETTE [--remap] -o OUT FILE",
      "write the palette of FILE as a GIMP (.gpl), JASC (.pal) or Adobe\n"
-     "(.act) palette file; with --set write FILE as OUT with the colours\n"
-     "of PALETTE (any of those, or 768 bytes of raw colours): the tiles\n"
-     "keep their indices, or with --remap keep their colours as Dither\n"
-     "finds them in the new palette",
+     "(.act) palette file; with --set write FILE as OUT with the\n"
+     "colours of PALETTE (any of those, or 768 bytes of raw colours):\n"
+     "the tiles keep their indices, or with --remap their colours, as\n"
+     "Dither finds them in the new palette",
      palette},
     {"replace", "replace -o OUT [--layer ground|top] [--at COL,ROW] FILE TERRAIN PICTURE",
      "replace one layer (ground unless told) of the cells of terrain\n"
