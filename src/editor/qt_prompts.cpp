@@ -107,7 +107,7 @@ void QtPrompts::beep() {
 }
 
 void QtPrompts::choosePalette(Palette& palette) {
-    Form2 dialog(palette, m_owner);
+    Form2 dialog(palette, m_owner, this);
     runModal(dialog, m_owner);
 }
 

@@ -14,6 +14,8 @@ QString key(FileKind kind) {
         return QStringLiteral("folders/pictures");
     case FileKind::Bitmap:
         return QStringLiteral("folders/bitmaps");
+    case FileKind::Palette:
+        return QStringLiteral("folders/palettes");
     case FileKind::Kp:
         break;
     }

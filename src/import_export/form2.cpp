@@ -1,7 +1,11 @@
 #include "import_export/form2.h"
 
+#include "import_export/palette_file.h"
 #include "import_export/picture_canvas.h"
+#include "prompts/prompts.h"
 
+#include <QButtonGroup>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -22,13 +26,14 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, int
 
 } // namespace
 
-Form2::Form2(Palette& target, QWidget* parent)
+Form2::Form2(Palette& target, QWidget* parent, Prompts* prompts)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_target(target) {
+      m_target(target), m_prompts(prompts) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Select palette"));
-    setFixedSize(336, 124);
+    // The palette files' row sits below the dialog's first 124 pixels, whose controls keep their places.
+    setFixedSize(336, 182);
 
     OpHL = option(this, "OpHL", "Highland Palette", 8);
     OpU = option(this, "OpU", "Urban palette", 32);
@@ -62,6 +67,29 @@ Form2::Form2(Palette& target, QWidget* parent)
                 [this, button = button, palette = palette] { optionClicked(button, palette); });
     connect(cmdOK, &QPushButton::clicked, this, &Form2::okClicked);
 
+    cmdLoadPal = new QPushButton(tr("Load palette file..."), this);
+    cmdLoadPal->setObjectName(QStringLiteral("cmdLoadPal"));
+    cmdLoadPal->setGeometry(8, 124, 156, 26);
+    cmdSavePal = new QPushButton(tr("Save palette file..."), this);
+    cmdSavePal->setObjectName(QStringLiteral("cmdSavePal"));
+    cmdSavePal->setGeometry(172, 124, 156, 26);
+    // Their own group, apart from the four palettes' options.
+    auto* mapping = new QButtonGroup(this);
+    OpKeepIdx = new QRadioButton(tr("Keep indices"), this);
+    OpKeepIdx->setObjectName(QStringLiteral("OpKeepIdx"));
+    OpKeepIdx->setGeometry(8, 156, 156, 20);
+    OpRemap = new QRadioButton(tr("Remap colours"), this);
+    OpRemap->setObjectName(QStringLiteral("OpRemap"));
+    OpRemap->setGeometry(172, 156, 156, 20);
+    mapping->addButton(OpKeepIdx);
+    mapping->addButton(OpRemap);
+    OpKeepIdx->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(cmdLoadPal), static_cast<QWidget*>(cmdSavePal),
+                       static_cast<QWidget*>(OpKeepIdx), static_cast<QWidget*>(OpRemap)})
+        w->setEnabled(m_prompts != nullptr);
+    connect(cmdLoadPal, &QPushButton::clicked, this, &Form2::loadClicked);
+    connect(cmdSavePal, &QPushButton::clicked, this, &Form2::saveClicked);
+
     OpHL->setChecked(true);
     optionClicked(OpHL, BuiltInPalette::Highland);
 }
@@ -89,6 +117,53 @@ void Form2::drawSwatches() {
 void Form2::okClicked() {
     m_target = m_shown;
     accept();
+}
+
+bool Form2::remapColours() const {
+    return OpRemap->isChecked();
+}
+
+namespace {
+
+QString paletteFilter() {
+    return Form2::tr("Palette files (*.gpl *.pal *.act);;All files (*)");
+}
+
+} // namespace
+
+// A palette read from a file takes the place of the built-in ones: no option stays chosen.
+void Form2::loadClicked() {
+    const QStringList chosen = m_prompts->openFiles(
+        {tr("Load palette file"), paletteFilter(), QString(), QString(), false, FileKind::Palette});
+    if (chosen.isEmpty())
+        return;
+    PaletteFile file;
+    const Status read = loadPaletteFile(QFile::encodeName(chosen.constFirst()).toStdString(), file);
+    if (!read.ok()) {
+        m_prompts->tell(tr("%1 is not a palette file that can be used: %2")
+                            .arg(chosen.constFirst(), QString::fromStdString(read.error())),
+                        tr("Load palette file"), PromptIcon::Error);
+        return;
+    }
+    for (QRadioButton* option : {OpHL, OpU, OpD, OpAC}) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+    m_shown = file.colours;
+    drawSwatches();
+}
+
+void Form2::saveClicked() {
+    const QString path = m_prompts->saveFile(
+        {tr("Save palette file"), tr("GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)"),
+         QStringLiteral("gpl"), QString(), false, FileKind::Palette});
+    if (path.isEmpty())
+        return;
+    const Status written = savePaletteFile(QFile::encodeName(path).toStdString(), m_shown);
+    if (!written.ok())
+        m_prompts->tell(tr("%1 could not be written: %2").arg(path, QString::fromStdString(written.error())),
+                        tr("Save palette file"), PromptIcon::Error);
 }
 
 } // namespace kp

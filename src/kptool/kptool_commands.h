@@ -37,6 +37,7 @@ int exportLayer(int argc, char** argv);
 int merge(int argc, char** argv);
 int transform(int argc, char** argv);
 int resize(int argc, char** argv);
+int palette(int argc, char** argv);
 // Import, replace and render need Qt's picture decoders, so they run from the module loaded beside kptool.
 int import(int argc, char** argv);
 int replace(int argc, char** argv);

@@ -45,6 +45,15 @@ const Command kCommands[] = {
      "write BASE with the terrains of each OTHER appended, equal tiles\n"
      "shared, as the editor's merge does",
      merge},
+    {"palette",
+     "palette -o OUT.gpl|OUT.pal|OUT.act FILE\n"
+     "       palette --set PALETTE [--remap] -o OUT FILE",
+     "write the palette of FILE as a GIMP (.gpl), JASC (.pal) or Adobe\n"
+     "(.act) palette file; with --set write FILE as OUT with the\n"
+     "colours of PALETTE (any of those, or 768 bytes of raw colours):\n"
+     "the tiles keep their indices, or with --remap their colours, as\n"
+     "Dither finds them in the new palette",
+     palette},
     {"transform", "transform -o OUT FILE TERRAIN flip-h|flip-v|rotate-cw|rotate-ccw|rotate-180",
      "flip or turn the whole of terrain TERRAIN (counted from 0) as the\n"
      "editor's block mode does: every tile's picture turns too, naming\n"

@@ -24,7 +24,7 @@ struct PromptMessage {
 };
 
 // The kinds of file the dialogs ask for; each kind starts in the folder last used for it.
-enum class FileKind { Kp, Picture, Bitmap };
+enum class FileKind { Kp, Picture, Bitmap, Palette };
 
 struct FileDialogRequest {
     QString title;

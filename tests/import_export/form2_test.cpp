@@ -1,7 +1,11 @@
 // The palette dialog: what it shows, and what reaches the palette it was given.
 
 #include "import_export/form2.h"
+#include "import_export/palette_file.h"
 #include "import_export/picture_canvas.h"
+#include "support/scripted_prompts.h"
+
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +94,83 @@ TEST(Form2, TheGridShowsEveryEntryAsAFiveByFiveSquare) {
             const kp::PaletteEntry& e = urban[std::size_t(y / 5 * 16 + x / 5)];
             ASSERT_EQ(grid.pixel(x, y), qRgb(e.red, e.green, e.blue)) << x << "," << y;
         }
+}
+
+// The palette files' row: below the first 124 pixels, whose controls keep the places they had.
+TEST(Form2, PaletteFileControlsSitBelowTheOthers) {
+    kp::Palette target{};
+    kptest::ScriptedPrompts prompts;
+    Form2 dialog(target, nullptr, &prompts);
+    EXPECT_EQ(dialog.OpHL->geometry(), QRect(8, 8, 128, 20));
+    EXPECT_EQ(dialog.OpAC->geometry(), QRect(8, 92, 128, 20));
+    EXPECT_EQ(dialog.cmdOK->geometry(), QRect(148, 90, 80, 26));
+    EXPECT_EQ(dialog.picPal->geometry(), QRect(248, 8, 80, 80));
+    EXPECT_EQ(dialog.cmdLoadPal->text(), "Load palette file...");
+    EXPECT_EQ(dialog.cmdSavePal->text(), "Save palette file...");
+    for (QWidget* w : {static_cast<QWidget*>(dialog.cmdLoadPal), static_cast<QWidget*>(dialog.cmdSavePal),
+                       static_cast<QWidget*>(dialog.OpKeepIdx), static_cast<QWidget*>(dialog.OpRemap)}) {
+        EXPECT_GE(w->geometry().top(), 124) << w->objectName().toStdString();
+        EXPECT_TRUE(QRect(QPoint(), dialog.size()).contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_TRUE(w->isEnabled());
+    }
+    // Keep and remap are one choice of their own: choosing them leaves the palette's option alone.
+    EXPECT_TRUE(dialog.OpKeepIdx->isChecked());
+    EXPECT_FALSE(dialog.remapColours());
+    dialog.OpRemap->click();
+    EXPECT_TRUE(dialog.remapColours());
+    EXPECT_TRUE(dialog.OpHL->isChecked());
+    dialog.OpU->click();
+    EXPECT_TRUE(dialog.OpRemap->isChecked());
+
+    kp::Palette other{};
+    Form2 without(other);
+    EXPECT_FALSE(without.cmdLoadPal->isEnabled());
+}
+
+TEST(Form2, LoadsAPaletteFileForOkAndSavesTheShownOne) {
+    QTemporaryDir dir;
+    kp::Palette file{};
+    for (std::size_t k = 0; k < 256; ++k)
+        file[k] = {std::uint8_t(k), std::uint8_t(255 - k), std::uint8_t(k / 2), 0};
+    const std::string gpl = dir.filePath("in.gpl").toStdString();
+    ASSERT_TRUE(kp::savePaletteFile(gpl, file).ok());
+    const QString damaged = dir.filePath("damaged.act");
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(100, 'x'));
+    }
+
+    kp::Palette target = untouched();
+    kptest::ScriptedPrompts prompts;
+    prompts.openAnswers = {{damaged}, {QString::fromStdString(gpl)}, {}};
+    prompts.saveAnswers = {dir.filePath("out.act")};
+    Form2 dialog(target, nullptr, &prompts);
+    runDialog(dialog, [&] {
+        dialog.cmdLoadPal->click(); // damaged: a message, the grid unchanged
+        EXPECT_EQ(dialog.shownPalette(), kp::LoadBuiltInPalette(BuiltInPalette::Highland));
+        dialog.cmdLoadPal->click();
+        EXPECT_EQ(dialog.shownPalette(), file);
+        EXPECT_FALSE(dialog.OpHL->isChecked() || dialog.OpU->isChecked() || dialog.OpD->isChecked() ||
+                     dialog.OpAC->isChecked());
+        dialog.cmdLoadPal->click(); // cancelled: nothing changes
+        EXPECT_EQ(dialog.shownPalette(), file);
+        dialog.cmdSavePal->click();
+        EXPECT_EQ(target, untouched()) << "nothing reaches the palette before OK";
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(target, file);
+    ASSERT_EQ(prompts.shown.size(), 5);
+    EXPECT_EQ(prompts.shown[0].kind, "open");
+    EXPECT_EQ(prompts.shown[0].dialog.kind, kp::FileKind::Palette);
+    EXPECT_EQ(prompts.shown[1].kind, "ask");
+    EXPECT_EQ(prompts.shown[1].message.icon, kp::PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown[1].message.text.contains("100 bytes")) << prompts.shown[1].message.text.toStdString();
+    EXPECT_EQ(prompts.shown[4].kind, "save");
+    kp::PaletteFile saved;
+    ASSERT_TRUE(kp::loadPaletteFile(dir.filePath("out.act").toStdString(), saved).ok());
+    EXPECT_EQ(saved.format, kp::PaletteFormat::Act);
+    EXPECT_EQ(saved.colours, file);
 }
 
 } // namespace

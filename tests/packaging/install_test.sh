@@ -16,7 +16,7 @@ kpstudio=$prefix/bin/kpstudio
 check "kptool --version" test "$("$kptool" --version)" = "kptool $version"
 check "kpstudio --version" test "$("$kpstudio" --version)" = "kpstudio $version"
 check "kptool --help names every command" bash -c \
-    'out=$("$0" --help); for c in info convert dedupe export import merge replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
+    'out=$("$0" --help); for c in info convert dedupe export import merge palette replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
 check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[FILE.kp\]"' "$kpstudio"
 check "kptool info" bash -c '"$0" info tiles.kp | grep -q "^variant: "' "$kptool"
 check "kptool convert" "$kptool" convert tiles.kp converted.kp
@@ -24,6 +24,8 @@ check "kptool dedupe" "$kptool" dedupe tiles.kp deduped.kp
 check "kptool export" "$kptool" export -o layer.bmp tiles.kp 0
 check "kptool import (the picture module from lib/kpstudio)" "$kptool" import -o imported.kp layer.bmp
 check "kptool merge" "$kptool" merge -o merged.kp tiles.kp converted.kp
+check "kptool palette" "$kptool" palette -o colours.gpl tiles.kp
+check "kptool palette --set" "$kptool" palette --set colours.gpl --remap -o recoloured.kp tiles.kp
 check "the imported terrain is the exported layer" bash -c '"$0" info imported.kp | grep -q "^terrains: 1$"' "$kptool"
 check "no library is missing" bash -c '! ldd "$0" "$1" "$2" | grep -q "not found"' "$kpstudio" "$kptool" \
     "$prefix/lib/kpstudio/kptool_pictures.so"
@@ -48,7 +50,7 @@ started_editor() {
 check "kpstudio starts from the prefix" started_editor
 
 check "man pages name every kptool command and exit code" bash -c \
-    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe export import merge transform resize "EXIT STATUS" --into --palette --dither --layer; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
+    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe export import merge palette transform resize "EXIT STATUS" --into --palette --dither --layer --set --remap; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
     "$prefix/share/man/man1/kptool.1.gz"
 check "man page kpstudio(1)" bash -c 'zcat "$0" | grep -q "^\.TH KPSTUDIO 1"' "$prefix/share/man/man1/kpstudio.1.gz"
 
@@ -56,11 +58,12 @@ complete_words() { # complete_words WORD... : what the completion offers for the
     bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kptool; echo "${COMPREPLY[*]}"' \
         "$prefix/share/bash-completion/completions/kptool" "$@"
 }
-check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge transform resize replace render --help --version"
+check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe export import merge palette transform resize replace render --help --version"
 check "completion of --palette" test "$(complete_words kptool import --palette '')" = "std highland urban desert picture"
 check "completion of options" test "$(complete_words kptool export -)" = "-o --layer"
 check "completion of --anchor" test "$(complete_words kptool resize --anchor '')" = "nw n ne w c e sw s se"
 check "completion of a transform" test "$(complete_words kptool transform -o out.kp in.kp 0 rot)" = "rotate-cw rotate-ccw rotate-180"
+check "completion of palette options" test "$(complete_words kptool palette -)" = "-o --set --remap"
 
 check_desktop_files "$prefix/share"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1

@@ -1,0 +1,214 @@
+#include "pixel_edit/pixel_selection.h"
+
+#include "import_export/dither.h"
+#include "pixel_edit/raster.h"
+
+#include <QTransform>
+
+#include <algorithm>
+
+namespace kp {
+
+namespace {
+
+QImage asRgb32(const QImage& picture) {
+    return picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void PixelSelection::select(QPoint a, QPoint b, const PixelEditBuffer& buffer) {
+    m_patch = QImage();
+    const QRect corners(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                        QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    m_rect = corners & QRect(0, 0, buffer.width(), buffer.height());
+}
+
+void PixelSelection::drop() {
+    m_rect = QRect();
+    m_patch = QImage();
+}
+
+QImage PixelSelection::pixels(const PixelEditBuffer& buffer) const {
+    if (floating())
+        return m_patch;
+    if (empty())
+        return QImage();
+    return buffer.image().copy(m_rect);
+}
+
+QImage PixelSelection::cut(PixelEditBuffer& buffer, QRgb empty) {
+    const QImage taken = pixels(buffer);
+    erase(buffer, empty);
+    return taken;
+}
+
+void PixelSelection::erase(PixelEditBuffer& buffer, QRgb empty) {
+    if (floating()) {
+        drop();
+        return;
+    }
+    if (!PixelSelection::empty())
+        buffer.drawBox(m_rect.topLeft(), m_rect.bottomRight(), 0, empty, empty);
+}
+
+void PixelSelection::paste(const QImage& picture, QPoint bufferPoint) {
+    m_patch = asRgb32(picture);
+    m_rect = QRect(bufferPoint, m_patch.size());
+}
+
+void PixelSelection::lift(PixelEditBuffer& buffer, QRgb empty) {
+    if (floating() || PixelSelection::empty())
+        return;
+    m_patch = buffer.image().copy(m_rect);
+    buffer.drawBox(m_rect.topLeft(), m_rect.bottomRight(), 0, empty, empty);
+}
+
+void PixelSelection::moveBy(QPoint delta, PixelEditBuffer& buffer, QRgb empty) {
+    if (PixelSelection::empty())
+        return;
+    lift(buffer, empty);
+    m_rect.translate(delta);
+}
+
+void PixelSelection::flip(bool horizontal, PixelEditBuffer& buffer, QRgb empty) {
+    if (PixelSelection::empty())
+        return;
+    const bool wasFloating = floating();
+    lift(buffer, empty);
+    m_patch = m_patch.mirrored(horizontal, !horizontal);
+    if (!wasFloating)
+        place(buffer);
+}
+
+void PixelSelection::turn(Turn direction, PixelEditBuffer& buffer, QRgb empty) {
+    if (PixelSelection::empty())
+        return;
+    const bool wasFloating = floating();
+    lift(buffer, empty);
+    m_patch = m_patch.transformed(QTransform().rotate(direction == Turn::Clockwise ? 90 : -90));
+    // About the centre: the turned rectangle keeps the old one's centre (rounded down to whole pixels).
+    const QPoint centre2 = m_rect.topLeft() * 2 + QPoint(m_rect.width(), m_rect.height());
+    const QPoint topLeft((centre2.x() - m_patch.width()) / 2, (centre2.y() - m_patch.height()) / 2);
+    m_rect = QRect(topLeft, m_patch.size());
+    if (!wasFloating)
+        place(buffer);
+}
+
+bool PixelSelection::place(PixelEditBuffer& buffer) {
+    if (!floating())
+        return false;
+    write(buffer, m_patch, m_rect.topLeft());
+    m_patch = QImage();
+    m_rect &= QRect(0, 0, buffer.width(), buffer.height());
+    return true;
+}
+
+// Pixel by pixel through the buffer, so the stroke that wraps it keeps what it overwrites; runs of one
+// colour go as one write.
+void PixelSelection::write(PixelEditBuffer& buffer, const QImage& patch, QPoint topLeft) {
+    const QRect inside = QRect(topLeft, patch.size()) & QRect(0, 0, buffer.width(), buffer.height());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(patch.constScanLine(y - topLeft.y()));
+        int x = inside.left();
+        while (x <= inside.right()) {
+            const QRgb colour = row[x - topLeft.x()];
+            int end = x;
+            while (end + 1 <= inside.right() && row[end + 1 - topLeft.x()] == colour)
+                ++end;
+            buffer.drawLine(QPoint(x, y), QPoint(end, y), 1, colour);
+            x = end + 1;
+        }
+    }
+}
+
+QRect selectionOnCanvas(QRect bufferRect, int zoom, QPoint offset) {
+    return QRect((bufferRect.topLeft() - offset) * zoom, bufferRect.size() * zoom);
+}
+
+QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset) {
+    const auto down = [zoom](int v) { return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom); };
+    return QPoint(down(canvas.x()), down(canvas.y())) + offset;
+}
+
+const char* const kPixelsMimeType = "application/x-kpstudio-pixels";
+
+namespace {
+
+constexpr int kClipHeader = 8;
+constexpr int kClipPalette = 1024;
+
+} // namespace
+
+QByteArray encodePixelClip(const QImage& pixels, const Palette& palette) {
+    const QImage rgb = asRgb32(pixels);
+    QByteArray bytes;
+    bytes.reserve(kClipHeader + kClipPalette + int(rgb.width() * rgb.height()));
+    bytes.append("KPPX", 4);
+    for (int v : {rgb.width(), rgb.height()}) {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char(v >> 8 & 0xFF));
+    }
+    for (const PaletteEntry& e : palette)
+        for (std::uint8_t b : {e.blue, e.green, e.red, e.reserved})
+            bytes.append(char(b));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            int index = 0;
+            for (int k = 0; k < 256; ++k) {
+                const PaletteEntry& e = palette[std::size_t(k)];
+                if (qRgb(e.red, e.green, e.blue) == (row[x] | 0xFF000000u)) {
+                    index = k;
+                    break;
+                }
+            }
+            bytes.append(char(index));
+        }
+    }
+    return bytes;
+}
+
+std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteOut) {
+    if (bytes.size() < kClipHeader + kClipPalette || !bytes.startsWith("KPPX"))
+        return std::nullopt;
+    const auto u8 = [&](int i) { return std::uint8_t(bytes[i]); };
+    const int width = u8(4) | u8(5) << 8, height = u8(6) | u8(7) << 8;
+    if (width == 0 || height == 0 || qint64(bytes.size()) != kClipHeader + kClipPalette + qint64(width) * height)
+        return std::nullopt;
+    Palette palette{};
+    for (int k = 0; k < 256; ++k) {
+        const int at = kClipHeader + 4 * k;
+        palette[std::size_t(k)] = {u8(at), u8(at + 1), u8(at + 2), u8(at + 3)};
+    }
+    QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return std::nullopt;
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const PaletteEntry& e = palette[u8(kClipHeader + kClipPalette + y * width + x)];
+            row[x] = qRgb(e.red, e.green, e.blue);
+        }
+    }
+    if (paletteOut)
+        *paletteOut = palette;
+    return picture;
+}
+
+QImage pixelsInPalette(const QImage& picture, const Palette& palette) {
+    QImage out = asRgb32(picture).copy();
+    DitherCache cache;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const PaletteEntry colour{std::uint8_t(qBlue(row[x])), std::uint8_t(qGreen(row[x])),
+                                      std::uint8_t(qRed(row[x])), 0};
+            const PaletteEntry& e = palette[std::size_t(Dither(x, y, colour, palette, cache))];
+            row[x] = qRgb(e.red, e.green, e.blue);
+        }
+    }
+    return out;
+}
+
+} // namespace kp

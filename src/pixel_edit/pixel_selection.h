@@ -1,0 +1,89 @@
+#pragma once
+
+// The pixel selection: a rectangle of the pixel-edit picture, or a floating patch of pixels over it,
+// and what can be done with either: copy, cut, delete, move, flip, turn, paste and place. Plain logic
+// on a PixelEditBuffer, no widgets. Every change of the picture goes through the buffer's drawing
+// methods, so the stroke that wraps it (StrokeHistory) can undo it; the caller opens one stroke
+// around each call that takes a buffer to change.
+
+#include "document/bitmap_info.h"
+#include "pixel_edit/pixel_edit_buffer.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+
+#include <optional>
+
+namespace kp {
+
+class PixelSelection {
+public:
+    enum class Turn { Clockwise, Anticlockwise };
+
+    // Nothing is selected and nothing floats.
+    bool empty() const { return m_rect.isEmpty(); }
+    bool floating() const { return !m_patch.isNull(); }
+    // Buffer pixels: the selected rectangle, or where the floating patch lies (it may reach past the
+    // picture, whose pixels only are written when it is placed).
+    QRect rect() const { return m_rect; }
+    const QImage& patch() const { return m_patch; }
+
+    // Selects the rectangle with corners a and b (both included), cut to the picture; an earlier
+    // selection is dropped and a floating patch forgotten.
+    void select(QPoint a, QPoint b, const PixelEditBuffer& buffer);
+    // Esc or a click outside: the selection goes, a floating patch is dropped without being placed.
+    void drop();
+    bool contains(QPoint bufferPoint) const { return m_rect.contains(bufferPoint); }
+
+    // The pixels selected (those under the rectangle) or the floating patch.
+    QImage pixels(const PixelEditBuffer& buffer) const;
+    // Copies, then fills the selection with empty; a floating patch is only dropped. The picture's
+    // pixels.
+    QImage cut(PixelEditBuffer& buffer, QRgb empty);
+    // Delete: fills the selection with empty, or drops the floating patch.
+    void erase(PixelEditBuffer& buffer, QRgb empty);
+
+    // A floating patch of picture with its top-left corner at bufferPoint; an earlier one is dropped.
+    void paste(const QImage& picture, QPoint bufferPoint);
+    // Moves the selection or the patch by delta. A selection is lifted first: its pixels float and
+    // its rectangle in the picture is filled with empty (a change of the picture).
+    void moveBy(QPoint delta, PixelEditBuffer& buffer, QRgb empty);
+    // Flips (X: left and right change places, Y: top and bottom) or turns a quarter about the
+    // centre. A floating patch changes alone; a selection changes in the picture, and a turn leaves
+    // empty where the turned rectangle no longer covers.
+    void flip(bool horizontal, PixelEditBuffer& buffer, QRgb empty);
+    void turn(Turn direction, PixelEditBuffer& buffer, QRgb empty);
+    // Writes the floating patch into the picture where it lies; what remains is a selection of its
+    // rectangle cut to the picture. False when nothing floats.
+    bool place(PixelEditBuffer& buffer);
+
+private:
+    // Lifts a selection into a floating patch, leaving empty in its place.
+    void lift(PixelEditBuffer& buffer, QRgb empty);
+    // Writes the picture's pixels of a patch lying at topLeft.
+    static void write(PixelEditBuffer& buffer, const QImage& patch, QPoint topLeft);
+
+    QRect m_rect;
+    QImage m_patch;
+};
+
+// The dashed outline of a selection on the canvas: the rectangle of canvas pixels it covers at zoom
+// (1, 2, 4, ...) with the canvas showing buffer pixel offset at its origin.
+QRect selectionOnCanvas(QRect bufferRect, int zoom, QPoint offset);
+// The buffer pixel under canvas pixel canvas at zoom.
+QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset);
+
+// Copied pixels on the clipboard, our own MIME type application/x-kpstudio-pixels: "KPPX", width and
+// height (16 bits each, little-endian), the palette (256 x blue, green, red, reserved), then one index
+// per pixel, row by row. Every pixel's colour must be in the palette (the lowest entry holding it is
+// written).
+extern const char* const kPixelsMimeType;
+QByteArray encodePixelClip(const QImage& pixels, const Palette& palette);
+// The pixels of a clip, each the colour of its index in the clip's own palette; nullopt for bytes that
+// are not a well-formed clip (every count is checked).
+std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette = nullptr);
+// A picture from elsewhere in the colours of palette: each pixel the entry Dither (nearest) picks.
+QImage pixelsInPalette(const QImage& picture, const Palette& palette);
+
+} // namespace kp
