@@ -23,6 +23,11 @@ void Form1::buildTransformShortcuts() {
 }
 
 void Form1::onTransformCells(CellTransform transform) {
+    // While pixels are edited the keys turn the pixel selection, when there is one.
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().transform(transform);
+        return;
+    }
     if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
         return;
     const BlockTransformResult result = transformInBlockMode(

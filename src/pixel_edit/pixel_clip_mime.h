@@ -1,0 +1,23 @@
+#pragma once
+
+// Copied pixels on the system clipboard, as MIME data.
+
+#include "document/bitmap_info.h"
+
+#include <QImage>
+
+class QMimeData;
+
+namespace kp {
+
+// Pixels for the clipboard: our own bytes (application/x-kpstudio-pixels, see encodePixelClip), made at
+// once, and for other programs image/png, made only when a program asks for it.
+QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette);
+
+// What a paste of pixels finds on the clipboard, in the colours of palette: our own pixels (copied with
+// the same palette, exactly as they were, so every pixel keeps its index; with another palette, each
+// colour through Dither), else a picture from another program (PNG first) through Dither. Null when
+// there is nothing to paste or our bytes are damaged.
+QImage pixelsFromClipboard(const QMimeData* data, const Palette& palette);
+
+} // namespace kp
