@@ -114,9 +114,9 @@ void CanvasView::paintSelection(QPainter& painter) const {
         return;
     if (!selection.patch.isNull()) {
         // Only the patch's pixels over the canvas, each a zoom x zoom square.
-        const QPoint first = (shown.topLeft() - box.topLeft()) / m_zoom;
-        const QPoint last = (shown.bottomRight() - box.topLeft()) / m_zoom;
-        const QRect pixels(first, last);
+        const QPoint first = shown.topLeft() - box.topLeft(), last = shown.bottomRight() - box.topLeft();
+        const QRect pixels(QPoint(first.x() / m_zoom, first.y() / m_zoom),
+                           QPoint(last.x() / m_zoom, last.y() / m_zoom));
         painter.drawImage(QRect(box.topLeft() + pixels.topLeft() * m_zoom, pixels.size() * m_zoom),
                           selection.patch, pixels);
     }

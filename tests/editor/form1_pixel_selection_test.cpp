@@ -314,8 +314,23 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
         EXPECT_EQ(first.find('?'), std::string::npos) << first;
         EXPECT_NE(first.find("####----"), std::string::npos) << first;
         EXPECT_TRUE(QTest::qWaitFor([&] { return topEdge() != first; }, 2000)) << "the outline moves along";
+        keys(Qt::Key_C, Qt::ControlModifier);
         keys(Qt::Key_Escape);
         EXPECT_EQ(topEdge().find('#'), std::string::npos) << "no outline once it is dropped";
+
+        // A floating copy shows its pixels, each a zoom x zoom square, before it is placed.
+        pasteAt({40, 30});
+        ASSERT_TRUE(selection().floating());
+        const QImage shown = m_form->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage copied = buffer().copy(QRect(10, 10, 20, 10));
+        int wrong = 0;
+        for (int y = 1; y < 9; ++y)
+            for (int x = 1; x < 19; ++x)
+                for (const QPoint corner : {QPoint(0, 0), QPoint(zoom - 1, zoom - 1)})
+                    wrong += shown.pixel(QPoint(40 + x, 30 + y) * zoom + corner) != copied.pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_NE(copied, buffer().copy(QRect(40, 30, 20, 10))) << "the picture under it differs";
+        keys(Qt::Key_Escape);
         m_prompts->answers << kp::PromptAnswer::Ok;
         QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
     }
