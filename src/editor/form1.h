@@ -191,7 +191,7 @@ public:
 
     // Copy, cut and paste of cells through the system clipboard (form1_clipboard.cpp). Paste shows the
     // copy floating under the pointer until a left click places it. While pixels are edited, copy, cut,
-    // paste, Delete and Esc act on the pixel selection.
+    // paste, select all, Delete and Esc act on the pixel selection.
     void onCopyCells();
     void onCutCells();
     void onPasteCells();

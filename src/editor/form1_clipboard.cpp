@@ -39,7 +39,7 @@ void Form1::onCopyCells() {
             m_prompts->beep();
         return;
     }
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.editMode != EditMode::Block)
         return;
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
@@ -57,7 +57,7 @@ void Form1::onCutCells() {
             m_prompts->beep();
         return;
     }
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.editMode != EditMode::Block)
         return;
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
@@ -70,7 +70,11 @@ void Form1::onCutCells() {
 }
 
 void Form1::onSelectAllCells() {
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().selectAll();
+        return;
+    }
+    if (m_state.editMode != EditMode::Block)
         return;
     fittedSelection().selectAll();
     canvasRedraw();

@@ -28,7 +28,7 @@ void Form1::onTransformCells(CellTransform transform) {
         m_tools->pixelSelection().transform(transform);
         return;
     }
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.editMode != EditMode::Block)
         return;
     const BlockTransformResult result = transformInBlockMode(
         transform, m_tools->paste(), m_state.doc, m_state.selection, m_state.blocks, m_session, *m_prompts);

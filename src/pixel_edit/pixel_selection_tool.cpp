@@ -199,6 +199,17 @@ bool PixelSelectionTool::drop() {
     return true;
 }
 
+bool PixelSelectionTool::selectAll() {
+    PixelEditState& p = m_target.pixels;
+    if (!ready())
+        return false;
+    if (p.selection.floating())
+        placePatch();
+    p.selection.select(QPoint(0, 0), QPoint(p.buffer.width() - 1, p.buffer.height() - 1), p.buffer);
+    showOutline();
+    return true;
+}
+
 QRect PixelSelectionTool::figureArea() const {
     const SelectionFigure& figure = m_window.figures().selection;
     const int zoom = m_host.mapping().zoom;

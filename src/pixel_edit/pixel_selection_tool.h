@@ -53,6 +53,8 @@ public:
     bool transform(CellTransform transform);
     // Esc: the selection goes, a patch is dropped without being placed.
     bool drop();
+    // Ctrl+A: the whole picture is selected; a floating patch is put down first.
+    bool selectAll();
 
     // Shows the selection as it is now, and runs the outline's timer only while there is one. The
     // canvas redraw calls it, so whatever else changed the selection is shown too.

@@ -207,6 +207,8 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
         {"a click outside drops it", [&](const QImage&, QRect) { clickPixel({50, 50}); }, same, QRect(),
          false, 0},
         {"a click inside keeps it", [&](const QImage&, QRect) { clickPixel({5, 5}); }, same, sel, false, 0},
+        {"Ctrl+A selects the whole picture", [&](const QImage&, QRect) { keys(Qt::Key_A, Qt::ControlModifier); },
+         same, QRect(0, 0, 128, 96), false, 0},
         {"Ctrl+C, then Ctrl+V floats a copy at the pointer, dragged, then placed by a click",
          [&](const QImage& original, QRect r) {
              keys(Qt::Key_C, Qt::ControlModifier);
