@@ -17,7 +17,7 @@ check "kptool --version" test "$("$kptool" --version)" = "kptool $version"
 check "kpstudio --version" test "$("$kpstudio" --version)" = "kpstudio $version"
 check "kptool --help names every command" bash -c \
     'out=$("$0" --help); for c in info convert dedupe export import merge replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
-check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[FILE.kp\]"' "$kpstudio"
+check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[--lang en|zh_CN|original\] \[FILE.kp\]"' "$kpstudio"
 check "kptool info" bash -c '"$0" info tiles.kp | grep -q "^variant: "' "$kptool"
 check "kptool convert" "$kptool" convert tiles.kp converted.kp
 check "kptool dedupe" "$kptool" dedupe tiles.kp deduped.kp
