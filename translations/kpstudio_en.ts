@@ -549,7 +549,7 @@
     </message>
     <message>
         <source>Please select a more suitable palette. Default palette is not very good.</source>
-        <translation>Please select a more suitable palette. The default palette is not very good.</translation>
+        <translation>Please select a more suitable palette. Default palette is not very good.</translation>
     </message>
     <message>
         <source>OK</source>

@@ -747,11 +747,11 @@ Open the copy? (No deletes it.)</source>
     </message>
     <message>
         <source>Ground</source>
-        <translation>地面层</translation>
+        <translation>地面</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation>上空层</translation>
+        <translation>上空</translation>
     </message>
     <message>
         <source>Fill selected cells</source>

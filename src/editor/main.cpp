@@ -44,6 +44,14 @@ int main(int argc, char** argv) {
     case kp::InfoOption::None:
         break;
     }
+    // A wrong --lang is told before Qt starts too, so it is told without a display.
+    QStringList rawArguments;
+    for (int k = 0; k < argc; ++k)
+        rawArguments << QString::fromLocal8Bit(argv[k]);
+    if (const kp::LanguageOption wrong = kp::takeLanguageOption(rawArguments); !wrong.error.isEmpty()) {
+        std::fprintf(stderr, "kpstudio: %s\n", qPrintable(wrong.error));
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kpstudio"));
     QApplication::setApplicationVersion(QStringLiteral(KP_VERSION));
@@ -54,10 +62,6 @@ int main(int argc, char** argv) {
     // The language is chosen before the window is made: its controls take their texts when built.
     QStringList arguments = QApplication::arguments();
     const kp::LanguageOption option = kp::takeLanguageOption(arguments);
-    if (!option.error.isEmpty()) {
-        std::fprintf(stderr, "kpstudio: %s\n", qPrintable(option.error));
-        return 2;
-    }
     kp::UiTranslation translation;
     translation.install(kp::chooseUiLanguage(option.language, settings.get(), QLocale::system(),
                                              kp::messagesLocaleFromEnvironment()));

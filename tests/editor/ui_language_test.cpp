@@ -9,15 +9,19 @@
 #include "tile_bank/tiles_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,8 +47,9 @@ TEST(UiLanguageChoice, TheLocalePicksEnglishChineseOrTheOriginalTexts) {
         {"zh_CN", "", UiLanguage::Original},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kp::uiLanguageForLocale(QLocale(QString::fromLatin1(c.locale)), QString::fromLatin1(c.messages)),
-                  c.want)
+        EXPECT_EQ(
+            kp::uiLanguageForLocale(QLocale(QString::fromLatin1(c.locale)), QString::fromLatin1(c.messages)),
+            c.want)
             << c.locale << " / " << c.messages;
 }
 
@@ -108,7 +113,8 @@ TEST(UiLanguageChoice, TheCommandLineBeatsTheSettingWhichBeatsTheLocale) {
 // Chinese and Japanese characters and the full-width forms.
 bool uiLanguageHasCjk(const QString& text) {
     for (const QChar c : text)
-        if ((c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF))
+        if ((c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) ||
+            (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF))
             return true;
     return false;
 }
@@ -137,6 +143,32 @@ QStringList uiLanguageTexts(const QWidget& window) {
     return texts;
 }
 
+// Each named widget's place, and how much room its text asks for: the width a button, check box or
+// one-line label wants, the height a wrapping label wants at its width.
+struct UiLanguageFit {
+    QRect place;
+    int wanted = 0;
+    int room = 0;
+};
+
+QMap<QString, UiLanguageFit> uiLanguageFits(const QWidget& window) {
+    QMap<QString, UiLanguageFit> fits;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        UiLanguageFit fit{w->geometry(), 0, 0};
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) {
+            fit.wanted = l->heightForWidth(l->width());
+            fit.room = l->height();
+        } else if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)) {
+            fit.wanted = w->sizeHint().width();
+            fit.room = w->width();
+        }
+        fits.insert(w->objectName(), fit);
+    }
+    return fits;
+}
+
 struct UiLanguageCase {
     UiLanguage language;
     const char* moveToTop;     // cmdTop's tooltip, Chinese in the source
@@ -148,15 +180,17 @@ struct UiLanguageCase {
 };
 
 const UiLanguageCase kUiLanguageCases[] = {
-    {UiLanguage::Original, "将地形块放到第一位置。", "You mush apply your drawing operations first.", "Cut off border",
-     "操作的时候去掉边框", "Open KP file", "Tiles"},
-    {UiLanguage::English, "Move the terrain to the first place.", "You must apply your drawing operations first.",
-     "Cut off border", "Leave out the border when working", "Open KP file", "Tiles"},
-    {UiLanguage::Chinese, "将地形块放到第一位置。", "请先应用您的绘图操作。", "去掉边框", "操作的时候去掉边框",
-     "打开KP文件", "图块"},
+    {UiLanguage::Original, "将地形块放到第一位置。", "You mush apply your drawing operations first.",
+     "Cut off border", "操作的时候去掉边框", "Open KP file", "Tiles"},
+    {UiLanguage::English, "Move the terrain to the first place.",
+     "You must apply your drawing operations first.", "Cut off border", "Leave out the border when working",
+     "Open KP file", "Tiles"},
+    {UiLanguage::Chinese, "将地形块放到第一位置。", "请先应用您的绘图操作。", "去掉边框",
+     "操作的时候去掉边框", "打开KP文件", "图块"},
 };
 
 TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
+    QMap<QString, UiLanguageFit> originalFits;
     for (const UiLanguageCase& c : kUiLanguageCases) {
         SCOPED_TRACE(kp::uiLanguageName(c.language).toStdString());
         kp::UiTranslation translation;
@@ -165,6 +199,9 @@ TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
             auto owned = std::make_unique<kptest::ScriptedPrompts>();
             kptest::ScriptedPrompts& prompts = *owned;
             kp::Form1 window(std::move(owned));
+            window.startUp({QStringLiteral("kpstudio")});
+            QApplication::processEvents();
+            prompts.shown.clear();
             EXPECT_EQ(window.cmdTop->toolTip(), QString::fromUtf8(c.moveToTop));
             EXPECT_EQ(window.frmBlockEdit->CkClipBorder->text(), QString::fromUtf8(c.clipBorder));
             EXPECT_EQ(window.frmBlockEdit->CkClipBorder->toolTip(), QString::fromUtf8(c.clipBorderTip));
@@ -175,6 +212,19 @@ TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
             ASSERT_EQ(prompts.shown.size(), 2);
             EXPECT_EQ(prompts.shown[0].message.text, QString::fromUtf8(c.applyFirst));
             EXPECT_EQ(prompts.shown[1].dialog.title, QString::fromUtf8(c.openTitle));
+
+            // Every control keeps its place, and a translated text asks for no more room than the
+            // control has, unless the original text already did.
+            QMap<QString, UiLanguageFit> fits = uiLanguageFits(window);
+            fits.insert(uiLanguageFits(*window.frmTiles));
+            if (c.language == UiLanguage::Original)
+                originalFits = fits;
+            ASSERT_EQ(fits.keys(), originalFits.keys());
+            for (auto it = fits.cbegin(); it != fits.cend(); ++it) {
+                const UiLanguageFit& original = originalFits[it.key()];
+                EXPECT_EQ(it->place, original.place) << it.key().toStdString();
+                EXPECT_LE(it->wanted, std::max(it->room, original.wanted)) << it.key().toStdString();
+            }
 
             if (c.language == UiLanguage::English) {
                 for (const QString& text : uiLanguageTexts(window))

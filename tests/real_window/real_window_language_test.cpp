@@ -4,6 +4,7 @@
 #include "real_window_support.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -14,12 +15,34 @@ namespace {
 
 using namespace kptest;
 
-// True when a visible window's title matches the pattern now (no waiting).
+// The titles of the visible windows as the editor set them (_NET_WM_NAME, UTF-8). xdotool's --name
+// matches the legacy WM_NAME too, which Xlib encodes in the program's C library locale: without that
+// locale installed (zh_CN.UTF-8 here), a Chinese title is garbled there though not in _NET_WM_NAME.
+QStringList languageWindowTitles(const XSession& x) {
+    QStringList titles;
+    const QStringList ids =
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), QStringLiteral(".")})
+            .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        titles << x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed();
+    return titles;
+}
+
 bool languageWindowShown(const XSession& x, const QString& pattern) {
-    return !x.run(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
-                .trimmed()
-                .isEmpty();
+    return !languageWindowTitles(x).filter(QRegularExpression(pattern)).isEmpty();
+}
+
+// Waits up to twenty seconds for a window whose title matches.
+bool languageWindowAppears(const XSession& x, const QString& pattern) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (languageWindowShown(x, pattern))
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
 }
 
 struct LanguageRun {
@@ -70,13 +93,15 @@ TEST(RealWindowLanguage, TheFailureBoxAndTheOpenDialogSpeakTheLocalesLanguage) {
         ASSERT_TRUE(x.running()) << "Xvfb did not start";
         QTemporaryDir dir;
         const std::string path = kptest::writeFixture(dir, "bad.kp", {'n', 'o', 't', ' ', 'K', 'P'});
-        const pid_t editor = x.launch(QStringLiteral(KPSTUDIO_PATH),
-                                      run.options + QStringList{QString::fromStdString(path)}, run.environment);
+        const pid_t editor =
+            x.launch(QStringLiteral(KPSTUDIO_PATH), run.options + QStringList{QString::fromStdString(path)},
+                     run.environment);
         ASSERT_GT(editor, 0);
 
-        ASSERT_TRUE(findWindow(x, QStringLiteral("--name"), run.failureTitle, QSize()).found)
+        ASSERT_TRUE(languageWindowAppears(x, run.failureTitle))
             << "no failure box titled " << run.failureTitle.toStdString();
         EXPECT_FALSE(languageWindowShown(x, run.notShown));
+        QThread::msleep(300); // let the box take the keyboard
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QElapsedTimer clock;
         clock.start();
@@ -86,7 +111,7 @@ TEST(RealWindowLanguage, TheFailureBoxAndTheOpenDialogSpeakTheLocalesLanguage) {
 
         ASSERT_TRUE(findEditorWindow(x).found);
         xdotool(x, {QStringLiteral("key"), QStringLiteral("ctrl+o")});
-        EXPECT_TRUE(findWindow(x, QStringLiteral("--name"), run.openTitle, QSize()).found)
+        EXPECT_TRUE(languageWindowAppears(x, run.openTitle))
             << "no Open dialog titled " << run.openTitle.toStdString();
         EXPECT_FALSE(languageWindowShown(x, run.notShown));
         EXPECT_EQ(::waitpid(editor, nullptr, WNOHANG), 0) << "the editor ended";
