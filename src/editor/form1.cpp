@@ -142,8 +142,7 @@ void Form1::startUp(const QStringList& arguments) {
 }
 
 void Form1::OpenKPAction(const QString& path) {
-    readKpFile(path, {QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"), PromptIcon::Error,
-                      PromptButtons::Ok});
+    readKpFile(path, {tr("Failed to open KP file."), tr("打开KP"), PromptIcon::Error, PromptButtons::Ok});
 }
 
 // Opening and dropping a file differ only in the message a failed read shows.

@@ -3,6 +3,7 @@
 #include "import_export/builtin_palettes.h"
 #include "import_export/png_stream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -195,18 +196,21 @@ Palette pictureDocumentPalette(const Palette& own) {
 void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQuestions& questions) {
     if (picture.eightBit) {
         if (questions.askYesNo(
-                {QStringLiteral("256 colors bitmap found. Use this BMP's palette for this KP?"),
-                 QStringLiteral("Palette"), PromptIcon::None})) {
+                {QCoreApplication::translate("kp::BitmapImport",
+                                             "256 colors bitmap found. Use this BMP's palette for this KP?"),
+                 QCoreApplication::translate("kp::BitmapImport", "Palette"), PromptIcon::None})) {
             doc.palette() = pictureDocumentPalette(picture.palette);
             return;
         }
-        if (questions.askYesNo({QStringLiteral("Use KKND2's official palette for this KP?"),
-                                QStringLiteral("Palette"), PromptIcon::None})) {
+        if (questions.askYesNo(
+                {QCoreApplication::translate("kp::BitmapImport", "Use KKND2's official palette for this KP?"),
+                 QCoreApplication::translate("kp::BitmapImport", "Palette"), PromptIcon::None})) {
             questions.choosePalette(doc.palette());
             return;
         }
     }
-    questions.tell({QStringLiteral("We will use the default palette."), QString(), PromptIcon::Information});
+    questions.tell({QCoreApplication::translate("kp::BitmapImport", "We will use the default palette."),
+                    QString(), PromptIcon::Information});
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
@@ -236,7 +240,8 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
         [&](int r, int c) { cutter.cut(r, c, *tileAt[std::size_t(r * columns + c)]); },
         [&](int r) {
             const int done = (r + 1) * columns;
-            host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(done).arg(cells));
+            host.setCaption(
+                QCoreApplication::translate("kp::BitmapImport", "Adding tiles %1/%2").arg(done).arg(cells));
             const bool go = host.turn();
             complete = go && r + 1 == rows;
             return go;
@@ -251,7 +256,7 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
 }
 
 int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, DitherMode mode) {
-    host.setCaption(QStringLiteral("Analyzing file"));
+    host.setCaption(QCoreApplication::translate("kp::BitmapImport", "Analyzing file"));
     int added = 0;
     for (const QString& chosen : paths) {
         const QString path = stripQuotes(chosen);
@@ -262,12 +267,13 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
         if (!failure && doc.tileCount() + cells > kMaxTileCount)
-            failure =
-                PromptMessage{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
-                                      "more (it can hold 32768).")
-                           .arg(cells)
-                           .arg(kMaxTileCount - doc.tileCount()),
-                       QStringLiteral("Add tiles"), PromptIcon::Warning};
+            failure = PromptMessage{
+                QCoreApplication::translate("kp::BitmapImport",
+                                            "The picture needs %1 tiles, but the KP file has room "
+                                            "for only %2 more (it can hold 32768).")
+                    .arg(cells)
+                    .arg(kMaxTileCount - doc.tileCount()),
+                QCoreApplication::translate("kp::BitmapImport", "Add tiles"), PromptIcon::Warning};
         if (failure) {
             if (!host.pictureFailed(path, *failure))
                 break;

@@ -4,6 +4,7 @@
 #include "import_export/png_stream.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -23,16 +24,19 @@ constexpr std::uint32_t kInfoHeaderSizes[] = {40, 108, 124};
 constexpr int kLongestInfoHeader = 124;
 
 PromptMessage loadFailed() {
-    return {QStringLiteral("Failed to load the picture file."), QStringLiteral("Load failed."),
-            PromptIcon::Warning};
+    return {QCoreApplication::translate("kp::PictureLoader", "Failed to load the picture file."),
+            QCoreApplication::translate("kp::PictureLoader", "Load failed."), PromptIcon::Warning};
 }
 
 PromptMessage addTiles(const char* text) {
-    return {QString::fromLatin1(text), QStringLiteral("Add tiles"), PromptIcon::Warning};
+    return {QCoreApplication::translate("kp::PictureLoader", text),
+            QCoreApplication::translate("kp::PictureLoader", "Add tiles"), PromptIcon::Warning};
 }
 
 PromptMessage tooLarge() {
-    return addTiles("The picture is too large: it may be at most 8160 pixels (255 cells) wide and high.");
+    return addTiles(QT_TRANSLATE_NOOP(
+        "kp::PictureLoader",
+        "The picture is too large: it may be at most 8160 pixels (255 cells) wide and high."));
 }
 
 bool sideTooLarge(std::int64_t side) {
@@ -154,19 +158,19 @@ std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool
         // The headers and the colour table; the pixels are decoded straight from the file.
         const QByteArray head = file.read(kFileHeaderBytes + kLongestInfoHeader + 1024);
         if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-            return addTiles("Wrong BMP file.");
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Wrong BMP file."));
         const auto* p = reinterpret_cast<const std::uint8_t*>(head.constData());
         const std::uint32_t infoBytes =
             head.size() >= kFileHeaderBytes + 4 ? getLe32(p + kFileHeaderBytes) : 0;
         if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), infoBytes) ==
                 std::end(kInfoHeaderSizes) ||
             head.size() < qsizetype(kFileHeaderBytes + infoBytes))
-            return addTiles("Unknown BMP format.");
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Unknown BMP format."));
         const std::uint32_t tableOffset = kFileHeaderBytes + infoBytes;
         const std::int32_t width = std::int32_t(getLe32(p + 18));
         const std::int32_t height = std::int32_t(getLe32(p + 22));
         if (width == 0 || height == 0)
-            return addTiles("Failed to load the picture file.");
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Failed to load the picture file."));
         if (sideTooLarge(width) || sideTooLarge(height))
             return tooLarge();
         const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
@@ -224,7 +228,8 @@ std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out) {
 
 QString pictureFilesFilter() {
     // Qt filters are case-sensitive on some systems; the upper-case patterns are hidden with the rest.
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "kp::PictureLoader",
         "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)");
 }
 
