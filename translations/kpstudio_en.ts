@@ -2,10 +2,60 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>BlockTransform</name>
+    <message>
+        <source>This would need %1 tiles, but a KP file holds at most %2.</source>
+        <translation>This would need %1 tiles, but a KP file holds at most %2.</translation>
+    </message>
+    <message>
+        <source>Flip and rotate</source>
+        <translation>Flip and rotate</translation>
+    </message>
+</context>
+<context>
     <name>RecentFiles</name>
     <message>
         <source>Clear recent files</source>
         <translation>Clear recent files</translation>
+    </message>
+</context>
+<context>
+    <name>TerrainSizeDialog</name>
+    <message>
+        <source>Top left</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Bottom right</translation>
     </message>
 </context>
 <context>
@@ -165,6 +215,30 @@
     <message>
         <source>Replace the selected cells&apos; top layer from a picture</source>
         <translation>Replace the selected cells&apos; top layer from a picture</translation>
+    </message>
+    <message>
+        <source>Flip horizontally (X)</source>
+        <translation>Flip horizontally (X)</translation>
+    </message>
+    <message>
+        <source>Flip vertically (Y)</source>
+        <translation>Flip vertically (Y)</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise (Z)</source>
+        <translation>Rotate clockwise (Z)</translation>
+    </message>
+    <message>
+        <source>Rotate counter-clockwise (Shift+Z)</source>
+        <translation>Rotate counter-clockwise (Shift+Z)</translation>
+    </message>
+    <message>
+        <source>Terrain size...</source>
+        <translation>Terrain size...</translation>
+    </message>
+    <message>
+        <source>Terrain size... (Ctrl+R)</source>
+        <translation>Terrain size... (Ctrl+R)</translation>
     </message>
 </context>
 <context>
@@ -555,6 +629,46 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>Load palette file...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>Save palette file...</translation>
+    </message>
+    <message>
+        <source>Keep indices</source>
+        <translation>Keep indices</translation>
+    </message>
+    <message>
+        <source>Remap colours</source>
+        <translation>Remap colours</translation>
+    </message>
+    <message>
+        <source>Palette files (*.gpl *.pal *.act);;All files (*)</source>
+        <translation>Palette files (*.gpl *.pal *.act);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Load palette file</source>
+        <translation>Load palette file</translation>
+    </message>
+    <message>
+        <source>%1 is not a palette file that can be used: %2</source>
+        <translation>%1 is not a palette file that can be used: %2</translation>
+    </message>
+    <message>
+        <source>Save palette file</source>
+        <translation>Save palette file</translation>
+    </message>
+    <message>
+        <source>GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)</source>
+        <translation>GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
 </context>
 <context>
     <name>kp::KpMerge</name>
@@ -714,6 +828,33 @@ Open the copy? (No deletes it.)</translation>
     <message>
         <source>add bitmap data to the tile list.</source>
         <translation>add bitmap data to the tile list.</translation>
+    </message>
+</context>
+<context>
+    <name>kp::TerrainSizeDialog</name>
+    <message>
+        <source>Terrain size</source>
+        <translation>Terrain size</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Width:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Height:</translation>
+    </message>
+    <message>
+        <source>Anchor:</source>
+        <translation>Anchor:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

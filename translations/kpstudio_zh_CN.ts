@@ -2,10 +2,60 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BlockTransform</name>
+    <message>
+        <source>This would need %1 tiles, but a KP file holds at most %2.</source>
+        <translation>这需要 %1 个图块，但一个 KP 文件最多只能容纳 %2 个。</translation>
+    </message>
+    <message>
+        <source>Flip and rotate</source>
+        <translation>翻转和旋转</translation>
+    </message>
+</context>
+<context>
     <name>RecentFiles</name>
     <message>
         <source>Clear recent files</source>
         <translation>清除最近的文件</translation>
+    </message>
+</context>
+<context>
+    <name>TerrainSizeDialog</name>
+    <message>
+        <source>Top left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>右下</translation>
     </message>
 </context>
 <context>
@@ -165,6 +215,30 @@
     <message>
         <source>Replace the selected cells&apos; top layer from a picture</source>
         <translation>用图片替换选中方块的上空层</translation>
+    </message>
+    <message>
+        <source>Flip horizontally (X)</source>
+        <translation>水平翻转 (X)</translation>
+    </message>
+    <message>
+        <source>Flip vertically (Y)</source>
+        <translation>垂直翻转 (Y)</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise (Z)</source>
+        <translation>顺时针旋转 (Z)</translation>
+    </message>
+    <message>
+        <source>Rotate counter-clockwise (Shift+Z)</source>
+        <translation>逆时针旋转 (Shift+Z)</translation>
+    </message>
+    <message>
+        <source>Terrain size...</source>
+        <translation>地形大小...</translation>
+    </message>
+    <message>
+        <source>Terrain size... (Ctrl+R)</source>
+        <translation>地形大小... (Ctrl+R)</translation>
     </message>
 </context>
 <context>
@@ -555,6 +629,46 @@
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>载入调色板文件...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>保存调色板文件...</translation>
+    </message>
+    <message>
+        <source>Keep indices</source>
+        <translation>保留索引</translation>
+    </message>
+    <message>
+        <source>Remap colours</source>
+        <translation>重新映射颜色</translation>
+    </message>
+    <message>
+        <source>Palette files (*.gpl *.pal *.act);;All files (*)</source>
+        <translation>调色板文件 (*.gpl *.pal *.act);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Load palette file</source>
+        <translation>载入调色板文件</translation>
+    </message>
+    <message>
+        <source>%1 is not a palette file that can be used: %2</source>
+        <translation>%1 不是可用的调色板文件：%2</translation>
+    </message>
+    <message>
+        <source>Save palette file</source>
+        <translation>保存调色板文件</translation>
+    </message>
+    <message>
+        <source>GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)</source>
+        <translation>GIMP 调色板 (*.gpl);;JASC 调色板 (*.pal);;Adobe 颜色表 (*.act)</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>kp::KpMerge</name>
@@ -714,6 +828,33 @@ Open the copy? (No deletes it.)</source>
     <message>
         <source>add bitmap data to the tile list.</source>
         <translation>向地形块列表添加位图数据。</translation>
+    </message>
+</context>
+<context>
+    <name>kp::TerrainSizeDialog</name>
+    <message>
+        <source>Terrain size</source>
+        <translation>地形大小</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>宽度(&amp;W)：</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>高度(&amp;H)：</translation>
+    </message>
+    <message>
+        <source>Anchor:</source>
+        <translation>锚点：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
