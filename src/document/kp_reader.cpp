@@ -183,6 +183,11 @@ Status readFrom(ByteSource& in, KpDocument& doc, KpVariant* variant) {
 
 } // namespace
 
+Status readKpFrom(ByteSource& in, KpDocument& doc, KpVariant* variant) {
+    TailSource tail(in, in.offset());
+    return readFrom(tail, doc, variant);
+}
+
 Status readKp(std::span<const std::uint8_t> bytes, KpDocument& doc, KpVariant* variant) {
     SpanSource in(bytes);
     return readFrom(in, doc, variant);
