@@ -6,7 +6,7 @@ namespace kp {
 
 namespace {
 
-QString tileText(const std::vector<TileRef>& layer, std::size_t cell) {
+QString tileText(std::span<const TileRef> layer, std::size_t cell) {
     const TileRef ref = cell < layer.size() ? layer[cell] : kNoTile;
     return ref < 0 ? QStringLiteral("none") : QString::number(ref);
 }

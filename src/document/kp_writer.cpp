@@ -33,7 +33,7 @@ Status checkTerrains(const KpDocument& doc) {
     return Status::success();
 }
 
-void appendLayer(std::vector<std::uint8_t>& out, const std::vector<TileRef>& layer) {
+void appendLayer(std::vector<std::uint8_t>& out, std::span<const TileRef> layer) {
     const std::size_t at = out.size();
     out.resize(at + layer.size() * sizeof(TileRef));
     if constexpr (std::endian::native == std::endian::little) {
@@ -93,12 +93,10 @@ bool produceKp(const KpDocument& doc, const TilesOnFile& copied, const PieceWrit
                 continue;
             batch.assign({ByteSpan(buffer)});
         } else {
-            const std::vector<TileRef>& ground = t.ground;
-            const std::vector<TileRef>& top = t.top;
-            const auto asBytes = [](const std::vector<TileRef>& layer) {
+            const auto asBytes = [](std::span<const TileRef> layer) {
                 return ByteSpan(reinterpret_cast<const std::uint8_t*>(layer.data()), layer.size() * sizeof(TileRef));
             };
-            batch.assign({ByteSpan(buffer), asBytes(ground), asBytes(top), ByteSpan(t.attributes.get())});
+            batch.assign({ByteSpan(buffer), asBytes(t.ground), asBytes(t.top), ByteSpan(t.attributes.get())});
         }
         if (!write(batch))
             return false;
