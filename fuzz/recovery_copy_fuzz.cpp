@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of recovery copies. What it accepts must give back the same copy when
 // written again; what it refuses must leave the empty document.
 
+#include "document/kp_reader.h"
 #include "document/kp_writer.h"
 #include "recovery/recovery_copy.h"
 
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!doc.modified || doc.filePath.native() != header.documentPath)
         std::abort();
+    // A word of the game's own layout would be read back as that layout: the editor settles it first.
+    doc.terrainType = kp::normalisedTerrainType(doc.terrainType);
     std::vector<std::uint8_t> kp;
     if (!kp::encodeKp(doc, kp).ok())
         std::abort();

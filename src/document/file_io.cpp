@@ -185,13 +185,15 @@ Status writeThrough(const fs::path& target, const std::function<bool(int fd)>& w
 }
 
 Status replaceAtomically(const fs::path& requested, Flush flush, const std::function<bool(int fd)>& write) {
-    const fs::path target = resolveLinks(requested);
+    // Asked of the path as given, links followed by the system: /dev/stdout leads through /proc to a pipe
+    // or terminal that has no name of its own.
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (::stat(requested.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         if (S_ISDIR(existing.st_mode))
             return Status::failure("cannot replace a folder");
-        return writeThrough(target, write);
+        return writeThrough(requested, write);
     }
+    const fs::path target = resolveLinks(requested);
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
     if (!fd.valid())

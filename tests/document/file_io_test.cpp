@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,24 @@ TEST_F(FileIoTarget, APipeIsWrittenStraightThroughAndStaysAPipe) {
         EXPECT_EQ(received, kFioNew);
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
         EXPECT_EQ(fioEntries(m_dir / "game"), 1u);
+    }
+}
+
+// /dev/stdout and /proc/self/fd/N lead to a pipe that has no name of its own.
+TEST_F(FileIoTarget, AnOpenPipeReachedThroughProcIsWrittenStraightThrough) {
+    for (const auto& [writerName, write] : fioWriters()) {
+        SCOPED_TRACE(writerName);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const fs::path named = "/proc/self/fd/" + std::to_string(ends[1]);
+        const kp::Status s = write(named);
+        ::close(ends[1]);
+        std::vector<std::uint8_t> received(64);
+        const ssize_t n = ::read(ends[0], received.data(), received.size());
+        ::close(ends[0]);
+        EXPECT_TRUE(s.ok()) << s.error();
+        received.resize(std::size_t(std::max<ssize_t>(n, 0)));
+        EXPECT_EQ(received, kFioNew);
     }
 }
 

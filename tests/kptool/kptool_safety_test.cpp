@@ -68,11 +68,15 @@ TEST_F(KptoolSafety, ConvertWritesThroughLinksAndIntoPipesAndDevicesWithoutRepla
     EXPECT_EQ(received, expected);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
 
-    // Standard output.
-    const std::string toStdout = std::string(KPTOOL_PATH) + " convert " + in + " /dev/stdout > '" +
-                                 path("stdout.kp") + "'";
-    EXPECT_EQ(std::system(toStdout.c_str()), 0);
-    EXPECT_EQ(slurp(path("stdout.kp")), expected);
+    // Standard output, a file or a pipe to another program.
+    for (const char* into : {" > ", " | cat > "}) {
+        SCOPED_TRACE(into);
+        fs::remove(path("stdout.kp"));
+        const std::string toStdout = "set -o pipefail; " + std::string(KPTOOL_PATH) + " convert " + in +
+                                     " /dev/stdout" + into + "'" + path("stdout.kp") + "'";
+        EXPECT_EQ(std::system(("bash -c \"" + toStdout + "\"").c_str()), 0);
+        EXPECT_EQ(slurp(path("stdout.kp")), expected);
+    }
 
     // Devices of their own here, since the system's /dev/null must not be put at risk: null takes the
     // bytes, full fails and says so; both stay devices.
