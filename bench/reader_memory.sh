@@ -3,7 +3,8 @@
 # no reader may take more than 4 times the bytes it is given beyond what the same command takes on a
 # trivial input (the baseline, measured in the same run) plus 4 MB. Peak memory is the "Maximum resident
 # set size" of /usr/bin/time -v. The inputs, made here:
-#   - tiny.kp: 30 MB of 1 x 1 terrains (2.3 million of them), through info, info --json, convert and dedupe;
+#   - tiny.kp: 30 MB of 1 x 1 terrains (2.3 million of them), through info, info --json, convert and dedupe,
+#     and the editor's open;
 #   - claim.png: a small 8-bit RGB PNG whose tEXt chunk claims 2 GB, through import and replace.
 # Prints one line per figure and exits 1 when a goal is missed, 2 when the run itself fails.
 #   bench/reader_memory.sh BUILD_DIR
@@ -79,4 +80,15 @@ check "import (PNG claiming 2 GB)" "$work/claim.png" "$base" \
 base=$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/plain.png")
 check "replace (PNG claiming 2 GB)" "$work/claim.png" "$base" \
   "$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/claim.png")"
+# The editor opening the file, on Qt's offscreen platform with data and settings folders of its own,
+# stopped once it has had time to open it.
+editor="$build/kpstudio"
+if [ -x "$editor" ]; then
+  mkdir -p "$work/data" "$work/config"
+  open_kb() {
+    XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
+      peak_kb timeout -s INT 15 "$editor" "$1"
+  }
+  check "editor open" "$work/tiny.kp" "$(open_kb "$work/empty.kp")" "$(open_kb "$work/tiny.kp")"
+fi
 exit "$missed"
