@@ -16,6 +16,17 @@ KP_PACKAGES=(
   dpkg-dev fakeroot file lintian
 )
 
+# The window's tooltips are Chinese: ./run makes sure a font with those characters is there, either of
+# the two the package accepts, installing the smaller one when neither is.
+KP_CJK_FONTS=(fonts-noto-cjk fonts-wqy-microhei)
+kp_install_cjk_font() {
+  local font
+  for font in "${KP_CJK_FONTS[@]}"; do
+    [ -z "$(kp_missing_packages "$font")" ] && return 0
+  done
+  kp_install fonts-wqy-microhei
+}
+
 kp_missing_packages() {
   local missing=() p
   for p in "$@"; do

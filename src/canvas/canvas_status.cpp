@@ -8,7 +8,7 @@ namespace kp {
 
 namespace {
 
-QString tileText(const std::vector<TileRef>& layer, std::size_t cell) {
+QString tileText(std::span<const TileRef> layer, std::size_t cell) {
     const TileRef ref = cell < layer.size() ? layer[cell] : kNoTile;
     return ref < 0 ? QCoreApplication::translate("kp::CanvasStatus", "none") : QString::number(ref);
 }

@@ -24,6 +24,10 @@ std::optional<CellClip> clipToPaste(ClipboardContent content, const KpDocument& 
                          .arg(content.error),
                      pasteTitle(), PromptIcon::Warning);
         return std::nullopt;
+    case ClipboardContent::Kind::RefusedPicture:
+        prompts.tell(QStringLiteral("The picture on the clipboard cannot be pasted.\n\n%1").arg(content.error),
+                     kPasteTitle, PromptIcon::Warning);
+        return std::nullopt;
     case ClipboardContent::Kind::Picture: {
         const Palette palette =
             doc.terrains.empty() ? LoadBuiltInPalette(BuiltInPalette::Std) : doc.palette();

@@ -167,7 +167,9 @@ void Form1::documentReplaced() {
         const QSignalBlocker quiet(CbTerranType);
         CbTerranType->setCurrentIndex(entry);
     }
-    terrainTypeChosen(entry);
+    // Not a step of its own: the history starts afresh below, and a step would copy the whole terrain
+    // list twice on the way (hundreds of megabytes for a file of millions of tiny terrains).
+    terrainTypeUpdate(m_state.doc, entry);
     terrainListLayout();
     viewportUpdate();
     terrainListRedraw();

@@ -13,13 +13,7 @@ QString recoverTitle() {
 }
 
 Status readCopy(const QString& path, RecoveryHeader& header, KpDocument& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure("it cannot be opened: " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    return decodeRecoveryCopy(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
-        header, doc);
+    return readRecoveryCopyFile(QFile::encodeName(path).toStdString(), header, doc);
 }
 
 } // namespace

@@ -88,6 +88,9 @@ public:
         }
     }
 
+    // Whether the picture turned out to be damaged while it was decoded.
+    bool damaged() const { return m_png && m_png->damaged(); }
+
     // Cuts a cell of row r, made ready; cells apart may be cut by threads at once.
     void cut(int r, int column, Tile& tile) {
         const int width = m_picture.size.width(), height = m_picture.size.height();
@@ -214,7 +217,7 @@ void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQu
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
-bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
+AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
     const int columns = cellsFor(picture.size.width()), rows = cellsFor(picture.size.height());
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
@@ -233,12 +236,17 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
     const int first = doc.tileCount();
     bool complete = rows == 0;
+    bool damaged = false;
     // A PNG decoded while it is cut keeps a core of its own: its decoding is the longest part.
     const int cores = int(std::thread::hardware_concurrency()) - (picture.png ? 1 : 0);
     forEachCell(
         rows, columns, cores, [&](int r) { cutter.startRow(r); },
         [&](int r, int c) { cutter.cut(r, c, *tileAt[std::size_t(r * columns + c)]); },
         [&](int r) {
+            if (cutter.damaged()) {
+                damaged = true;
+                return false;
+            }
             const int done = (r + 1) * columns;
             host.setCaption(
                 QCoreApplication::translate("kp::BitmapImport", "Adding tiles %1/%2").arg(done).arg(cells));
@@ -246,13 +254,17 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
             complete = go && r + 1 == rows;
             return go;
         });
+    if (complete && cutter.damaged())
+        damaged = true;
+    if (damaged)
+        return AppendOutcome::Damaged;
     if (!complete)
-        return false;
+        return AppendOutcome::Stopped;
     for (int cell = 0; cell < cells; ++cell)
         terrain.ground[std::size_t(cell)] = TileRef(first + cell);
     doc.tiles.append(tiles);
     doc.terrains.push_back(std::move(terrain));
-    return true;
+    return AppendOutcome::Added;
 }
 
 int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, DitherMode mode) {
@@ -286,7 +298,13 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         }
         host.showPicture(picture.image,
                          QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));
-        if (!appendPictureTerrain(doc, picture, mode, host))
+        const AppendOutcome outcome = appendPictureTerrain(doc, picture, mode, host);
+        if (outcome == AppendOutcome::Damaged) {
+            if (!host.pictureFailed(path, pictureLoadFailed()))
+                break;
+            continue;
+        }
+        if (outcome == AppendOutcome::Stopped)
             break;
         ++added;
     }
