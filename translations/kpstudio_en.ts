@@ -714,6 +714,14 @@
         <source>This paste would need %1 tiles, but a KP file holds at most %2.</source>
         <translation>This paste would need %1 tiles, but a KP file holds at most %2.</translation>
     </message>
+    <message>
+        <source>The picture on the clipboard cannot be pasted.
+
+%1</source>
+        <translation>The picture on the clipboard cannot be pasted.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>

@@ -714,6 +714,14 @@
         <source>This paste would need %1 tiles, but a KP file holds at most %2.</source>
         <translation>这次粘贴需要%1个图块，但KP文件最多容纳%2个。</translation>
     </message>
+    <message>
+        <source>The picture on the clipboard cannot be pasted.
+
+%1</source>
+        <translation>剪贴板上的图片无法粘贴。
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>

@@ -25,8 +25,9 @@ std::optional<CellClip> clipToPaste(ClipboardContent content, const KpDocument& 
                      pasteTitle(), PromptIcon::Warning);
         return std::nullopt;
     case ClipboardContent::Kind::RefusedPicture:
-        prompts.tell(QStringLiteral("The picture on the clipboard cannot be pasted.\n\n%1").arg(content.error),
-                     kPasteTitle, PromptIcon::Warning);
+        prompts.tell(QCoreApplication::translate("kp::PasteSource", "The picture on the clipboard cannot be pasted.\n\n%1")
+                         .arg(content.error),
+                     pasteTitle(), PromptIcon::Warning);
         return std::nullopt;
     case ClipboardContent::Kind::Picture: {
         const Palette palette =
