@@ -7,6 +7,7 @@ KP_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KP_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
+  qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool x11-apps fonts-dejavu-core
@@ -14,6 +15,17 @@ KP_PACKAGES=(
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev fakeroot file lintian
 )
+
+# The window's tooltips are Chinese: ./run makes sure a font with those characters is there, either of
+# the two the package accepts, installing the smaller one when neither is.
+KP_CJK_FONTS=(fonts-noto-cjk fonts-wqy-microhei)
+kp_install_cjk_font() {
+  local font
+  for font in "${KP_CJK_FONTS[@]}"; do
+    [ -z "$(kp_missing_packages "$font")" ] && return 0
+  done
+  kp_install fonts-wqy-microhei
+}
 
 kp_missing_packages() {
   local missing=() p

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the reader fuzzer's seed files into fuzz/corpus: small KP files of both layouts."""
+"""Writes the seed files of the readers' fuzzers into fuzz/*_corpus: small KP files of both layouts, the
+recovery copies of some of them, BMP heads of each info-header size and small RGB PNG files."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "fuzz", "corpus")
+FUZZ = os.path.join(HERE, "..", "fuzz")
 
 
 def bitmap_info(height, seed):
@@ -43,7 +45,58 @@ SEEDS = {
         record(2, 2, 3, [0, 1, -1, 1], [-1, -1, 0, -1], [0, 1, 2, 3])]),
 }
 
-os.makedirs(OUT, exist_ok=True)
-for name, data in SEEDS.items():
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(data)
+
+
+def recovery_copy(path, kp):
+    path = path.encode()
+    return b"KPRECOV1" + struct.pack("<QI", 1700000000123, len(path)) + path + struct.pack("<Q", len(kp)) + kp
+
+
+def bmp(info_bytes, width, height, bits, colours):
+    table = bytes(b for i in range(colours) for b in (i, 255 - i, i // 2, 0))
+    row = (width * bits + 31) // 32 * 4
+    pixels = bytes((x * 13) & 0xFF for x in range(row * abs(height)))
+    offset = 14 + info_bytes + len(table)
+    info = struct.pack("<IiiHHIIiiII", info_bytes, width, height, 1, bits, 0, len(pixels), 2835, 2835,
+                       colours, 0)
+    info += bytes(info_bytes - len(info))
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + table + pixels
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, extra=b""):
+    channel = depth // 8
+    raw = b"".join(bytes([y % 5]) + bytes((x * 3 + y) & 0xFF for x in range(width * 3 * channel))
+                   for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 2, 0, 0, 0))
+            + extra + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+CORPORA = {
+    "kp_reader_fuzz_corpus": SEEDS,
+    "recovery_copy_fuzz_corpus": {
+        "named.kprecovery": recovery_copy("/home/modder/tiles.kp", SEEDS["brix_two_terrains.kp"]),
+        "unnamed.kprecovery": recovery_copy("", SEEDS["brix_empty.kp"]),
+        "official.kprecovery": recovery_copy("/a.kp", SEEDS["official_two_tiles.kp"]),
+    },
+    "bmp_head_fuzz_corpus": {
+        "info40_8bit.bmp": bmp(40, 3, 2, 8, 4),
+        "info108_24bit.bmp": bmp(108, 2, -2, 24, 0),
+        "info124_8bit_full_table.bmp": bmp(124, 1, 1, 8, 256),
+    },
+    "png_rows_fuzz_corpus": {
+        "rgb8.png": png(5, 4, 8),
+        "rgb16.png": png(3, 3, 16),
+        "rgb8_text.png": png(4, 2, 8, png_chunk(b"tEXt", b"Comment\0seed")),
+    },
+}
+
+for folder, seeds in CORPORA.items():
+    out = os.path.join(FUZZ, folder)
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)

@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-AttrFrame::AttrFrame(const QImage& strip, QWidget* parent) : QGroupBox(QStringLiteral("Attributes"), parent) {
+AttrFrame::AttrFrame(const QImage& strip, QWidget* parent) : QGroupBox(tr("Attributes"), parent) {
     setObjectName(QStringLiteral("frmAttr"));
     picCtr = new QWidget(this);
     picCtr->setObjectName(QStringLiteral("picCtr"));

@@ -22,20 +22,26 @@ struct ToolButton {
 };
 
 const ToolButton kTools[] = {
-    {&BlockEditFrame::OpSelRect, "OpSelRect", "选择方块", 116, 20, SelectionTool::Rect},
-    {&BlockEditFrame::OpSelBlock, "OpSelBlock", "逐方块选取", 140, 20, SelectionTool::Block},
-    {&BlockEditFrame::OpSelOrRect, "OpSelOrRect", "并集框选", 164, 20, SelectionTool::OrRect},
-    {&BlockEditFrame::OpSelXorRect, "OpSelXorRect", "异或(Xor)框选", 116, 44, SelectionTool::XorRect},
-    {&BlockEditFrame::OpSelMinusRect, "OpSelMinusRect", "从选区中除去", 140, 44, SelectionTool::MinusRect},
-    {&BlockEditFrame::OpSelAndRect, "OpSelAndRect", "框选已选部分", 164, 44, SelectionTool::AndRect},
+    {&BlockEditFrame::OpSelRect, "OpSelRect", QT_TRANSLATE_NOOP("kp::BlockEditFrame", "选择方块"), 116, 20,
+     SelectionTool::Rect},
+    {&BlockEditFrame::OpSelBlock, "OpSelBlock", QT_TRANSLATE_NOOP("kp::BlockEditFrame", "逐方块选取"), 140,
+     20, SelectionTool::Block},
+    {&BlockEditFrame::OpSelOrRect, "OpSelOrRect", QT_TRANSLATE_NOOP("kp::BlockEditFrame", "并集框选"), 164,
+     20, SelectionTool::OrRect},
+    {&BlockEditFrame::OpSelXorRect, "OpSelXorRect", QT_TRANSLATE_NOOP("kp::BlockEditFrame", "异或(Xor)框选"),
+     116, 44, SelectionTool::XorRect},
+    {&BlockEditFrame::OpSelMinusRect, "OpSelMinusRect",
+     QT_TRANSLATE_NOOP("kp::BlockEditFrame", "从选区中除去"), 140, 44, SelectionTool::MinusRect},
+    {&BlockEditFrame::OpSelAndRect, "OpSelAndRect", QT_TRANSLATE_NOOP("kp::BlockEditFrame", "框选已选部分"),
+     164, 44, SelectionTool::AndRect},
 };
 
 } // namespace
 
-BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit Blocks"), parent) {
+BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(tr("Edit Blocks"), parent) {
     setObjectName(QStringLiteral("frmBlockEdit"));
 
-    lblType = new QLabel(QStringLiteral("Terran Type"), this);
+    lblType = new QLabel(tr("Terran Type"), this);
     lblType->setObjectName(QStringLiteral("lblType"));
     lblType->setGeometry(8, 18, 100, 16);
     CbTerranType = new QComboBox(this);
@@ -54,27 +60,34 @@ BlockEditFrame::BlockEditFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit
     OpSelRect->setChecked(true);
     connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(SelectionTool(id)); });
 
-    cmdUnsel = new QPushButton(QStringLiteral("Deselect"), this);
+    cmdUnsel = new QPushButton(tr("Deselect"), this);
     cmdUnsel->setObjectName(QStringLiteral("cmdUnsel"));
     cmdUnsel->setGeometry(116, 68, 73, 20);
     cmdUnsel->setFocusPolicy(Qt::TabFocus);
 
-    cmdDelBlock = pictureButton("cmdDelBlock", "删除选中的方块", QRect(196, 20, kButton, kButton));
-    cmdExchg = pictureButton("cmdExchg", "交换上空曾和地面层", QRect(196, 44, kButton, kButton));
-    cmdToBlockset = pictureButton("cmdToBlockset", "转存为新地形块", QRect(228, 20, kButton, kButton));
-    cmdToBMP = pictureButton("cmdToBMP", "把选中部分地面层保存为BMP位图", QRect(252, 20, kButton, kButton));
-    cmdTopToBMP =
-        pictureButton("cmdTopToBMP", "把选中部分上空层保存为BMP位图", QRect(276, 20, kButton, kButton));
-    CkClipBorder = pictureButton("CkClipBorder", "操作的时候去掉边框", QRect(228, 44, 110, kButton));
-    CkClipBorder->setText(QStringLiteral("Cut off border"));
+    cmdDelBlock =
+        pictureButton("cmdDelBlock", QT_TR_NOOP("删除选中的方块"), QRect(196, 20, kButton, kButton));
+    cmdExchg = pictureButton("cmdExchg", QT_TR_NOOP("交换上空曾和地面层"), QRect(196, 44, kButton, kButton));
+    cmdToBlockset =
+        pictureButton("cmdToBlockset", QT_TR_NOOP("转存为新地形块"), QRect(228, 20, kButton, kButton));
+    cmdToBMP = pictureButton("cmdToBMP", QT_TR_NOOP("把选中部分地面层保存为BMP位图"),
+                             QRect(252, 20, kButton, kButton));
+    cmdTopToBMP = pictureButton("cmdTopToBMP", QT_TR_NOOP("把选中部分上空层保存为BMP位图"),
+                                QRect(276, 20, kButton, kButton));
+    CkClipBorder =
+        pictureButton("CkClipBorder", QT_TR_NOOP("操作的时候去掉边框"), QRect(228, 44, 110, kButton));
+    CkClipBorder->setText(tr("Cut off border"));
     CkClipBorder->setCheckable(true);
     CkClipBorder->setChecked(true);
-    cmdShareTiles = pictureButton("cmdShareTiles", "Share equal tiles", QRect(300, 20, kButton, kButton));
-    cmdTiles = pictureButton("cmdTiles", "Tiles", QRect(372, 20, kButton, kButton));
-    cmdFromBMP = pictureButton("cmdFromBMP", "Replace the selected cells' ground layer from a picture",
-                               QRect(324, 20, kButton, kButton));
-    cmdTopFromBMP = pictureButton("cmdTopFromBMP", "Replace the selected cells' top layer from a picture",
-                                  QRect(348, 20, kButton, kButton));
+    cmdShareTiles =
+        pictureButton("cmdShareTiles", QT_TR_NOOP("Share equal tiles"), QRect(300, 20, kButton, kButton));
+    cmdTiles = pictureButton("cmdTiles", QT_TR_NOOP("Tiles"), QRect(372, 20, kButton, kButton));
+    cmdFromBMP =
+        pictureButton("cmdFromBMP", QT_TR_NOOP("Replace the selected cells' ground layer from a picture"),
+                      QRect(324, 20, kButton, kButton));
+    cmdTopFromBMP =
+        pictureButton("cmdTopFromBMP", QT_TR_NOOP("Replace the selected cells' top layer from a picture"),
+                      QRect(348, 20, kButton, kButton));
 
     // Where the frame had room: after "Cut off border" in its row, and below the two cell commands.
     const struct {
@@ -126,7 +139,7 @@ bool BlockEditFrame::clipBorder() const {
 QPushButton* BlockEditFrame::pictureButton(const char* name, const char* tooltip, QRect place) {
     auto* button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromUtf8(tooltip));
+    button->setToolTip(tr(tooltip));
     button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(name))));
     button->setIconSize(QSize(20, 20));
     button->setGeometry(place);

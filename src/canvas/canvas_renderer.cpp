@@ -173,7 +173,7 @@ private:
     }
 
     // The tile a layer draws in a cell; -1 for none, or a reference only a damaged file can hold.
-    int tileIndex(const std::vector<TileRef>& layer, std::size_t cell) const {
+    int tileIndex(std::span<const TileRef> layer, std::size_t cell) const {
         if (cell >= layer.size())
             return -1;
         const TileRef ref = layer[cell];

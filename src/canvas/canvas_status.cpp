@@ -2,13 +2,15 @@
 
 #include "canvas/viewport.h"
 
+#include <QCoreApplication>
+
 namespace kp {
 
 namespace {
 
-QString tileText(const std::vector<TileRef>& layer, std::size_t cell) {
+QString tileText(std::span<const TileRef> layer, std::size_t cell) {
     const TileRef ref = cell < layer.size() ? layer[cell] : kNoTile;
-    return ref < 0 ? QStringLiteral("none") : QString::number(ref);
+    return ref < 0 ? QCoreApplication::translate("kp::CanvasStatus", "none") : QString::number(ref);
 }
 
 QString pointerText(const CanvasStatusInput& in) {
@@ -23,7 +25,8 @@ QString pointerText(const CanvasStatusInput& in) {
     const int column = pixel.x() / kCellSide;
     const int row = pixel.y() / kCellSide;
     const std::size_t cell = t.cellIndex(column, row);
-    return QStringLiteral("Cell %1, %2  Pixel %3, %4  Ground %5  Top %6  Attribute %7")
+    return QCoreApplication::translate("kp::CanvasStatus",
+                                       "Cell %1, %2  Pixel %3, %4  Ground %5  Top %6  Attribute %7")
         .arg(column)
         .arg(row)
         .arg(pixel.x())
@@ -38,12 +41,14 @@ QString blockText(const BlockSelection& blocks) {
     qsizetype selected = 0;
     for (const std::uint8_t flag : blocks.mask()->flags())
         selected += flag != 0;
-    QString text =
-        selected == 1 ? QStringLiteral("1 cell selected") : QStringLiteral("%1 cells selected").arg(selected);
+    QString text = selected == 1
+                       ? QCoreApplication::translate("kp::CanvasStatus", "1 cell selected")
+                       : QCoreApplication::translate("kp::CanvasStatus", "%1 cells selected").arg(selected);
     const SelectionBand& band = blocks.band();
     if (band.inProgress)
-        text +=
-            QStringLiteral("  Band %1 x %2").arg(band.right - band.left + 1).arg(band.bottom - band.top + 1);
+        text += QCoreApplication::translate("kp::CanvasStatus", "  Band %1 x %2")
+                    .arg(band.right - band.left + 1)
+                    .arg(band.bottom - band.top + 1);
     return text;
 }
 

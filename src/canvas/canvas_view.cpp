@@ -35,7 +35,7 @@ CanvasView::CanvasView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_soundButton->setObjectName(QStringLiteral("p酱油"));
-    m_soundButton->setToolTip(QStringLiteral("KKND2的声音"));
+    m_soundButton->setToolTip(tr("KKND2的声音"));
     fitImage(size());
     applyViewport(computeViewport(size(), nullptr));
 }

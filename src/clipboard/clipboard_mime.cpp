@@ -1,6 +1,7 @@
 #include "clipboard/clipboard_mime.h"
 
 #include "clipboard/cell_paste.h"
+#include "import_export/picture_loader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -87,10 +88,18 @@ ClipboardContent readClipboardContent(const QMimeData* data) {
         }
         return content;
     }
-    if (data->hasFormat(kPng))
-        content.picture = QImage::fromData(data->data(kPng), "PNG");
-    if (content.picture.isNull() && data->hasImage())
+    // A PNG is read by our own picture reader, with the import's limits rather than Qt's smaller
+    // default ones; what it refuses is said, not silently dropped.
+    if (data->hasFormat(kPng)) {
+        if (const std::optional<PromptMessage> refused = decodePictureBytes(data->data(kPng), content.picture)) {
+            content.picture = QImage();
+            content.kind = ClipboardContent::Kind::RefusedPicture;
+            content.error = refused->text;
+            return content;
+        }
+    } else if (data->hasImage()) {
         content.picture = qvariant_cast<QImage>(data->imageData());
+    }
     if (!content.picture.isNull())
         content.kind = ClipboardContent::Kind::Picture;
     return content;

@@ -19,13 +19,14 @@ QMimeData* cellClipMimeData(const CellClip& clip);
 // when copyCells would give nothing.
 QMimeData* copiedCellsMimeData(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask);
 
-// What a paste finds on the clipboard: our cells first, else a picture.
+// What a paste finds on the clipboard: our cells first, else a picture (image/png read by our own picture
+// reader, with its limits), else any other picture Qt offers.
 struct ClipboardContent {
-    enum class Kind { Nothing, Cells, Picture, Damaged };
+    enum class Kind { Nothing, Cells, Picture, Damaged, RefusedPicture };
     Kind kind = Kind::Nothing;
     CellClip cells;
     QImage picture;
-    QString error; // why cells were refused
+    QString error; // why cells or a picture were refused
 };
 ClipboardContent readClipboardContent(const QMimeData* data);
 

@@ -3,11 +3,15 @@
 #include "clipboard/cell_paste.h"
 #include "import_export/builtin_palettes.h"
 
+#include <QCoreApplication>
+
 namespace kp {
 
 namespace {
 
-const QString kPasteTitle = QStringLiteral("Paste");
+QString pasteTitle() {
+    return QCoreApplication::translate("kp::PasteSource", "Paste");
+}
 
 } // namespace
 
@@ -16,19 +20,27 @@ std::optional<CellClip> clipToPaste(ClipboardContent content, const KpDocument& 
     case ClipboardContent::Kind::Cells:
         return std::move(content.cells);
     case ClipboardContent::Kind::Damaged:
-        prompts.tell(QStringLiteral("The copied cells cannot be pasted: %1.").arg(content.error), kPasteTitle,
-                     PromptIcon::Warning);
+        prompts.tell(QCoreApplication::translate("kp::PasteSource", "The copied cells cannot be pasted: %1.")
+                         .arg(content.error),
+                     pasteTitle(), PromptIcon::Warning);
+        return std::nullopt;
+    case ClipboardContent::Kind::RefusedPicture:
+        prompts.tell(QCoreApplication::translate("kp::PasteSource", "The picture on the clipboard cannot be pasted.\n\n%1")
+                         .arg(content.error),
+                     pasteTitle(), PromptIcon::Warning);
         return std::nullopt;
     case ClipboardContent::Kind::Picture: {
         const Palette palette =
             doc.terrains.empty() ? LoadBuiltInPalette(BuiltInPalette::Std) : doc.palette();
         std::optional<CellClip> clip = clipFromPicture(content.picture, palette);
         if (!clip)
-            prompts.tell(QStringLiteral("The picture is %1 x %2 pixels; a terrain holds at most %3 x %3.")
-                             .arg(content.picture.width())
-                             .arg(content.picture.height())
-                             .arg(kMaxPicturePaste),
-                         kPasteTitle, PromptIcon::Warning);
+            prompts.tell(
+                QCoreApplication::translate("kp::PasteSource",
+                                            "The picture is %1 x %2 pixels; a terrain holds at most %3 x %3.")
+                    .arg(content.picture.width())
+                    .arg(content.picture.height())
+                    .arg(kMaxPicturePaste),
+                pasteTitle(), PromptIcon::Warning);
         return clip;
     }
     case ClipboardContent::Kind::Nothing:
@@ -39,10 +51,11 @@ std::optional<CellClip> clipToPaste(ClipboardContent content, const KpDocument& 
 }
 
 void tellTooManyTiles(Prompts& prompts, int tilesNeeded) {
-    prompts.tell(QStringLiteral("This paste would need %1 tiles, but a KP file holds at most %2.")
+    prompts.tell(QCoreApplication::translate(
+                     "kp::PasteSource", "This paste would need %1 tiles, but a KP file holds at most %2.")
                      .arg(tilesNeeded)
                      .arg(kMaxTileCount),
-                 kPasteTitle, PromptIcon::Warning);
+                 pasteTitle(), PromptIcon::Warning);
 }
 
 } // namespace kp

@@ -61,8 +61,10 @@ namespace {
 constexpr std::size_t kBufferBytes = 64 * 1024;
 }
 
-Status FileSource::open(const std::filesystem::path& path, std::unique_ptr<FileSource>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+Status FileSource::open(const std::filesystem::path& path, std::unique_ptr<FileSource>& out, bool followLinks) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0 && errno == ELOOP && !followLinks)
+        return Status::failure("not a regular file (a symbolic link)");
     if (fd < 0)
         return Status::failure(std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};

@@ -64,9 +64,30 @@ private:
 
 // A regular file read through a buffer; large reads go straight to their destination. Opening never
 // blocks on a pipe or device.
+// The bytes of another source from a given offset on, as a source of their own: offsets count from there.
+class TailSource final : public ByteSource {
+public:
+    TailSource(ByteSource& whole, std::uint64_t start) : m_whole(whole), m_start(start) {}
+    std::uint64_t size() const override { return m_whole.size() - m_start; }
+    std::uint64_t offset() const override { return m_whole.offset() - m_start; }
+    void read(std::uint8_t* dst, std::size_t n) override { m_whole.read(dst, n); }
+    void seek(std::uint64_t offset) override {
+        if (offset > size())
+            throw ShortInput(size());
+        m_whole.seek(m_start + offset);
+    }
+
+private:
+    ByteSource& m_whole;
+    std::uint64_t m_start;
+};
+
 class FileSource final : public ByteSource {
 public:
-    static Status open(const std::filesystem::path& path, std::unique_ptr<FileSource>& out);
+    // Refuses anything but a regular file ("not a regular file"); with followLinks false, a symbolic link
+    // too, even one to a regular file.
+    static Status open(const std::filesystem::path& path, std::unique_ptr<FileSource>& out,
+                       bool followLinks = true);
     ~FileSource() override;
 
     std::uint64_t size() const override { return m_size; }

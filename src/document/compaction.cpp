@@ -12,13 +12,13 @@ void renumber(SharedVector<TileRef>& layer, const std::vector<std::int32_t>& rem
     auto target = [&](TileRef ref) {
         return ref >= 0 && std::size_t(ref) < count ? TileRef(remap[std::size_t(ref)]) : kNoTile;
     };
-    const std::vector<TileRef>& cells = std::as_const(layer).get();
+    const std::span<const TileRef> cells = std::as_const(layer).get();
     std::size_t first = 0;
     while (first < cells.size() && target(cells[first]) == cells[first])
         ++first;
     if (first == cells.size())
         return;
-    std::vector<TileRef>& owned = layer.edit();
+    const std::span<TileRef> owned = layer.edit();
     for (std::size_t k = first; k < owned.size(); ++k)
         owned[k] = target(owned[k]);
 }

@@ -136,14 +136,21 @@ bool writeAll(int fd, std::span<const FilePiece> pieces) {
     return writeAll(fd, bytes);
 }
 
+// The file a chain of symbolic links ends at, even when the last link dangles: a save through a link
+// updates the file it points to and leaves the link as it is.
 fs::path resolveLinks(const fs::path& target) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path real = fs::canonical(target, ec);
-        if (!ec)
-            return real;
+    fs::path at = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return at;
+        at = next.is_absolute() ? next : (at.has_parent_path() ? at.parent_path() : fs::path(".")) / next;
     }
-    return target;
+    return at; // a loop: the rename below fails on it as the system sees fit
 }
 
 // A name in the target's folder that no other save is using.
@@ -164,7 +171,28 @@ FileDescriptor createTemporaryBeside(const fs::path& target, fs::path& tempPath)
 }
 
 // Writes what write produces into a new file beside the target and renames it over the target.
+// A pipe, a device or a socket is written straight through, as cp writes to one: a temporary file
+// renamed over it would replace the node itself (/dev/null among them).
+Status writeThrough(const fs::path& target, const std::function<bool(int fd)>& write) {
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid())
+        return Status::failure(systemError("cannot open the special file"));
+    if (!write(fd.get()))
+        return Status::failure(systemError("cannot write to the special file"));
+    if (!fd.close())
+        return Status::failure(systemError("cannot write to the special file"));
+    return Status::success();
+}
+
 Status replaceAtomically(const fs::path& requested, Flush flush, const std::function<bool(int fd)>& write) {
+    // Asked of the path as given, links followed by the system: /dev/stdout leads through /proc to a pipe
+    // or terminal that has no name of its own.
+    struct stat existing {};
+    if (::stat(requested.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode))
+            return Status::failure("cannot replace a folder");
+        return writeThrough(requested, write);
+    }
     const fs::path target = resolveLinks(requested);
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
@@ -203,6 +231,13 @@ Status writeFileAtomically(const fs::path& target, std::span<const ByteSpan> pie
 
 Status writeFileAtomically(const fs::path& target, std::span<const FilePiece> pieces, Flush flush) {
     return replaceAtomically(target, flush, [pieces](int fd) { return writeAll(fd, pieces); });
+}
+
+Status writeFileAtomicallyInBatches(const fs::path& target,
+                                    const std::function<bool(const PieceWriter& write)>& produce, Flush flush) {
+    return replaceAtomically(target, flush, [&produce](int fd) {
+        return produce([fd](std::span<const FilePiece> batch) { return writeAll(fd, batch); });
+    });
 }
 
 Status writeFileAtomically(const fs::path& target,

@@ -18,8 +18,11 @@ using ByteSpan = std::span<const std::uint8_t>;
 enum class Flush { ToDisk, BySystem };
 
 // Writes the pieces, in order, to a new file beside the target and renames it over the target once
-// every byte is on disk, so a failure leaves any old file untouched. Saving through a symbolic link
-// replaces the file it points to. A replaced file keeps its permission bits.
+// every byte is on disk, so a failure leaves any old file untouched. Saving through a symbolic link (a
+// chain of them, or one that dangles) writes the file it points to, with the temporary file beside that
+// file, and leaves the link in place. A replaced file keeps its permission bits. An existing pipe, device
+// or other node that is not a regular file is never replaced: the bytes are written straight into it,
+// as cp does, so /dev/null and /dev/stdout work as targets.
 Status writeFileAtomically(const std::filesystem::path& target, std::span<const ByteSpan> pieces,
                            Flush flush = Flush::ToDisk);
 
@@ -35,6 +38,14 @@ using FilePiece = std::variant<ByteSpan, FileRange>;
 // The same with pieces of either kind. A range the other file no longer holds whole fails the write.
 Status writeFileAtomically(const std::filesystem::path& target, std::span<const FilePiece> pieces,
                            Flush flush = Flush::ToDisk);
+
+// The same with the pieces handed over a batch at a time while they are made, so that a file of millions of
+// small runs never needs a list of them all: produce hands each batch to write, which returns false once a
+// write has failed; produce returns false to give up. A batch need only live until write returns.
+using PieceWriter = std::function<bool(std::span<const FilePiece>)>;
+Status writeFileAtomicallyInBatches(const std::filesystem::path& target,
+                                    const std::function<bool(const PieceWriter& write)>& produce,
+                                    Flush flush = Flush::ToDisk);
 
 // The same, for contents made while they are written: produce hands each piece to write, which
 // returns false once a write has failed; produce returns false to give up.

@@ -138,8 +138,8 @@ private:
     bool readLayer(SharedVector<TileRef>& shared, std::size_t cells) {
         if (!m_in.has(2 * cells))
             throw ShortInput(m_in.size());
-        std::vector<TileRef>& layer = shared.edit();
-        layer.resize(cells);
+        shared.assign(cells, kNoTile);
+        const std::span<TileRef> layer = shared.edit();
         if constexpr (std::endian::native == std::endian::little) {
             m_in.read(reinterpret_cast<std::uint8_t*>(layer.data()), 2 * cells);
         } else {
@@ -182,6 +182,11 @@ Status readFrom(ByteSource& in, KpDocument& doc, KpVariant* variant) {
 }
 
 } // namespace
+
+Status readKpFrom(ByteSource& in, KpDocument& doc, KpVariant* variant) {
+    TailSource tail(in, in.offset());
+    return readFrom(tail, doc, variant);
+}
 
 Status readKp(std::span<const std::uint8_t> bytes, KpDocument& doc, KpVariant* variant) {
     SpanSource in(bytes);

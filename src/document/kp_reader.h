@@ -23,5 +23,8 @@ enum class KpVariant { Brix, Official };
 // read. When variant is given it receives the layout the file was read as.
 Status readKp(std::span<const std::uint8_t> bytes, KpDocument& doc, KpVariant* variant = nullptr);
 Status readKpFile(const std::filesystem::path& path, KpDocument& doc, KpVariant* variant = nullptr);
+// The same from the current offset of a source to its end, the KP file's first byte being offset 0.
+class ByteSource;
+Status readKpFrom(ByteSource& in, KpDocument& doc, KpVariant* variant = nullptr);
 
 } // namespace kp

@@ -41,9 +41,9 @@ Terrain resizedTerrain(const Terrain& terrain, int width, int height, ResizeAnch
     const int r0 = std::max(0, -dy), r1 = std::min(int(terrain.height), height - dy);
     if (c0 >= c1 || r0 >= r1)
         return out;
-    std::vector<TileRef>& ground = out.ground.edit();
-    std::vector<TileRef>& top = out.top.edit();
-    std::vector<std::uint8_t>& attributes = out.attributes.edit();
+    const std::span<TileRef> ground = out.ground.edit();
+    const std::span<TileRef> top = out.top.edit();
+    const std::span<std::uint8_t> attributes = out.attributes.edit();
     const std::size_t run = std::size_t(c1 - c0);
     for (int r = r0; r < r1; ++r) {
         const std::size_t from = terrain.cellIndex(c0, r);

@@ -46,7 +46,7 @@ template <typename Put> void forEachSource(int width, int height, CellTransform 
 }
 
 template <typename T>
-std::vector<T> moved(const std::vector<T>& cells, int width, int height, CellTransform t) {
+std::vector<T> moved(std::span<const T> cells, int width, int height, CellTransform t) {
     std::vector<T> out(cells.size());
     forEachSource(width, height, t, [&](std::size_t to, std::size_t from) { out[to] = cells[from]; });
     return out;
@@ -179,8 +179,8 @@ TransformResult transformTerrain(KpDocument& doc, int index, CellTransform trans
     NewTiles added;
     const std::size_t cells = result.cellCount();
     std::vector<std::int32_t> refs(2 * cells, kUnseen); // ground and top of each cell, in visiting order
-    const std::vector<TileRef>& ground = result.ground.get();
-    const std::vector<TileRef>& top = result.top.get();
+    const std::span<const TileRef> ground = result.ground.get();
+    const std::span<const TileRef> top = result.top.get();
     for (std::size_t k = 0; k < 2 * cells; ++k) {
         const TileRef ref = (k % 2 == 0 ? ground : top)[k / 2];
         if (!isTile(count, ref))
@@ -214,8 +214,8 @@ TransformResult transformTerrain(KpDocument& doc, int index, CellTransform trans
 
     // Reused tiles are named before compacting, which renumbers them; new tiles are appended after it,
     // where appending them first and compacting afterwards would have put them.
-    std::vector<TileRef>& outGround = result.ground.edit();
-    std::vector<TileRef>& outTop = result.top.edit();
+    const std::span<TileRef> outGround = result.ground.edit();
+    const std::span<TileRef> outTop = result.top.edit();
     for (std::size_t k = 0; k < 2 * cells; ++k) {
         const std::int32_t to = refs[k];
         (k % 2 == 0 ? outGround : outTop)[k / 2] = to >= 0 && to < kNew ? TileRef(to) : kNoTile;
@@ -225,8 +225,8 @@ TransformResult transformTerrain(KpDocument& doc, int index, CellTransform trans
     const std::int32_t first = doc.tileCount();
     doc.tiles.append(added.tiles());
     Terrain& placed = doc.terrains[std::size_t(index)];
-    std::vector<TileRef>& newGround = placed.ground.edit();
-    std::vector<TileRef>& newTop = placed.top.edit();
+    const std::span<TileRef> newGround = placed.ground.edit();
+    const std::span<TileRef> newTop = placed.top.edit();
     for (std::size_t k = 0; k < 2 * cells; ++k)
         if (refs[k] >= kNew)
             (k % 2 == 0 ? newGround : newTop)[k / 2] = TileRef(first + refs[k] - kNew);

@@ -20,7 +20,7 @@ CanvasTools::CanvasTools(EditorSession& session, Prompts& prompts, CanvasToolHos
           session.state().doc, session.state().selection, session.state().blocks, session, prompts,
           [this] { return blockMode(); }, m_host),
       m_pixels(pixelTarget(session.state()), m_host, m_pixelWindow),
-      m_selection(pixelTarget(session.state()), m_host, m_pixelWindow),
+      m_selection(pixelTarget(session.state()), prompts, m_host, m_pixelWindow),
       m_pixelMode(pixelTarget(session.state()), session, prompts, m_host, m_pixelWindow) {}
 
 bool CanvasTools::blockMode() const {

@@ -2,6 +2,7 @@
 
 #include "document/kp_writer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kp {
@@ -22,8 +23,9 @@ QString withoutOuterSpaces(QString path) {
 bool writeTo(KpDocument& doc, const std::filesystem::path& path, Prompts& prompts) {
     if (writeKpFile(path, doc).ok())
         return true;
-    prompts.tell(QStringLiteral("Failed to save here. Please select another destination."),
-                 QStringLiteral("Save KP"), PromptIcon::Error);
+    prompts.tell(QCoreApplication::translate("kp::FileCommands",
+                                             "Failed to save here. Please select another destination."),
+                 QCoreApplication::translate("kp::FileCommands", "Save KP"), PromptIcon::Error);
     return false;
 }
 
@@ -36,8 +38,9 @@ std::filesystem::path toDocumentPath(const QString& path) {
 bool applyFirstGuard(bool pixelEditing, Prompts& prompts) {
     if (!pixelEditing)
         return true;
-    prompts.tell(QStringLiteral("You mush apply your drawing operations first."),
-                 QStringLiteral("Apply changes"), PromptIcon::None);
+    prompts.tell(
+        QCoreApplication::translate("kp::FileCommands", "You mush apply your drawing operations first."),
+        QCoreApplication::translate("kp::FileCommands", "Apply changes"), PromptIcon::None);
     return false;
 }
 
@@ -52,9 +55,10 @@ bool saveDocument(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
 bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
     if (!applyFirstGuard(pixelEditing, prompts))
         return false;
-    const FileDialogRequest request{QStringLiteral("Save KP file"),
-                                    QStringLiteral("KP file(Tarrow's Brix 2.0 format) (*.kp)"),
-                                    QStringLiteral("KP"), QString(), false};
+    const FileDialogRequest request{
+        QCoreApplication::translate("kp::FileCommands", "Save KP file"),
+        QCoreApplication::translate("kp::FileCommands", "KP file(Tarrow's Brix 2.0 format) (*.kp)"),
+        QStringLiteral("KP"), QString(), false};
     for (;;) {
         const QString chosen = prompts.saveFile(request);
         if (chosen.isEmpty())
@@ -70,8 +74,9 @@ bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
 bool offerToSaveChanges(KpDocument& doc, bool pixelEditing, Prompts& prompts, const QString& title) {
     if (!doc.modified)
         return true;
-    const PromptMessage question{QStringLiteral("You have changed KP, but not saved yet. Save it?"), title,
-                                 PromptIcon::None, PromptButtons::YesNoCancel};
+    const PromptMessage question{
+        QCoreApplication::translate("kp::FileCommands", "You have changed KP, but not saved yet. Save it?"),
+        title, PromptIcon::None, PromptButtons::YesNoCancel};
     switch (prompts.ask(question)) {
     case PromptAnswer::Yes:
         saveDocument(doc, pixelEditing, prompts);
@@ -85,8 +90,10 @@ bool offerToSaveChanges(KpDocument& doc, bool pixelEditing, Prompts& prompts, co
 
 QString chooseKpFileToOpen(Prompts& prompts) {
     const FileDialogRequest request{
-        QStringLiteral("Open KP file"),
-        QStringLiteral("KP file(Both Tarrow's Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)"),
+        QCoreApplication::translate("kp::FileCommands", "Open KP file"),
+        QCoreApplication::translate(
+            "kp::FileCommands",
+            "KP file(Both Tarrow's Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)"),
         QStringLiteral("KP"), QString(), false};
     const QStringList chosen = prompts.openFiles(request);
     return chosen.isEmpty() ? QString() : withoutOuterSpaces(chosen.constFirst());

@@ -142,8 +142,7 @@ void Form1::startUp(const QStringList& arguments) {
 }
 
 void Form1::OpenKPAction(const QString& path) {
-    readKpFile(path, {QStringLiteral("Failed to open KP file."), QStringLiteral("打开KP"), PromptIcon::Error,
-                      PromptButtons::Ok});
+    readKpFile(path, {tr("Failed to open KP file."), tr("打开KP"), PromptIcon::Error, PromptButtons::Ok});
 }
 
 // Opening and dropping a file differ only in the message a failed read shows.
@@ -168,7 +167,9 @@ void Form1::documentReplaced() {
         const QSignalBlocker quiet(CbTerranType);
         CbTerranType->setCurrentIndex(entry);
     }
-    terrainTypeChosen(entry);
+    // Not a step of its own: the history starts afresh below, and a step would copy the whole terrain
+    // list twice on the way (hundreds of megabytes for a file of millions of tiny terrains).
+    terrainTypeUpdate(m_state.doc, entry);
     terrainListLayout();
     viewportUpdate();
     terrainListRedraw();

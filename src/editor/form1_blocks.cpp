@@ -18,7 +18,9 @@ namespace kp {
 
 namespace {
 
-const QString kExportTitle = QStringLiteral("Save selected blocks to BMP");
+QString exportTitle() {
+    return Form1::tr("Save selected blocks to BMP");
+}
 
 // The dialog's answer with NULs as blanks and the blanks at either end dropped.
 QString cleanedFileName(QString name) {
@@ -96,8 +98,7 @@ void Form1::onNewTerrainFromSelection() {
         if (terrain && mask)
             copy = terrainFromSelection(*terrain, *mask, frmBlockEdit->clipBorder());
         if (!copy) {
-            m_prompts->tell(QStringLiteral("Please select a block."),
-                            QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+            m_prompts->tell(tr("Please select a block."), tr("No blocks are selected."), PromptIcon::Warning);
             return;
         }
         m_state.doc.terrains.push_back(std::move(*copy));
@@ -111,15 +112,14 @@ void Form1::onNewTerrainFromSelection() {
 
 const SelectionMask* Form1::layerSelection() {
     if (m_state.doc.terrains.empty()) {
-        m_prompts->tell(QStringLiteral("Error: No tiles!"),
-                        QStringLiteral("Could not save selections to a BMP"), PromptIcon::Error);
+        m_prompts->tell(tr("Error: No tiles!"), tr("Could not save selections to a BMP"), PromptIcon::Error);
         return nullptr;
     }
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
     if (!terrain || !mask || !mask->boundingRect()) {
-        m_prompts->tell(QStringLiteral("Error: You should select at least 1 block."),
-                        QStringLiteral("No blocks are selected."), PromptIcon::Warning);
+        m_prompts->tell(tr("Error: You should select at least 1 block."), tr("No blocks are selected."),
+                        PromptIcon::Warning);
         return nullptr;
     }
     return &*mask;
@@ -131,8 +131,8 @@ void Form1::onExportLayer(bool top) {
         return;
     const Terrain* terrain = currentTerrainForEdit();
     FileDialogRequest request;
-    request.title = kExportTitle;
-    request.filter = QStringLiteral("256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
+    request.title = exportTitle();
+    request.filter = tr("256-color bitmap(BMP) (*.bmp);;PNG picture (*.png)");
     request.defaultSuffix = QStringLiteral("BMP");
     request.kind = FileKind::Bitmap;
     const QString name = cleanedFileName(m_prompts->saveFile(request));
@@ -143,8 +143,8 @@ void Form1::onExportLayer(bool top) {
     const Status written = write(path, m_state.doc, *terrain, mask->flags(),
                                  top ? BmpLayer::Top : BmpLayer::Ground, frmBlockEdit->clipBorder());
     if (!written.ok())
-        m_prompts->tell(QStringLiteral("Failed to save here. Please select another destination."),
-                        kExportTitle, PromptIcon::Error);
+        m_prompts->tell(tr("Failed to save here. Please select another destination."), exportTitle(),
+                        PromptIcon::Error);
 }
 
 void Form1::onShareTiles() {
@@ -162,10 +162,10 @@ void Form1::onShareTiles() {
     terrainListRedraw();
     canvasRedraw();
     // Compaction also drops tiles that no cell names any more, so the count is of all tiles removed.
-    const QString text = removed == 0   ? QStringLiteral("No equal tiles found.")
-                         : removed == 1 ? QStringLiteral("1 tile was removed.")
-                                        : QStringLiteral("%1 tiles were removed.").arg(removed);
-    m_prompts->tell(text, QStringLiteral("Share equal tiles"), PromptIcon::Information);
+    const QString text = removed == 0   ? tr("No equal tiles found.")
+                         : removed == 1 ? tr("1 tile was removed.")
+                                        : tr("%1 tiles were removed.").arg(removed);
+    m_prompts->tell(text, tr("Share equal tiles"), PromptIcon::Information);
 }
 
 void Form1::onAttributeChosen(int value) {

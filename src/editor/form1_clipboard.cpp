@@ -35,8 +35,7 @@ void Form1::buildClipboardShortcuts() {
 
 void Form1::onCopyCells() {
     if (m_state.pixelEditing) {
-        if (!m_tools->pixelSelection().copy(*QGuiApplication::clipboard()))
-            m_prompts->beep();
+        m_tools->pixelSelection().copy(*QGuiApplication::clipboard());
         return;
     }
     if (m_state.editMode != EditMode::Block)
@@ -53,8 +52,7 @@ void Form1::onCopyCells() {
 
 void Form1::onCutCells() {
     if (m_state.pixelEditing) {
-        if (!m_tools->pixelSelection().cut(*QGuiApplication::clipboard()))
-            m_prompts->beep();
+        m_tools->pixelSelection().cut(*QGuiApplication::clipboard());
         return;
     }
     if (m_state.editMode != EditMode::Block)
@@ -113,8 +111,7 @@ void Form1::onPasteCells() {
         const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
         const std::optional<QPointF> at =
             picEdit->rect().contains(pointer) ? std::optional<QPointF>(pointer) : std::nullopt;
-        if (!m_tools->pixelSelection().paste(QGuiApplication::clipboard()->mimeData(), at))
-            m_prompts->beep();
+        m_tools->pixelSelection().paste(QGuiApplication::clipboard()->mimeData(), at);
         return;
     }
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))

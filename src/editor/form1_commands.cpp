@@ -29,8 +29,7 @@ void Form1::connectCommands() {
 
 void Form1::onNew() {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts) ||
-        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts,
-                            QStringLiteral("Create an empty KP file")))
+        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, tr("Create an empty KP file")))
         return;
     m_state.doc.makeEmpty();
     m_caption.setUntitled(true);
@@ -46,8 +45,7 @@ void Form1::onNew() {
 
 void Form1::onOpen() {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts) ||
-        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts,
-                            QStringLiteral("Open an existing KP file")))
+        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, tr("Open an existing KP file")))
         return;
     const QString path = chooseKpFileToOpen(*m_prompts);
     if (!path.isEmpty())
@@ -70,8 +68,8 @@ void Form1::onListCommand(ListCommand command) {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
         return;
     const auto confirmDelete = [this] {
-        const PromptMessage question{QStringLiteral("Are you sure to delete this tile?"),
-                                     QStringLiteral("Delete tile"), PromptIcon::None, PromptButtons::YesNo};
+        const PromptMessage question{tr("Are you sure to delete this tile?"), tr("Delete tile"),
+                                     PromptIcon::None, PromptButtons::YesNo};
         return m_prompts->ask(question) == PromptAnswer::Yes;
     };
     const DocumentStep step(m_session);
@@ -105,13 +103,12 @@ void Form1::onFilesDropped(const QStringList& paths) {
         runImport({path});
         return;
     }
-    readKpFile(path, {QStringLiteral("File format error."), QStringLiteral("Anyway, read failed."),
-                      PromptIcon::Error, PromptButtons::Ok});
+    readKpFile(path,
+               {tr("File format error."), tr("Anyway, read failed."), PromptIcon::Error, PromptButtons::Ok});
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    const bool mayClose =
-        offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, QStringLiteral("Quit"));
+    const bool mayClose = offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, tr("Quit"));
     event->setAccepted(mayClose);
     if (mayClose) {
         rememberPlaces();

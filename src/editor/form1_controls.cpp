@@ -36,26 +36,27 @@ struct ButtonSpec {
 
 // Column by column, top to bottom, as they stand above the canvas.
 const ButtonSpec kButtons[] = {
-    {&Form1::cmdNew, "cmdNew", "Craete an empty KP file.", 0, 0},
-    {&Form1::cmdOpen, "cmdOpen", "Open an existing KP file.", 0, 24},
-    {&Form1::cmdSave, "cmdSave", "Save KP file as Tarrow's Brix 2.0 format", 0, 48},
-    {&Form1::cmdSaveAs, "cmdSaveAs", "Save As...", 0, 72},
-    {&Form1::cmdDel, "cmdDel", "Delete this item", 24, 0},
-    {&Form1::cmdCopy, "cmdCopy", "Copy", 24, 24},
-    {&Form1::cmdAppend, "cmdAppend", "Combile KP files", 24, 48},
-    {&Form1::cmdAddItem, "cmdAddItem", "Create new terran", 24, 72},
-    {&Form1::cmdTop, "cmdTop", "将地形块放到第一位置。", 48, 0},
-    {&Form1::cmdUpper, "cmdUpper", "将地形块上移。", 48, 24},
-    {&Form1::cmdLower, "cmdLower", "将地形块下移。", 48, 48},
-    {&Form1::cmdBottom, "cmdBottom", "将地形块放到最后。", 48, 72},
-    {&Form1::ckShowGround, "ckShowGround", "Show ground layer", 72, 0},
-    {&Form1::ckShowTop, "ckShowTop", "Show top layer", 72, 24},
-    {&Form1::ckShowAttr, "ckShowAttr", "Show attribute layer", 72, 48},
-    {&Form1::ckShowGrid, "ckShowGrid", "Show grids", 72, 72},
-    {&Form1::OpEditGround, "OpEditGround", "Edit ground layer", 96, 0},
-    {&Form1::OpEditTop, "OpEditTop", "Edit top layer", 96, 24},
-    {&Form1::OpEditAttr, "OpEditAttr", "Edit attribute layer", 96, 48},
-    {&Form1::OpEditBlock, "OpEditBlock", "Edit blocks / Misc", 96, 72},
+    {&Form1::cmdNew, "cmdNew", QT_TRANSLATE_NOOP("kp::Form1", "Craete an empty KP file."), 0, 0},
+    {&Form1::cmdOpen, "cmdOpen", QT_TRANSLATE_NOOP("kp::Form1", "Open an existing KP file."), 0, 24},
+    {&Form1::cmdSave, "cmdSave", QT_TRANSLATE_NOOP("kp::Form1", "Save KP file as Tarrow's Brix 2.0 format"),
+     0, 48},
+    {&Form1::cmdSaveAs, "cmdSaveAs", QT_TRANSLATE_NOOP("kp::Form1", "Save As..."), 0, 72},
+    {&Form1::cmdDel, "cmdDel", QT_TRANSLATE_NOOP("kp::Form1", "Delete this item"), 24, 0},
+    {&Form1::cmdCopy, "cmdCopy", QT_TRANSLATE_NOOP("kp::Form1", "Copy"), 24, 24},
+    {&Form1::cmdAppend, "cmdAppend", QT_TRANSLATE_NOOP("kp::Form1", "Combile KP files"), 24, 48},
+    {&Form1::cmdAddItem, "cmdAddItem", QT_TRANSLATE_NOOP("kp::Form1", "Create new terran"), 24, 72},
+    {&Form1::cmdTop, "cmdTop", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到第一位置。"), 48, 0},
+    {&Form1::cmdUpper, "cmdUpper", QT_TRANSLATE_NOOP("kp::Form1", "将地形块上移。"), 48, 24},
+    {&Form1::cmdLower, "cmdLower", QT_TRANSLATE_NOOP("kp::Form1", "将地形块下移。"), 48, 48},
+    {&Form1::cmdBottom, "cmdBottom", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到最后。"), 48, 72},
+    {&Form1::ckShowGround, "ckShowGround", QT_TRANSLATE_NOOP("kp::Form1", "Show ground layer"), 72, 0},
+    {&Form1::ckShowTop, "ckShowTop", QT_TRANSLATE_NOOP("kp::Form1", "Show top layer"), 72, 24},
+    {&Form1::ckShowAttr, "ckShowAttr", QT_TRANSLATE_NOOP("kp::Form1", "Show attribute layer"), 72, 48},
+    {&Form1::ckShowGrid, "ckShowGrid", QT_TRANSLATE_NOOP("kp::Form1", "Show grids"), 72, 72},
+    {&Form1::OpEditGround, "OpEditGround", QT_TRANSLATE_NOOP("kp::Form1", "Edit ground layer"), 96, 0},
+    {&Form1::OpEditTop, "OpEditTop", QT_TRANSLATE_NOOP("kp::Form1", "Edit top layer"), 96, 24},
+    {&Form1::OpEditAttr, "OpEditAttr", QT_TRANSLATE_NOOP("kp::Form1", "Edit attribute layer"), 96, 48},
+    {&Form1::OpEditBlock, "OpEditBlock", QT_TRANSLATE_NOOP("kp::Form1", "Edit blocks / Misc"), 96, 72},
 };
 
 } // namespace
@@ -96,7 +97,7 @@ void Form1::buildToolButtons() {
         auto* button =
             entry.member == &Form1::cmdOpen ? new MenuPushButton(picTBar) : new QPushButton(picTBar);
         button->setObjectName(QString::fromLatin1(entry.name));
-        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        button->setToolTip(tr(entry.tooltip));
         button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(entry.name))));
         button->setIconSize(QSize(20, 20));
         button->setGeometry(entry.x, entry.y, kButtonSize, kButtonSize);
@@ -134,7 +135,7 @@ void Form1::buildToolFrames() {
     lblType = frmBlockEdit->lblType;
     CbTerranType = frmBlockEdit->CbTerranType;
     for (const char* name : kTerrainTypeNames)
-        CbTerranType->addItem(QString::fromLatin1(name));
+        CbTerranType->addItem(tr(name));
     CbTerranType->setToolTip(tr("The game's terrain type this tileset is made for"));
     frmBlockEdit->cmdUnsel->setToolTip(tr("Select no cells (Esc)"));
 

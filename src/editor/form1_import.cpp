@@ -79,12 +79,8 @@ void Form1::runImport(const QStringList& droppedPaths) {
     const QString caption = windowTitle();
     QStringList paths = droppedPaths;
     if (paths.isEmpty()) {
-        const FileDialogRequest request{QStringLiteral("Add a bitmap file."),
-                                        pictureFilesFilter(),
-                                        QString(),
-                                        QString(),
-                                        true,
-                                        FileKind::Picture};
+        const FileDialogRequest request{
+            tr("Add a bitmap file."), pictureFilesFilter(), QString(), QString(), true, FileKind::Picture};
         paths = m_prompts->openFiles(request);
     }
     const int before = m_state.doc.terrainCount();
@@ -127,9 +123,8 @@ void Form1::onAppend() {
     const QString caption = windowTitle();
     const int before = m_state.doc.terrainCount();
     setEnabled(false);
-    const QStringList paths =
-        m_prompts->openFiles({QStringLiteral("Combile KP files to this KP"),
-                              QStringLiteral("KP file (*.kp *.KP)"), QString(), QString(), true});
+    const QStringList paths = m_prompts->openFiles(
+        {tr("Combile KP files to this KP"), tr("KP file (*.kp *.KP)"), QString(), QString(), true});
     const auto finish = [&] {
         setWindowTitle(caption);
         setEnabled(true);
@@ -143,7 +138,7 @@ void Form1::onAppend() {
         finish();
         return;
     }
-    setWindowTitle(QStringLiteral("Analyzing the file"));
+    setWindowTitle(tr("Analyzing the file"));
     const DocumentStep step(m_session);
     WindowHost host(*this, *m_prompts);
     for (const QString& chosen : paths) {
@@ -155,7 +150,7 @@ void Form1::onAppend() {
         if (result == MergeResult::Failed) {
             m_prompts->tell(
                 QStringLiteral("%1: %2.").arg(QFileInfo(path).fileName(), QString::fromStdString(failure)),
-                QStringLiteral("Combile KP file failed."), PromptIcon::Error);
+                tr("Combile KP file failed."), PromptIcon::Error);
             finish();
             return;
         }

@@ -58,8 +58,7 @@ void Form1::fillRecentMenu() {
 
 void Form1::onOpenRecent(const QString& path) {
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts) ||
-        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts,
-                            QStringLiteral("Open an existing KP file")))
+        !offerToSaveChanges(m_state.doc, m_state.pixelEditing, *m_prompts, tr("Open an existing KP file")))
         return;
     OpenKPAction(path);
 }

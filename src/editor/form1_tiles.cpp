@@ -72,8 +72,7 @@ void Form1::onFillCells() {
             m_state.doc.modified = true;
     }
     if (!filled) {
-        m_prompts->tell(QStringLiteral("Please select a block."), QStringLiteral("No blocks are selected."),
-                        PromptIcon::Warning);
+        m_prompts->tell(tr("Please select a block."), tr("No blocks are selected."), PromptIcon::Warning);
         return;
     }
     canvasRedraw();

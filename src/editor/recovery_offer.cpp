@@ -1,5 +1,6 @@
 #include "editor/recovery_offer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 
@@ -7,31 +8,28 @@ namespace kp {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Recover");
+QString recoverTitle() {
+    return QCoreApplication::translate("kp::RecoveryOffer", "Recover");
+}
 
 Status readCopy(const QString& path, RecoveryHeader& header, KpDocument& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure("it cannot be opened: " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    return decodeRecoveryCopy(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
-        header, doc);
+    return readRecoveryCopyFile(QFile::encodeName(path).toStdString(), header, doc);
 }
 
 } // namespace
 
 PromptMessage recoverQuestion(const RecoveryHeader& header) {
     const QString what = header.documentPath.empty()
-                             ? QStringLiteral("an unnamed tileset")
+                             ? QCoreApplication::translate("kp::RecoveryOffer", "an unnamed tileset")
                              : QFile::decodeName(QByteArray::fromStdString(header.documentPath));
     const QString when =
         QDateTime::fromMSecsSinceEpoch(header.takenAtMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return {
-        QStringLiteral("KP Studio ended without saving the changes to %1. A copy of them was kept at %2.\n\n"
-                       "Open the copy? (No deletes it.)")
-            .arg(what, when),
-        kTitle, PromptIcon::Question, PromptButtons::YesNo};
+    return {QCoreApplication::translate(
+                "kp::RecoveryOffer",
+                "KP Studio ended without saving the changes to %1. A copy of them was kept "
+                "at %2.\n\nOpen the copy? (No deletes it.)")
+                .arg(what, when),
+            recoverTitle(), PromptIcon::Question, PromptButtons::YesNo};
 }
 
 std::optional<RecoveredDocument> offerAbandonedCopies(const RecoveryStore& store, Prompts& prompts) {
@@ -43,11 +41,16 @@ std::optional<RecoveredDocument> offerAbandonedCopies(const RecoveryStore& store
         if (!read.ok()) {
             const QString keptAt = store.putAside(copy);
             prompts.tell(
-                QStringLiteral("A copy of unsaved changes cannot be read (%1), so it is not offered.\n\n%2")
+                QCoreApplication::translate(
+                    "kp::RecoveryOffer",
+                    "A copy of unsaved changes cannot be read (%1), so it is not offered.\n\n%2")
                     .arg(QString::fromStdString(read.error()),
-                         keptAt.isEmpty() ? QStringLiteral("It was left where it is: %1").arg(copy.copyPath)
-                                          : QStringLiteral("It was kept as %1").arg(keptAt)),
-                kTitle, PromptIcon::Warning);
+                         keptAt.isEmpty()
+                             ? QCoreApplication::translate("kp::RecoveryOffer", "It was left where it is: %1")
+                                   .arg(copy.copyPath)
+                             : QCoreApplication::translate("kp::RecoveryOffer", "It was kept as %1")
+                                   .arg(keptAt)),
+                recoverTitle(), PromptIcon::Warning);
             continue;
         }
         if (prompts.ask(recoverQuestion(header)) == PromptAnswer::Yes)

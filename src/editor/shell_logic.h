@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <array>
 
@@ -14,7 +15,9 @@ namespace kp {
 QString commandLinePath(const QStringList& arguments);
 
 // The terrain-type selector's entries, in order, and the word each stores.
-inline const std::array<const char*, 4> kTerrainTypeNames = {"Highland", "Urban", "Desert", "Ostrel"};
+inline const std::array<const char*, 4> kTerrainTypeNames = {
+    QT_TRANSLATE_NOOP("kp::Form1", "Highland"), QT_TRANSLATE_NOOP("kp::Form1", "Urban"),
+    QT_TRANSLATE_NOOP("kp::Form1", "Desert"), QT_TRANSLATE_NOOP("kp::Form1", "Ostrel")};
 int terrainTypeEntry(std::int32_t word);
 // Stores the chosen entry's word; a loaded document is marked modified.
 void terrainTypeUpdate(KpDocument& doc, int entry);

@@ -3,6 +3,7 @@
 #include "import_export/builtin_palettes.h"
 #include "import_export/png_stream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -86,6 +87,9 @@ public:
                 out[x] = read ? qRgb(in[2], in[1], in[0]) : 0xFF580000u;
         }
     }
+
+    // Whether the picture turned out to be damaged while it was decoded.
+    bool damaged() const { return m_png && m_png->damaged(); }
 
     // Cuts a cell of row r, made ready; cells apart may be cut by threads at once.
     void cut(int r, int column, Tile& tile) {
@@ -195,22 +199,25 @@ Palette pictureDocumentPalette(const Palette& own) {
 void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQuestions& questions) {
     if (picture.eightBit) {
         if (questions.askYesNo(
-                {QStringLiteral("256 colors bitmap found. Use this BMP's palette for this KP?"),
-                 QStringLiteral("Palette"), PromptIcon::None})) {
+                {QCoreApplication::translate("kp::BitmapImport",
+                                             "256 colors bitmap found. Use this BMP's palette for this KP?"),
+                 QCoreApplication::translate("kp::BitmapImport", "Palette"), PromptIcon::None})) {
             doc.palette() = pictureDocumentPalette(picture.palette);
             return;
         }
-        if (questions.askYesNo({QStringLiteral("Use KKND2's official palette for this KP?"),
-                                QStringLiteral("Palette"), PromptIcon::None})) {
+        if (questions.askYesNo(
+                {QCoreApplication::translate("kp::BitmapImport", "Use KKND2's official palette for this KP?"),
+                 QCoreApplication::translate("kp::BitmapImport", "Palette"), PromptIcon::None})) {
             questions.choosePalette(doc.palette());
             return;
         }
     }
-    questions.tell({QStringLiteral("We will use the default palette."), QString(), PromptIcon::Information});
+    questions.tell({QCoreApplication::translate("kp::BitmapImport", "We will use the default palette."),
+                    QString(), PromptIcon::Information});
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
-bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
+AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
     const int columns = cellsFor(picture.size.width()), rows = cellsFor(picture.size.height());
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
@@ -229,29 +236,39 @@ bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mo
     CellCutter cutter(picture, palette, mode, doc.bitmapInfo.header.height > 0);
     const int first = doc.tileCount();
     bool complete = rows == 0;
+    bool damaged = false;
     // A PNG decoded while it is cut keeps a core of its own: its decoding is the longest part.
     const int cores = int(std::thread::hardware_concurrency()) - (picture.png ? 1 : 0);
     forEachCell(
         rows, columns, cores, [&](int r) { cutter.startRow(r); },
         [&](int r, int c) { cutter.cut(r, c, *tileAt[std::size_t(r * columns + c)]); },
         [&](int r) {
+            if (cutter.damaged()) {
+                damaged = true;
+                return false;
+            }
             const int done = (r + 1) * columns;
-            host.setCaption(QStringLiteral("Adding tiles %1/%2").arg(done).arg(cells));
+            host.setCaption(
+                QCoreApplication::translate("kp::BitmapImport", "Adding tiles %1/%2").arg(done).arg(cells));
             const bool go = host.turn();
             complete = go && r + 1 == rows;
             return go;
         });
+    if (complete && cutter.damaged())
+        damaged = true;
+    if (damaged)
+        return AppendOutcome::Damaged;
     if (!complete)
-        return false;
+        return AppendOutcome::Stopped;
     for (int cell = 0; cell < cells; ++cell)
         terrain.ground[std::size_t(cell)] = TileRef(first + cell);
     doc.tiles.append(tiles);
     doc.terrains.push_back(std::move(terrain));
-    return true;
+    return AppendOutcome::Added;
 }
 
 int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, DitherMode mode) {
-    host.setCaption(QStringLiteral("Analyzing file"));
+    host.setCaption(QCoreApplication::translate("kp::BitmapImport", "Analyzing file"));
     int added = 0;
     for (const QString& chosen : paths) {
         const QString path = stripQuotes(chosen);
@@ -262,12 +279,13 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
         if (!failure && doc.tileCount() + cells > kMaxTileCount)
-            failure =
-                PromptMessage{QStringLiteral("The picture needs %1 tiles, but the KP file has room for only %2 "
-                                      "more (it can hold 32768).")
-                           .arg(cells)
-                           .arg(kMaxTileCount - doc.tileCount()),
-                       QStringLiteral("Add tiles"), PromptIcon::Warning};
+            failure = PromptMessage{
+                QCoreApplication::translate("kp::BitmapImport",
+                                            "The picture needs %1 tiles, but the KP file has room "
+                                            "for only %2 more (it can hold 32768).")
+                    .arg(cells)
+                    .arg(kMaxTileCount - doc.tileCount()),
+                QCoreApplication::translate("kp::BitmapImport", "Add tiles"), PromptIcon::Warning};
         if (failure) {
             if (!host.pictureFailed(path, *failure))
                 break;
@@ -280,7 +298,13 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         }
         host.showPicture(picture.image,
                          QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));
-        if (!appendPictureTerrain(doc, picture, mode, host))
+        const AppendOutcome outcome = appendPictureTerrain(doc, picture, mode, host);
+        if (outcome == AppendOutcome::Damaged) {
+            if (!host.pictureFailed(path, pictureLoadFailed()))
+                break;
+            continue;
+        }
+        if (outcome == AppendOutcome::Stopped)
             break;
         ++added;
     }

@@ -47,8 +47,11 @@ Palette pictureDocumentPalette(const Palette& own);
 // Appends one terrain cut from the picture, one new tile per cell in cell order, each pixel mapped with
 // Dither. Cells past the picture's edge are the see-through colour. The tiles follow the document's row
 // order. After each row of cells the caption shows "Adding tiles n/m" and the event loop turns; when
-// the window is gone the document is left as it was and false is returned.
-bool appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host);
+// the window is gone (Stopped) or a picture decoded while it is cut turns out damaged (Damaged), the
+// document is left as it was.
+enum class AppendOutcome { Added, Stopped, Damaged };
+AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode,
+                                   OperationHost& host);
 
 // Builds one terrain from each picture in order, as the editor's import does: the bitmap-info header,
 // the terrain-type word and the palette of a document with no terrain yet, every failure reported and

@@ -71,7 +71,7 @@ bool produceLayerBmp(const KpDocument& doc, const Terrain& terrain, std::span<co
     if (!write(header))
         return false;
 
-    const std::vector<TileRef>& refs = layer == BmpLayer::Ground ? terrain.ground : terrain.top;
+    const std::span<const TileRef> refs = layer == BmpLayer::Ground ? terrain.ground.get() : terrain.top.get();
     const bool topDown = doc.bitmapInfo.topDown();
     std::vector<std::uint8_t> band(rowBytes * kTileSide);
     for (int j = 0; j < region.rows; ++j) {

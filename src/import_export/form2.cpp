@@ -18,7 +18,7 @@ namespace {
 constexpr int kSwatch = 5;
 
 QRadioButton* option(QWidget* parent, const char* name, const char* caption, int y) {
-    auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
+    auto* button = new QRadioButton(Form2::tr(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(8, y, 128, 20);
     return button;
@@ -31,17 +31,17 @@ Form2::Form2(Palette& target, QWidget* parent, Prompts* prompts)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_target(target), m_prompts(prompts) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Select palette"));
+    setWindowTitle(tr("Select palette"));
     // The palette files' row sits below the dialog's first 124 pixels, whose controls keep their places.
     setFixedSize(336, 182);
 
-    OpHL = option(this, "OpHL", "Highland Palette", 8);
-    OpU = option(this, "OpU", "Urban palette", 32);
-    OpD = option(this, "OpD", "Desert palette", 56);
-    OpAC = option(this, "OpAC", "Default palette", 92);
+    OpHL = option(this, "OpHL", QT_TR_NOOP("Highland Palette"), 8);
+    OpU = option(this, "OpU", QT_TR_NOOP("Urban palette"), 32);
+    OpD = option(this, "OpD", QT_TR_NOOP("Desert palette"), 56);
+    OpAC = option(this, "OpAC", QT_TR_NOOP("Default palette"), 92);
 
-    lblPalProm = new QLabel(
-        QStringLiteral("Please select a more suitable palette. Default palette is not very good."), this);
+    lblPalProm =
+        new QLabel(tr("Please select a more suitable palette. Default palette is not very good."), this);
     lblPalProm->setObjectName(QStringLiteral("lblPalProm"));
     lblPalProm->setWordWrap(true);
     lblPalProm->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -53,7 +53,7 @@ Form2::Form2(Palette& target, QWidget* parent, Prompts* prompts)
     grid.fill(Qt::black);
     picPal->setImage(grid);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(148, 90, 80, 26);
     cmdOK->setDefault(true);

@@ -1,15 +1,22 @@
 #include "import_export/picture_loader.h"
 
 #include "document/byte_order.h"
+#include "import_export/picture_heads.h"
 #include "import_export/png_stream.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kp {
 
@@ -17,45 +24,84 @@ namespace {
 
 constexpr QRgb kEmptyColour = 0xFF580000; // red 88, green 0, blue 0
 constexpr int kFileHeaderBytes = 14;
-// The first 40 bytes of every info header mean the same; the longer ones GIMP and ImageMagick write by
-// default only add colour masks and colour-space fields after them.
-constexpr std::uint32_t kInfoHeaderSizes[] = {40, 108, 124};
 constexpr int kLongestInfoHeader = 124;
 
 PromptMessage loadFailed() {
-    return {QStringLiteral("Failed to load the picture file."), QStringLiteral("Load failed."),
-            PromptIcon::Warning};
+    return {QCoreApplication::translate("kp::PictureLoader", "Failed to load the picture file."),
+            QCoreApplication::translate("kp::PictureLoader", "Load failed."), PromptIcon::Warning};
 }
 
 PromptMessage addTiles(const char* text) {
-    return {QString::fromLatin1(text), QStringLiteral("Add tiles"), PromptIcon::Warning};
+    return {QCoreApplication::translate("kp::PictureLoader", text),
+            QCoreApplication::translate("kp::PictureLoader", "Add tiles"), PromptIcon::Warning};
 }
 
 PromptMessage tooLarge() {
-    return addTiles("The picture is too large: it may be at most 8160 pixels (255 cells) wide and high.");
+    return addTiles(QT_TRANSLATE_NOOP(
+        "kp::PictureLoader",
+        "The picture is too large: it may be at most 8160 pixels (255 cells) wide and high."));
+}
+
+PromptMessage notRegular() {
+    return {QStringLiteral("Failed to load the picture file: not a regular file."), QStringLiteral("Load failed."),
+            PromptIcon::Warning};
+}
+
+// Opens a picture file for reading without ever waiting on a pipe or reading a device: those are refused.
+std::optional<PromptMessage> openRegular(const QString& path, QFile& file) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return loadFailed();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return loadFailed();
+    }
+    return std::nullopt;
+}
+
+std::uint32_t pngBe32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(u[0]) << 24 | std::uint32_t(u[1]) << 16 | std::uint32_t(u[2]) << 8 | u[3];
+}
+
+// False for a PNG file one of whose chunks claims more bytes than the file holds: the decoder would set
+// aside memory for what the chunk claims (a text chunk claiming gigabytes) before finding it missing.
+// Anything that is not a PNG passes.
+bool pngChunksFit(QIODevice& device) {
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    const QByteArray head = device.peek(8);
+    if (head.size() < 8 || std::memcmp(head.constData(), kSignature, 8) != 0)
+        return true;
+    const qint64 start = device.pos(), size = device.size();
+    qint64 at = start + 8;
+    bool fits = false;
+    for (;;) {
+        if (!device.seek(at))
+            break;
+        const QByteArray chunk = device.read(8);
+        if (chunk.size() < 8)
+            break;
+        const std::uint32_t length = pngBe32(chunk.constData());
+        if (length > 0x7FFFFFFFu || at + 12 + qint64(length) > size)
+            break;
+        at += 12 + qint64(length);
+        if (chunk.mid(4, 4) == "IEND") {
+            fits = true;
+            break;
+        }
+    }
+    device.seek(start);
+    return fits;
 }
 
 bool sideTooLarge(std::int64_t side) {
     return std::llabs(side) > kMaxPictureSide;
-}
-
-// The palette a BMP file carries: its colour table, which follows the info header, as stored, as far as
-// the header's colour count, the pixel offset and the file reach; the rest black. head holds the file's
-// first bytes, up to 1024 of table.
-Palette bmpPalette(const QByteArray& file, std::uint32_t tableOffset) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(file.constData());
-    const std::uint32_t pixelOffset = getLe32(p + 10);
-    const std::uint32_t colourCount = getLe32(p + 46);
-    std::int64_t entries = colourCount == 0 ? 256 : std::min<std::uint32_t>(colourCount, 256);
-    if (pixelOffset > tableOffset)
-        entries = std::min<std::int64_t>(entries, (pixelOffset - tableOffset) / 4);
-    entries = std::min<std::int64_t>(entries, (file.size() - std::int64_t(tableOffset)) / 4);
-    Palette palette{};
-    for (std::int64_t i = 0; i < entries; ++i) {
-        const std::uint8_t* e = p + tableOffset + 4 * i;
-        palette[std::size_t(i)] = {e[0], e[1], e[2], e[3]};
-    }
-    return palette;
 }
 
 Palette tablePalette(const QImage& image) {
@@ -129,6 +175,8 @@ QImage onCanvas(const QImage& decoded) {
 std::optional<PromptMessage> decode(QIODevice& device, const QByteArray& format, QImage& image) {
     // The largest picture allowed is 8160 x 8160 at 4 bytes a pixel, over Qt's default limit.
     QImageReader::setAllocationLimit(512);
+    if (!pngChunksFit(device))
+        return loadFailed();
     QImageReader reader(&device, format);
     if (format.isEmpty())
         reader.setDecideFormatFromContent(true);
@@ -144,35 +192,41 @@ std::optional<PromptMessage> decode(QIODevice& device, const QByteArray& format,
 
 } // namespace
 
+PromptMessage pictureLoadFailed() {
+    return loadFailed();
+}
+
 std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool streamPlainBmp) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return loadFailed();
     out = Picture{};
+    QFile file;
+    if (auto failure = openRegular(path, file))
+        return failure;
     QImage decoded;
     if (path.right(4).toLower() == QLatin1String(".bmp")) {
         // The headers and the colour table; the pixels are decoded straight from the file.
         const QByteArray head = file.read(kFileHeaderBytes + kLongestInfoHeader + 1024);
         if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-            return addTiles("Wrong BMP file.");
-        const auto* p = reinterpret_cast<const std::uint8_t*>(head.constData());
-        const std::uint32_t infoBytes =
-            head.size() >= kFileHeaderBytes + 4 ? getLe32(p + kFileHeaderBytes) : 0;
-        if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), infoBytes) ==
-                std::end(kInfoHeaderSizes) ||
-            head.size() < qsizetype(kFileHeaderBytes + infoBytes))
-            return addTiles("Unknown BMP format.");
-        const std::uint32_t tableOffset = kFileHeaderBytes + infoBytes;
-        const std::int32_t width = std::int32_t(getLe32(p + 18));
-        const std::int32_t height = std::int32_t(getLe32(p + 22));
-        if (width == 0 || height == 0)
-            return addTiles("Failed to load the picture file.");
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Wrong BMP file."));
+        const std::span<const std::uint8_t> headBytes(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                                      std::size_t(head.size()));
+        BmpHead bmp;
+        switch (readBmpHead(headBytes, bmp)) {
+        case BmpFault::NotBmp:
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Wrong BMP file."));
+        case BmpFault::UnknownFormat:
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Unknown BMP format."));
+        case BmpFault::EmptyPicture:
+            return addTiles(QT_TRANSLATE_NOOP("kp::PictureLoader", "Failed to load the picture file."));
+        case BmpFault::None:
+            break;
+        }
+        const std::int32_t width = bmp.width, height = bmp.height;
         if (sideTooLarge(width) || sideTooLarge(height))
             return tooLarge();
         const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
-        const qint64 pixels = getLe32(p + 10);
-        if (streamPlainBmp && width > 0 && getLe16(p + 28) == 24 && getLe32(p + 30) == 0 &&
-            pixels >= tableOffset && file.size() >= pixels + rowBytes * std::llabs(height)) {
+        const qint64 pixels = bmp.pixelOffset;
+        if (streamPlainBmp && width > 0 && bmp.bitCount == 24 && bmp.compression == 0 &&
+            pixels >= bmp.tableOffset && file.size() >= pixels + rowBytes * std::llabs(height)) {
             out.rows = BmpRows{path, pixels, rowBytes, height < 0};
             out.size = QSize(width, int(std::llabs(height)));
             return std::nullopt;
@@ -181,9 +235,9 @@ std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool
             return loadFailed();
         if (auto failure = decode(file, "bmp", decoded))
             return failure;
-        out.eightBit = getLe16(p + 28) == 8;
+        out.eightBit = bmp.bitCount == 8;
         if (out.eightBit)
-            out.palette = bmpPalette(head, tableOffset);
+            out.palette = readBmpPalette(headBytes, bmp);
     } else {
         if (streamPlainBmp) {
             if (const std::optional<QSize> size = PngStream::probe(path)) {
@@ -216,15 +270,23 @@ std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool
 }
 
 std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return loadFailed();
+    QFile file;
+    if (auto failure = openRegular(path, file))
+        return failure;
     return decode(file, QByteArray(), out);
+}
+
+std::optional<PromptMessage> decodePictureBytes(const QByteArray& bytes, QImage& out) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, QByteArray(), out);
 }
 
 QString pictureFilesFilter() {
     // Qt filters are case-sensitive on some systems; the upper-case patterns are hidden with the rest.
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "kp::PictureLoader",
         "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)");
 }
 

@@ -3,6 +3,8 @@
 #include "import_export/dither.h"
 #include "import_export/picture_loader.h"
 
+#include <QCoreApplication>
+
 namespace kp {
 
 namespace {
@@ -29,7 +31,7 @@ PromptMessage warning(const QString& text) {
 } // namespace
 
 QString replaceTitle() {
-    return QStringLiteral("Replace from picture");
+    return QCoreApplication::translate("kp::PictureReplace", "Replace from picture");
 }
 
 IndexPicture pictureIndices(const QImage& image, const Palette& palette) {
@@ -77,29 +79,32 @@ PictureReplaceResult replaceLayerFromImage(KpDocument& doc, int terrain,
                                            std::span<const std::uint8_t> selected, BmpLayer layer,
                                            bool clipBorder, const QImage& image) {
     if (terrain < 0 || terrain >= doc.terrainCount())
-        return {ReplaceStatus::WrongSize, warning(QStringLiteral("Error: No tiles!"))};
+        return {ReplaceStatus::WrongSize,
+                warning(QCoreApplication::translate("kp::PictureReplace", "Error: No tiles!"))};
     const std::optional<CellRegion> region =
         layerRegion(doc.terrains[std::size_t(terrain)], selected, clipBorder);
     if (!region)
         return {ReplaceStatus::WrongSize,
-                warning(QStringLiteral("Error: You should select at least 1 block."))};
+                warning(QCoreApplication::translate("kp::PictureReplace",
+                                                    "Error: You should select at least 1 block."))};
     const int width = region->columns * kTileSide, height = region->rows * kTileSide;
     if (image.width() != width || image.height() != height)
-        return {
-            ReplaceStatus::WrongSize,
-            warning(QStringLiteral("The picture is %1 x %2 pixels, but the cells it replaces take %3 x %4 "
-                                   "pixels.")
-                        .arg(image.width())
-                        .arg(image.height())
-                        .arg(width)
-                        .arg(height))};
+        return {ReplaceStatus::WrongSize,
+                warning(QCoreApplication::translate(
+                            "kp::PictureReplace", "The picture is %1 x %2 pixels, but the cells it replaces "
+                                                  "take %3 x %4 pixels.")
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(width)
+                            .arg(height))};
     const ReplaceResult result =
         replaceLayerCells(doc, terrain, selected, layer, *region, pictureIndices(image, doc.palette()));
     if (result.status == ReplaceStatus::TooManyTiles)
-        return {result.status,
-                warning(QStringLiteral("The picture would need %1 tiles, but a KP file holds at most %2.")
-                            .arg(result.tilesNeeded)
-                            .arg(kMaxTileCount))};
+        return {result.status, warning(QCoreApplication::translate(
+                                           "kp::PictureReplace",
+                                           "The picture would need %1 tiles, but a KP file holds at most %2.")
+                                           .arg(result.tilesNeeded)
+                                           .arg(kMaxTileCount))};
     return {result.status, std::nullopt};
 }
 

@@ -24,8 +24,12 @@ public:
     PngStream& operator=(const PngStream&) = delete;
 
     // Waits until the first count rows are there and returns the picture (Format_RGB32), whose rows from
-    // count on may still be being written. Rows the file turns out not to hold are the see-through colour.
+    // count on may still be being written. Rows the file turns out not to hold are the see-through colour,
+    // and the picture counts as damaged.
     const QImage& waitForRows(int count);
+    // Whether decoding failed before the rows waited for were all read (a checksum, a filter byte or the
+    // compressed data wrong, or rows missing); a damaged picture is refused, never used.
+    bool damaged();
 
 private:
     void decode(const QString& path);
@@ -36,6 +40,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_more;
     int m_rows = 0;
+    bool m_damaged = false;
     std::thread m_thread;
 };
 

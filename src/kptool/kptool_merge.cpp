@@ -24,7 +24,7 @@ namespace {
 class BaseFile {
 public:
     // Opened before BASE is read, so a change while it is read shows.
-    explicit BaseFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit BaseFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
         if (m_fd >= 0 && ::fstat(m_fd, &m_opened) != 0) {
             ::close(m_fd);
             m_fd = -1;

@@ -6,7 +6,7 @@ namespace kp {
 
 ColourSwatch::ColourSwatch(const char* name, const char* tooltip, QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(name));
-    setToolTip(QString::fromUtf8(tooltip));
+    setToolTip(tr(tooltip));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -27,14 +27,14 @@ struct ToolEntry {
 
 // In ToolKind order; the pixel selection, last, is not as tall (buildTools).
 const ToolEntry kTools[kToolCount - 1] = {
-    {&EditTerranFrame::OpSelCol, "OpSelCol", "Get color", 66, 20},
-    {&EditTerranFrame::OpPen, "OpPen", "Pencil", 90, 20},
-    {&EditTerranFrame::OpBrush, "OpBrush", "Brush", 114, 20},
-    {&EditTerranFrame::OpEraser, "OpEraser", "Eraser", 138, 20},
-    {&EditTerranFrame::OpLine, "OpLine", "Line", 66, 44},
-    {&EditTerranFrame::OpRect, "OpRect", "Rectangle", 90, 44},
-    {&EditTerranFrame::OpCircle, "OpCircle", "Oval", 114, 44},
-    {&EditTerranFrame::OpFiller, "OpFiller", "Flood fill", 138, 44},
+    {&EditTerranFrame::OpSelCol, "OpSelCol", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Get color"), 66, 20},
+    {&EditTerranFrame::OpPen, "OpPen", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Pencil"), 90, 20},
+    {&EditTerranFrame::OpBrush, "OpBrush", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Brush"), 114, 20},
+    {&EditTerranFrame::OpEraser, "OpEraser", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Eraser"), 138, 20},
+    {&EditTerranFrame::OpLine, "OpLine", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Line"), 66, 44},
+    {&EditTerranFrame::OpRect, "OpRect", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Rectangle"), 90, 44},
+    {&EditTerranFrame::OpCircle, "OpCircle", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Oval"), 114, 44},
+    {&EditTerranFrame::OpFiller, "OpFiller", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Flood fill"), 138, 44},
 };
 
 constexpr int kToolSide = 25;
@@ -42,7 +42,7 @@ constexpr int kToolSide = 25;
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* tooltip, QRect place) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromUtf8(tooltip));
+    button->setToolTip(EditTerranFrame::tr(tooltip));
     button->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(name))));
     button->setIconSize(QSize(20, 20));
     button->setCheckable(true);
@@ -52,7 +52,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const char* toolti
 }
 
 QPushButton* captionButton(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    auto* button = new QPushButton(EditTerranFrame::tr(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
     button->setFocusPolicy(Qt::TabFocus);
@@ -61,14 +61,14 @@ QPushButton* captionButton(QWidget* parent, const char* name, const char* captio
 
 } // namespace
 
-EditTerranFrame::EditTerranFrame(QWidget* parent) : QGroupBox(QStringLiteral("Edit terran"), parent) {
+EditTerranFrame::EditTerranFrame(QWidget* parent) : QGroupBox(tr("Edit terran"), parent) {
     setObjectName(QStringLiteral("frmEditTerran"));
     // The sample dot lies under every other control of the frame.
     lnDW = new PenWidthSample(QPoint(440, 50), this);
 
-    ChEdit = pictureButton(this, "ChEdit", "编辑", QRect(8, 20, 25, 25));
-    cmdApply = captionButton(this, "cmdApply", "Apply", QRect(8, 46, 52, 20));
-    cmdCancel = captionButton(this, "cmdCancel", "Cancel", QRect(8, 67, 52, 20));
+    ChEdit = pictureButton(this, "ChEdit", QT_TR_NOOP("编辑"), QRect(8, 20, 25, 25));
+    cmdApply = captionButton(this, "cmdApply", QT_TR_NOOP("Apply"), QRect(8, 46, 52, 20));
+    cmdCancel = captionButton(this, "cmdCancel", QT_TR_NOOP("Cancel"), QRect(8, 67, 52, 20));
     connect(ChEdit, &QPushButton::clicked, this, &EditTerranFrame::editClicked);
     connect(cmdApply, &QPushButton::clicked, this, &EditTerranFrame::applyClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &EditTerranFrame::cancelClicked);
@@ -90,15 +90,14 @@ void EditTerranFrame::buildTools() {
     }
     // Under the flood fill, in the row of "Fill", sharing one pixel's edge with the flood fill as the
     // tools above share theirs.
-    OpSelPix = pictureButton(this, "OpSelPix", "", QRect(138, 68, kToolSide, 20));
-    OpSelPix->setToolTip(tr("Select pixels"));
+    OpSelPix = pictureButton(this, "OpSelPix", QT_TR_NOOP("Select pixels"), QRect(138, 68, kToolSide, 20));
     OpSelPix->setIconSize(QSize(16, 16));
     m_tools->addButton(OpSelPix, int(ToolKind::SelectPixels));
     OpSelCol->setChecked(true);
     connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(ToolKind(id)); });
 
-    ChDrawFull = captionButton(this, "ChDrawFull", "Fill", QRect(66, 68, 49, 20));
-    ChDrawFull->setToolTip(QStringLiteral("Fill shapes"));
+    ChDrawFull = captionButton(this, "ChDrawFull", QT_TR_NOOP("Fill"), QRect(66, 68, 49, 20));
+    ChDrawFull->setToolTip(tr("Fill shapes"));
     ChDrawFull->setCheckable(true);
     connect(ChDrawFull, &QPushButton::toggled, this, &EditTerranFrame::fillShapesToggled);
 }
@@ -108,12 +107,12 @@ void EditTerranFrame::buildPalette() {
     picPal->setGeometry(170, 20, 64, 64);
     connect(picPal, &PaletteGrid::mouse, this, &EditTerranFrame::paletteMouse);
 
-    picFCol = new ColourSwatch("picFCol", "Secondary color", this);
+    picFCol = new ColourSwatch("picFCol", QT_TRANSLATE_NOOP("kp::ColourSwatch", "Secondary color"), this);
     picFCol->setGeometry(242, 44, 36, 36);
-    picCol = new ColourSwatch("picCol", "Draw color", picFCol);
+    picCol = new ColourSwatch("picCol", QT_TRANSLATE_NOOP("kp::ColourSwatch", "Draw color"), picFCol);
     picCol->setGeometry(0, 0, 24, 24);
 
-    lblPWidth = new QLabel(QStringLiteral("Pen width"), this);
+    lblPWidth = new QLabel(tr("Pen width"), this);
     lblPWidth->setObjectName(QStringLiteral("lblPWidth"));
     lblPWidth->setGeometry(286, 20, 80, 16);
 

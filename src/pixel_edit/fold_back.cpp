@@ -151,7 +151,7 @@ bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int ter
     if (image.isNull())
         return false;
     TileColours tiles(doc, colourTable(doc.palette()));
-    const std::vector<TileRef>& cells = layerCells(t, layer);
+    const std::span<const TileRef> cells = layerCells(t, layer).get();
     std::vector<const QRgb*> rowTiles(t.width);
     for (int row = 0; row < t.height; ++row) {
         for (int column = 0; column < t.width; ++column) {

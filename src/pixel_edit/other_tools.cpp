@@ -51,8 +51,8 @@ const DrawingTool& drawingTool(ToolKind kind) {
     static const OvalTool oval;
     static const FloodFillTool floodFill;
     static const DrawingTool selectPixels; // the selection is PixelSelectionTool's work
-    static const DrawingTool* const tools[kToolCount] = {&getColor, &pencil,    &brush, &eraser,   &line,
-                                                         &rectangle, &oval,     &floodFill, &selectPixels};
+    static const DrawingTool* const tools[kToolCount] = {&getColor,  &pencil, &brush,     &eraser,      &line,
+                                                         &rectangle, &oval,   &floodFill, &selectPixels};
     return *tools[int(kind)];
 }
 

@@ -41,7 +41,7 @@ PaletteGrid::PaletteGrid(QWidget* parent)
     : QWidget(parent), m_picture(kGridSide, kGridSide, QImage::Format_RGB32),
       m_ShpSPal(new GridMarker("ShpSPal", false, this)), m_ShpSFPal(new GridMarker("ShpSFPal", true, this)) {
     setObjectName(QStringLiteral("picPal"));
-    setToolTip(QStringLiteral("Left-click to select draw color, right-click to select 2nd color."));
+    setToolTip(tr("Left-click to select draw color, right-click to select 2nd color."));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_picture.fill(Qt::black);
 }

@@ -1,5 +1,6 @@
 #include "pixel_edit/pixel_clip_mime.h"
 
+#include "import_export/picture_loader.h"
 #include "pixel_edit/pixel_selection.h"
 
 #include <QBuffer>
@@ -55,23 +56,28 @@ QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette) {
     return new PixelClipMimeData(encodePixelClip(pixels, palette));
 }
 
-QImage pixelsFromClipboard(const QMimeData* data, const Palette& palette) {
+ClipboardPixels pixelsFromClipboard(const QMimeData* data, const Palette& palette) {
+    ClipboardPixels content;
     if (!data)
-        return {};
+        return content;
     const QString ours = QString::fromLatin1(kPixelsMimeType);
     if (data->hasFormat(ours)) {
         Palette theirs{};
-        const std::optional<QImage> pixels = decodePixelClip(data->data(ours), &theirs);
-        if (!pixels)
-            return {};
-        return theirs == palette ? *pixels : pixelsInPalette(*pixels, palette);
+        if (const std::optional<QImage> pixels = decodePixelClip(data->data(ours), &theirs))
+            content.pixels = theirs == palette ? *pixels : pixelsInPalette(*pixels, palette);
+        return content;
     }
     QImage picture;
-    if (data->hasFormat(kPixelsPng))
-        picture = QImage::fromData(data->data(kPixelsPng), "PNG");
-    if (picture.isNull() && data->hasImage())
+    if (data->hasFormat(kPixelsPng)) {
+        content.refused = decodePictureBytes(data->data(kPixelsPng), picture);
+        if (content.refused)
+            return content;
+    } else if (data->hasImage()) {
         picture = qvariant_cast<QImage>(data->imageData());
-    return picture.isNull() ? QImage() : pixelsInPalette(picture, palette);
+    }
+    if (!picture.isNull())
+        content.pixels = pixelsInPalette(picture, palette);
+    return content;
 }
 
 } // namespace kp

@@ -3,8 +3,11 @@
 // Copied pixels on the system clipboard, as MIME data.
 
 #include "document/bitmap_info.h"
+#include "prompts/prompts.h"
 
 #include <QImage>
+
+#include <optional>
 
 class QMimeData;
 
@@ -16,8 +19,13 @@ QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette);
 
 // What a paste of pixels finds on the clipboard, in the colours of palette: our own pixels (copied with
 // the same palette, exactly as they were, so every pixel keeps its index; with another palette, each
-// colour through Dither), else a picture from another program (PNG first) through Dither. Null when
-// there is nothing to paste or our bytes are damaged.
-QImage pixelsFromClipboard(const QMimeData* data, const Palette& palette);
+// colour through Dither), else a picture from another program (a PNG read by our own picture reader,
+// with the import's limits, else an image) through Dither. The pixels are null when there is nothing
+// to paste, our bytes are damaged, or the reader refused the PNG (refused then says why).
+struct ClipboardPixels {
+    QImage pixels;
+    std::optional<PromptMessage> refused;
+};
+ClipboardPixels pixelsFromClipboard(const QMimeData* data, const Palette& palette);
 
 } // namespace kp

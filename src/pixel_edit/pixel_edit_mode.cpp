@@ -2,6 +2,8 @@
 
 #include "document/compaction.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kp {
@@ -47,11 +49,13 @@ void PixelEditMode::apply() {
     const FoldBackResult result = foldBackBuffer(m_target.doc, p.terrain, p.layer, p.buffer);
     if (!result.applied) {
         // Nothing is lost: the mode stays on with the drawing as it is.
-        m_prompts.tell(QStringLiteral("This drawing would need %1 tiles, but a KP file holds at most %2. "
-                                      "Erase or repaint some cells alike, then apply again.")
-                           .arg(result.tilesNeeded)
-                           .arg(kMaxTileCount),
-                       QStringLiteral("Apply changes"), PromptIcon::Warning);
+        m_prompts.tell(
+            QCoreApplication::translate("kp::PixelEditMode",
+                                        "This drawing would need %1 tiles, but a KP file holds at "
+                                        "most %2. Erase or repaint some cells alike, then apply again.")
+                .arg(result.tilesNeeded)
+                .arg(kMaxTileCount),
+            QCoreApplication::translate("kp::PixelEditMode", "Apply changes"), PromptIcon::Warning);
         return;
     }
     leave();
@@ -63,8 +67,9 @@ void PixelEditMode::apply() {
 void PixelEditMode::cancel() {
     if (!m_target.editing)
         return;
-    const PromptMessage question{QStringLiteral("Are you sure to discard changes?"), QString(),
-                                 PromptIcon::None, PromptButtons::OkCancel};
+    const PromptMessage question{
+        QCoreApplication::translate("kp::PixelEditMode", "Are you sure to discard changes?"), QString(),
+        PromptIcon::None, PromptButtons::OkCancel};
     if (m_prompts.ask(question) != PromptAnswer::Ok)
         return;
     leave();

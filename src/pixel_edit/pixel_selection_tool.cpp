@@ -4,14 +4,15 @@
 #include "tile_bank/tile_painter.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 
 #include <utility>
 
 namespace kp {
 
-PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, const CanvasToolHost& host,
+PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, Prompts& prompts, const CanvasToolHost& host,
                                        const PixelEditHost& window)
-    : m_target(target), m_host(host), m_window(window) {
+    : m_target(target), m_prompts(prompts), m_host(host), m_window(window) {
     m_ants.setInterval(kOutlineInterval);
     m_ants.callOnTimeout([this] { stepOutline(); });
 }
@@ -33,8 +34,7 @@ bool PixelSelectionTool::takesPointer() const {
     return m_pressed || p.tool == ToolKind::SelectPixels || p.selection.floating();
 }
 
-template <class Change>
-void PixelSelectionTool::asStroke(Change change) {
+template <class Change> void PixelSelectionTool::asStroke(Change change) {
     PixelEditState& p = m_target.pixels;
     p.history.beginStroke(p.buffer);
     change(p.selection, p.buffer);
@@ -118,18 +118,22 @@ void PixelSelectionTool::release(const CanvasMouseEvent& event) {
     }
 }
 
-bool PixelSelectionTool::copy(QClipboard& clipboard) const {
+bool PixelSelectionTool::copy(QClipboard& clipboard) {
     const PixelEditState& p = m_target.pixels;
-    if (!m_target.editing || p.selection.empty())
+    if (!m_target.editing || p.selection.empty()) {
+        m_prompts.beep();
         return false;
+    }
     clipboard.setMimeData(pixelClipMimeData(p.selection.pixels(p.buffer), m_target.doc.palette()));
     return true;
 }
 
 bool PixelSelectionTool::cut(QClipboard& clipboard) {
-    if (!ready() || !copy(clipboard))
+    if (!ready()) {
+        m_prompts.beep();
         return false;
-    return erase();
+    }
+    return copy(clipboard) && erase();
 }
 
 bool PixelSelectionTool::erase() {
@@ -143,11 +147,23 @@ bool PixelSelectionTool::erase() {
 }
 
 bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> pointer) {
-    if (!ready())
+    if (!ready()) {
+        m_prompts.beep();
         return false;
-    const QImage pixels = pixelsFromClipboard(data, m_target.doc.palette());
-    if (pixels.isNull())
+    }
+    const ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
+    if (content.refused) {
+        m_prompts.tell(QCoreApplication::translate("kp::PasteSource",
+                                                   "The picture on the clipboard cannot be pasted.\n\n%1")
+                           .arg(content.refused->text),
+                       QCoreApplication::translate("kp::PasteSource", "Paste"), PromptIcon::Warning);
         return false;
+    }
+    const QImage& pixels = content.pixels;
+    if (pixels.isNull()) {
+        m_prompts.beep();
+        return false;
+    }
     PixelSelection& selection = m_target.pixels.selection;
     if (selection.floating())
         placePatch();
@@ -243,10 +259,10 @@ void PixelSelectionTool::showOutline() {
 void PixelSelectionTool::repaintEdges(const QRect& area) {
     if (area.isEmpty())
         return;
-    for (const QRect& edge : {QRect(area.left(), area.top(), area.width(), 1),
-                              QRect(area.left(), area.bottom(), area.width(), 1),
-                              QRect(area.left(), area.top(), 1, area.height()),
-                              QRect(area.right(), area.top(), 1, area.height())})
+    for (const QRect& edge :
+         {QRect(area.left(), area.top(), area.width(), 1), QRect(area.left(), area.bottom(), area.width(), 1),
+          QRect(area.left(), area.top(), 1, area.height()),
+          QRect(area.right(), area.top(), 1, area.height())})
         m_window.repaintArea(edge);
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/mouse_dispatch.h"
 #include "document/terrain_transform.h"
 #include "pixel_edit/pixel_edit_host.h"
+#include "prompts/prompts.h"
 
 #include <QPointF>
 #include <QTimer>
@@ -26,7 +27,8 @@ public:
     // How often the outline moves along.
     static constexpr int kOutlineInterval = 200; // milliseconds
 
-    PixelSelectionTool(PixelEditTarget target, const CanvasToolHost& host, const PixelEditHost& window);
+    PixelSelectionTool(PixelEditTarget target, Prompts& prompts, const CanvasToolHost& host,
+                       const PixelEditHost& window);
     PixelSelectionTool(const PixelSelectionTool&) = delete;
     PixelSelectionTool& operator=(const PixelSelectionTool&) = delete;
 
@@ -39,9 +41,10 @@ public:
     void release(const CanvasMouseEvent& event);
 
     // Each key does nothing, returning false, without a selection (or, for paste, without pixels on
-    // the clipboard) or while pixels are not edited or a flood fill runs.
+    // the clipboard) or while pixels are not edited or a flood fill runs; copy, cut and paste then beep,
+    // or say why a picture on the clipboard was refused.
     // Ctrl+C: the selected pixels or the patch on the clipboard, as our pixels and as PNG.
-    bool copy(QClipboard& clipboard) const;
+    bool copy(QClipboard& clipboard);
     // Ctrl+X: copies, then empties the selection (one stroke) or drops the patch.
     bool cut(QClipboard& clipboard);
     // Ctrl+V: the clipboard's pixels float with their top-left corner under the pointer (canvas pixels),
@@ -69,8 +72,7 @@ private:
     QPoint bufferPoint(QPointF canvas) const;
     QRgb empty() const;
     // Runs change as one stroke of the history; the canvas is composed again.
-    template <class Change>
-    void asStroke(Change change);
+    template <class Change> void asStroke(Change change);
     // Puts a floating patch down as one stroke.
     void placePatch();
     // The canvas area the figure covers; the four edges of an area repainted.
@@ -80,6 +82,7 @@ private:
     void stepOutline();
 
     PixelEditTarget m_target;
+    Prompts& m_prompts;
     const CanvasToolHost& m_host;
     const PixelEditHost& m_window;
     QTimer m_ants;

@@ -1,5 +1,6 @@
 #include "recovery/recovery_copy.h"
 
+#include "document/byte_source.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
 
@@ -17,33 +18,6 @@ void putLe(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(std::uint8_t(value >> (8 * i)));
 }
-
-// Takes little-endian numbers and runs of bytes off the front of a span, refusing to run past its end.
-class Cursor {
-public:
-    explicit Cursor(std::span<const std::uint8_t> bytes) : m_rest(bytes) {}
-
-    bool take(std::uint64_t& value, int bytes) {
-        if (m_rest.size() < std::size_t(bytes))
-            return false;
-        value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= std::uint64_t(m_rest[std::size_t(i)]) << (8 * i);
-        m_rest = m_rest.subspan(std::size_t(bytes));
-        return true;
-    }
-    bool take(std::span<const std::uint8_t>& run, std::uint64_t count) {
-        if (m_rest.size() < count)
-            return false;
-        run = m_rest.first(std::size_t(count));
-        m_rest = m_rest.subspan(std::size_t(count));
-        return true;
-    }
-    std::size_t left() const { return m_rest.size(); }
-
-private:
-    std::span<const std::uint8_t> m_rest;
-};
 
 } // namespace
 
@@ -68,30 +42,66 @@ Status encodeRecoveryCopy(const KpDocument& doc, std::int64_t takenAtMs, std::ve
     return Status::success();
 }
 
-Status decodeRecoveryCopy(std::span<const std::uint8_t> bytes, RecoveryHeader& header, KpDocument& doc) {
+namespace {
+
+std::uint64_t takeLe(ByteSource& in, int bytes) {
+    std::uint8_t b[8];
+    in.read(b, std::size_t(bytes));
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= std::uint64_t(b[i]) << (8 * i);
+    return value;
+}
+
+// The header, then the tileset straight from the source: a copy on disk is never read into memory whole.
+Status decodeFrom(ByteSource& in, RecoveryHeader& header, KpDocument& doc) {
     doc.makeEmpty();
-    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    std::uint8_t magic[sizeof kMagic];
+    if (!in.has(sizeof kMagic))
         return Status::failure("not a recovery copy (it does not begin with \"KPRECOV1\")");
-    Cursor in(bytes.subspan(sizeof kMagic));
-    std::uint64_t takenAt = 0, pathLength = 0, kpLength = 0;
-    std::span<const std::uint8_t> path, kp;
-    if (!in.take(takenAt, 8) || !in.take(pathLength, 4))
+    in.read(magic, sizeof magic);
+    if (std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+        return Status::failure("not a recovery copy (it does not begin with \"KPRECOV1\")");
+    if (!in.has(8 + 4))
         return Status::failure("the copy ends inside its header");
-    if (pathLength > kLongestPath || !in.take(path, pathLength))
+    const std::uint64_t takenAt = takeLe(in, 8);
+    const std::uint64_t pathLength = takeLe(in, 4);
+    if (pathLength > kLongestPath || !in.has(pathLength))
         return Status::failure("the copy's file name is cut off");
-    if (!in.take(kpLength, 8))
+    std::string path(std::size_t(pathLength), '\0');
+    in.read(reinterpret_cast<std::uint8_t*>(path.data()), path.size());
+    if (!in.has(8))
         return Status::failure("the copy ends inside its header");
-    if (kpLength != in.left())
-        return Status::failure("the copy holds " + std::to_string(in.left()) + " bytes of tileset where " +
+    const std::uint64_t kpLength = takeLe(in, 8);
+    if (kpLength != in.remaining())
+        return Status::failure("the copy holds " + std::to_string(in.remaining()) + " bytes of tileset where " +
                                std::to_string(kpLength) + " were written");
-    in.take(kp, kpLength);
-    if (Status s = readKp(kp, doc); !s.ok())
+    if (Status s = readKpFrom(in, doc); !s.ok())
         return Status::failure("its tileset cannot be read: " + s.error());
     header.takenAtMs = std::int64_t(takenAt);
-    header.documentPath.assign(reinterpret_cast<const char*>(path.data()), path.size());
+    header.documentPath = std::move(path);
     doc.filePath = std::filesystem::path(header.documentPath);
     doc.modified = true;
     return Status::success();
+}
+
+} // namespace
+
+Status decodeRecoveryCopy(std::span<const std::uint8_t> bytes, RecoveryHeader& header, KpDocument& doc) {
+    SpanSource in(bytes);
+    return decodeFrom(in, header, doc);
+}
+
+Status readRecoveryCopyFile(const std::filesystem::path& path, RecoveryHeader& header, KpDocument& doc) {
+    doc.makeEmpty();
+    std::unique_ptr<FileSource> in;
+    if (Status s = FileSource::open(path, in, false); !s.ok())
+        return s;
+    if (in->size() > kLargestRecoveryCopy)
+        return Status::failure("it is " + std::to_string(in->size()) +
+                               " bytes, larger than any tileset can be (at most " +
+                               std::to_string(kLargestRecoveryCopy) + ")");
+    return decodeFrom(*in, header, doc);
 }
 
 } // namespace kp

@@ -4,6 +4,7 @@
 #include "document/status.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,5 +30,14 @@ Status encodeRecoveryCopy(const KpDocument& doc, std::int64_t takenAtMs, std::ve
 // are, and the KP part must fill the rest exactly. On success doc holds the tileset as its last Save
 // would have reopened it, with its own path, marked modified; on failure doc is left empty.
 Status decodeRecoveryCopy(std::span<const std::uint8_t> bytes, RecoveryHeader& header, KpDocument& doc);
+
+// The largest copy read back: 2 GB, far past any tileset an editor holds (its 32768 tiles are 32 MB). A
+// larger copy is damage or something put in its place, and is refused without being read.
+inline constexpr std::uint64_t kLargestRecoveryCopy = std::uint64_t(2) << 30;
+
+// The same from a copy on disk, read a part at a time. Only a regular file is read: a symbolic link, a
+// pipe or a device in the recovery folder is refused ("not a regular file"), as is a copy larger than
+// kLargestRecoveryCopy.
+Status readRecoveryCopyFile(const std::filesystem::path& path, RecoveryHeader& header, KpDocument& doc);
 
 } // namespace kp

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cstdio>
+
 namespace kp {
 
 namespace {
@@ -84,8 +86,10 @@ void RecoveryStore::close() {
 
 std::vector<AbandonedCopy> RecoveryStore::abandonedCopies() const {
     std::vector<AbandonedCopy> found;
-    const QFileInfoList copies =
-        QDir(m_folder).entryInfoList({QLatin1Char('*') + kCopySuffix}, QDir::Files, QDir::Time);
+    // Links, pipes and devices under a copy's name are listed too: reading refuses them and they are put
+    // aside, never followed.
+    const QFileInfoList copies = QDir(m_folder).entryInfoList({QLatin1Char('*') + kCopySuffix},
+                                                              QDir::Files | QDir::System, QDir::Time);
     for (const QFileInfo& copy : copies) {
         const QString id = copy.completeBaseName();
         if (m_lock && id == m_id)
@@ -109,8 +113,9 @@ void RecoveryStore::remove(AbandonedCopy& copy) {
 QString RecoveryStore::putAside(AbandonedCopy& copy) const {
     const QString damaged = m_folder + QStringLiteral("/damaged");
     QString target = damaged + u'/' + QFileInfo(copy.copyPath).fileName();
-    const bool moved = QDir().mkpath(damaged) && (!QFile::exists(target) || QFile::remove(target)) &&
-                       QFile::rename(copy.copyPath, target);
+    // Renamed as the entry it is: a symbolic link moves as a link, whatever it points to.
+    const bool moved = QDir().mkpath(damaged) &&
+                       std::rename(nativePath(copy.copyPath).c_str(), nativePath(target).c_str()) == 0;
     if (copy.lock)
         copy.lock->unlock();
     copy.lock.reset();

@@ -2,6 +2,7 @@
 
 #include "tile_bank/tile_painter.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -131,8 +132,8 @@ void paintTerrainList(QImage& target, const KpDocument& document, const TerrainS
     const int count = document.terrainCount();
     if (count == 0) {
         writeLines(target, 0,
-                   {QStringLiteral("Please drop a KP file here, or"),
-                    QStringLiteral("add bitmap data to the tile list.")},
+                   {QCoreApplication::translate("kp::TerrainList", "Please drop a KP file here, or"),
+                    QCoreApplication::translate("kp::TerrainList", "add bitmap data to the tile list.")},
                    look);
         return;
     }

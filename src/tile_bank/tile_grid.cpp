@@ -2,6 +2,8 @@
 
 #include "tile_bank/tile_painter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kp {
@@ -111,18 +113,20 @@ int TileGridLayout::tileAfterKey(int tile, int key, int tileCount) const {
 QString tileToolTip(const TileUses& uses, int tile) {
     if (tile < 0 || tile >= uses.tileCount())
         return {};
-    QString text = uses.unused(tile) ? QStringLiteral("Tile %1: unused").arg(tile)
-                                     : QStringLiteral("Tile %1: %2 ground, %3 top uses")
-                                           .arg(tile)
-                                           .arg(uses.ground[std::size_t(tile)])
-                                           .arg(uses.top[std::size_t(tile)]);
+    QString text = uses.unused(tile)
+                       ? QCoreApplication::translate("kp::TileGrid", "Tile %1: unused").arg(tile)
+                       : QCoreApplication::translate("kp::TileGrid", "Tile %1: %2 ground, %3 top uses")
+                             .arg(tile)
+                             .arg(uses.ground[std::size_t(tile)])
+                             .arg(uses.top[std::size_t(tile)]);
     if (uses.repeats(tile))
-        text += QStringLiteral(", same as tile %1").arg(uses.sameAs[std::size_t(tile)]);
+        text += QCoreApplication::translate("kp::TileGrid", ", same as tile %1")
+                    .arg(uses.sameAs[std::size_t(tile)]);
     return text;
 }
 
 QString tileSummary(const TileUses& uses) {
-    return QStringLiteral("%1 tiles, %2 unused, %3 equal to a lower one")
+    return QCoreApplication::translate("kp::TileGrid", "%1 tiles, %2 unused, %3 equal to a lower one")
         .arg(uses.tileCount())
         .arg(uses.unusedCount)
         .arg(uses.repeatCount);

@@ -9,7 +9,7 @@ namespace kp {
 namespace {
 
 // Adds step to the count of every tile the layer names.
-void countLayer(const std::vector<TileRef>& cells, std::vector<std::int32_t>& counts, std::int32_t step) {
+void countLayer(std::span<const TileRef> cells, std::vector<std::int32_t>& counts, std::int32_t step) {
     const std::size_t tiles = counts.size();
     for (const TileRef ref : cells)
         if (ref >= 0 && std::size_t(ref) < tiles)

@@ -26,20 +26,20 @@ constexpr int kSummaryHeight = 20;
 
 TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frmTiles"));
-    setWindowTitle(QStringLiteral("Tiles"));
+    setWindowTitle(tr("Tiles"));
 
     spTile = new QSpinBox(this);
     spTile->setObjectName(QStringLiteral("spTile"));
-    spTile->setPrefix(QStringLiteral("Tile "));
+    spTile->setPrefix(tr("Tile "));
     spTile->setRange(0, 0);
     // A typed number counts once Enter is pressed (or the box is left), not digit by digit.
     spTile->setKeyboardTracking(false);
     spTile->setGeometry(8, 8, 90, 24);
 
-    OpTileGround = new QRadioButton(QStringLiteral("Ground"), this);
+    OpTileGround = new QRadioButton(tr("Ground"), this);
     OpTileGround->setObjectName(QStringLiteral("OpTileGround"));
     OpTileGround->setGeometry(106, 8, 70, 24);
-    OpTileTop = new QRadioButton(QStringLiteral("Top"), this);
+    OpTileTop = new QRadioButton(tr("Top"), this);
     OpTileTop->setObjectName(QStringLiteral("OpTileTop"));
     OpTileTop->setGeometry(180, 8, 60, 24);
     auto* layers = new QButtonGroup(this);
@@ -47,14 +47,14 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layers->addButton(OpTileTop);
     OpTileGround->setChecked(true);
 
-    cmdFillCells = new QPushButton(QStringLiteral("Fill selected cells"), this);
+    cmdFillCells = new QPushButton(tr("Fill selected cells"), this);
     cmdFillCells->setObjectName(QStringLiteral("cmdFillCells"));
     cmdFillCells->setGeometry(8, 36, 130, 24);
-    cmdSelectUses = new QPushButton(QStringLiteral("Select cells using it"), this);
+    cmdSelectUses = new QPushButton(tr("Select cells using it"), this);
     cmdSelectUses->setObjectName(QStringLiteral("cmdSelectUses"));
     cmdSelectUses->setGeometry(146, 36, 150, 24);
     cmdSelectUses->installEventFilter(this);
-    ckPaintTile = new QCheckBox(QStringLiteral("Paint with it"), this);
+    ckPaintTile = new QCheckBox(tr("Paint with it"), this);
     ckPaintTile->setObjectName(QStringLiteral("ckPaintTile"));
     ckPaintTile->setGeometry(304, 36, 110, 24);
 

@@ -1,5 +1,8 @@
 #include "clipboard/cell_paste.h"
 #include "clipboard/clipboard_mime.h"
+#include "clipboard/paste_source.h"
+#include "support/png_files.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,53 @@ TEST(ClipboardMime, DamagedCellsArePlainlyRefusedAndPicturesTaken) {
     text.setText(QStringLiteral("no cells"));
     EXPECT_EQ(kp::readClipboardContent(&text).kind, kp::ClipboardContent::Kind::Nothing);
     EXPECT_EQ(kp::readClipboardContent(nullptr).kind, kp::ClipboardContent::Kind::Nothing);
+}
+
+// A PNG on the clipboard is read with the import's limits (up to 8160 pixels a side, over Qt's own
+// allocation limit), and one that is refused says why in the "Paste" warning instead of only beeping.
+TEST(ClipboardMime, APngIsReadByOurPictureReaderAndARefusalIsSaid) {
+    const auto plain = [](int, int) { return std::uint32_t(0x336699); };
+    const auto png = [](const std::vector<std::uint8_t>& bytes) {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize pasted; // empty: refused
+        const char* why;
+    };
+    const Case cases[] = {
+        {"6000 x 6000", png(kptest::rgbPngFile(6000, 6000, plain)), QSize(6000, 6000), ""},
+        {"junk", QByteArray("not a picture at all"), QSize(), "Failed to load the picture file."},
+        {"damaged", png(kptest::rgbPngFile(64, 64, plain, kptest::PngDamage::CompressedData)), QSize(),
+         "Failed to load the picture file."},
+        {"claims 2 GB", png(kptest::rgbPngFile(64, 64, plain, kptest::PngDamage::TextClaimsTwoGigabytes)), QSize(),
+         "Failed to load the picture file."},
+        {"too wide", png(kptest::rgbPngFile(8161, 2, plain)), QSize(), "at most 8160 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        data.setData(QStringLiteral("image/png"), c.bytes);
+        kp::ClipboardContent content = kp::readClipboardContent(&data);
+        EXPECT_EQ(content.kind, c.pasted.isEmpty() ? kp::ClipboardContent::Kind::RefusedPicture
+                                                   : kp::ClipboardContent::Kind::Picture);
+        if (c.pasted.isEmpty())
+            EXPECT_TRUE(content.picture.isNull());
+        else
+            EXPECT_EQ(content.picture.size(), c.pasted);
+
+        if (!c.pasted.isEmpty())
+            continue;
+        kptest::ScriptedPrompts prompts;
+        const kp::KpDocument doc;
+        EXPECT_FALSE(kp::clipToPaste(std::move(content), doc, prompts));
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("ask"));
+        EXPECT_EQ(prompts.shown[0].message.title, QStringLiteral("Paste"));
+        EXPECT_TRUE(prompts.shown[0].message.text.contains(QLatin1String(c.why)))
+            << prompts.shown[0].message.text.toStdString();
+    }
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST(KpWriter, DropsUnusedTilesOnTheWayThrough) {
 TEST(KpWriter, RefusesATerrainWhoseLayersDoNotMatchItsSize) {
     kp::KpDocument doc;
     doc.terrains.push_back(kp::Terrain::blank(2, 2));
-    doc.terrains[0].top.edit().pop_back();
+    doc.terrains[0].top.resize(3);
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(kp::encodeKp(doc, out).ok());
 }

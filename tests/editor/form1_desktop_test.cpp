@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QMimeData>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -51,8 +52,8 @@ protected:
 TEST_F(DesktopWindow, HidingOrClosingTheTilesWindowEndsTilePainting) {
     open();
     m_form->OpEditBlock->click();
-    const std::vector<kp::TileRef> ground = state().doc.terrains[0].ground;
-    const std::vector<kp::TileRef> top = state().doc.terrains[0].top;
+    const std::vector<kp::TileRef> ground = state().doc.terrains[0].ground.toVector();
+    const std::vector<kp::TileRef> top = state().doc.terrains[0].top.toVector();
 
     const std::pair<const char*, std::function<void()>> hides[] = {
         {"F3", [this] { keys(Qt::Key_F3); }},

@@ -142,7 +142,8 @@ TEST_F(Form1PixelSelection, TheToolButtonSitsUnderTheFloodFillWithoutCoveringAny
     for (QWidget* other : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other == b)
             continue;
-        EXPECT_FALSE(b->geometry().adjusted(1, 1, -1, -1).intersects(other->geometry().adjusted(1, 1, -1, -1)))
+        EXPECT_FALSE(
+            b->geometry().adjusted(1, 1, -1, -1).intersects(other->geometry().adjusted(1, 1, -1, -1)))
             << other->objectName().toStdString();
     }
     // One of the tools: greyed out until pixels are edited, and the others unchecked when it is chosen.
@@ -169,7 +170,9 @@ struct PixSelCase {
 TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTimes) {
     const QRect sel(2, 3, 8, 5);
     const auto same = [](const QImage& original, QRect) { return original; };
-    const auto emptied = [](const QImage& original, QRect r) { return pixSelMoved(original, r, QImage(), {}); };
+    const auto emptied = [](const QImage& original, QRect r) {
+        return pixSelMoved(original, r, QImage(), {});
+    };
     const auto mapped = [](PixSelMap map, QPoint to) {
         return [map, to](const QImage& original, QRect r) {
             return pixSelMoved(original, r, pixSelPatch(original, r, map), to);
@@ -200,15 +203,27 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
         {"Shift+Z", [&](const QImage&, QRect) { keys(Qt::Key_Z, Qt::ShiftModifier); },
          mapped(PixSelMap::Anticlockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
         {"a drag inside moves it",
-         [&](const QImage&, QRect) { dragPixels({{4, 4}, {7, 5}, {10, 6}}); },
-         [](const QImage& original, QRect r) { return pixSelMoved(original, r, original.copy(r), {8, 5}); },
+         [&](const QImage&, QRect) {
+             dragPixels({{4, 4}, {7, 5}, {10, 6}});
+         },
+         [](const QImage& original, QRect r) {
+             return pixSelMoved(original, r, original.copy(r), {8, 5});
+         },
          QRect(8, 5, 8, 5), false, 1},
         {"Esc drops it", [&](const QImage&, QRect) { keys(Qt::Key_Escape); }, same, QRect(), false, 0},
-        {"a click outside drops it", [&](const QImage&, QRect) { clickPixel({50, 50}); }, same, QRect(),
+        {"a click outside drops it",
+         [&](const QImage&, QRect) {
+             clickPixel({50, 50});
+         },
+         same, QRect(), false, 0},
+        {"a click inside keeps it",
+         [&](const QImage&, QRect) {
+             clickPixel({5, 5});
+         },
+         same, sel, false, 0},
+        {"Ctrl+A selects the whole picture",
+         [&](const QImage&, QRect) { keys(Qt::Key_A, Qt::ControlModifier); }, same, QRect(0, 0, 128, 96),
          false, 0},
-        {"a click inside keeps it", [&](const QImage&, QRect) { clickPixel({5, 5}); }, same, sel, false, 0},
-        {"Ctrl+A selects the whole picture", [&](const QImage&, QRect) { keys(Qt::Key_A, Qt::ControlModifier); },
-         same, QRect(0, 0, 128, 96), false, 0},
         {"Ctrl+C, then Ctrl+V floats a copy at the pointer, dragged, then placed by a click",
          [&](const QImage& original, QRect r) {
              keys(Qt::Key_C, Qt::ControlModifier);
@@ -304,9 +319,9 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
             const QImage shown = m_form->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
             std::string edge;
             for (int x = box.left(); x <= box.right(); ++x)
-                edge += shown.pixel(x, box.top()) == qRgb(0, 0, 0) ? '#'
+                edge += shown.pixel(x, box.top()) == qRgb(0, 0, 0)         ? '#'
                         : shown.pixel(x, box.top()) == qRgb(255, 255, 255) ? '-'
-                                                                             : '?';
+                                                                           : '?';
             // Just inside the outline, the picture.
             EXPECT_EQ(shown.pixel(box.left() + 1, box.top() + 1),
                       zoom == 1 ? buffer().pixel(11, 11) : buffer().pixel(10, 10));
@@ -431,18 +446,30 @@ TEST_F(Form1PixelSelection, APictureFromElsewherePastesThroughDither) {
             for (int x = 0; x < s.want.width(); ++x)
                 EXPECT_TRUE(std::any_of(palette.begin(), palette.end(),
                                         [&](const kp::PaletteEntry& e) {
-                                            return qRgb(e.red, e.green, e.blue) == selection().patch().pixel(x, y);
+                                            return qRgb(e.red, e.green, e.blue) ==
+                                                   selection().patch().pixel(x, y);
                                         }))
                     << "a colour of the palette at " << x << "," << y;
         keys(Qt::Key_Escape);
         EXPECT_TRUE(selection().empty());
     }
-    // Nothing to paste: a beep.
+    // A PNG our picture reader refuses: the "Paste" warning says so. Nothing to paste: a beep.
+    auto* junk = new QMimeData;
+    junk->setData(QStringLiteral("image/png"), QByteArray("not a picture at all"));
+    QGuiApplication::clipboard()->setMimeData(junk);
+    m_prompts->shown.clear();
+    pasteAt({3, 4});
+    ASSERT_EQ(m_prompts->shown.size(), 1);
+    EXPECT_EQ(m_prompts->shown[0].kind, "ask");
+    EXPECT_EQ(m_prompts->shown[0].message.title, "Paste");
+    EXPECT_TRUE(
+        m_prompts->shown[0].message.text.startsWith("The picture on the clipboard cannot be pasted."));
     QGuiApplication::clipboard()->clear();
     m_prompts->shown.clear();
     pasteAt({3, 4});
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].kind, "beep");
+    EXPECT_TRUE(selection().empty());
 }
 
 // Apply puts a floating copy down before the picture goes back into tiles; the keys still belong to
@@ -466,7 +493,8 @@ TEST_F(Form1PixelSelection, ApplyPlacesAFloatingCopyAndWithoutASelectionTheKeysD
     ASSERT_GE(copy, 0);
     ASSERT_GE(source, 0);
     EXPECT_EQ(doc.tiles[std::size_t(copy)], doc.tiles[std::size_t(source)]) << "every index kept";
-    EXPECT_NE(m_contents.terrains[0].ground[t.cellIndex(1, 2)], m_contents.terrains[0].ground[t.cellIndex(0, 0)])
+    EXPECT_NE(m_contents.terrains[0].ground[t.cellIndex(1, 2)],
+              m_contents.terrains[0].ground[t.cellIndex(0, 0)])
         << "the cell had another tile before";
     EXPECT_FALSE(m_form->picEdit->figures().selection.visible);
 }

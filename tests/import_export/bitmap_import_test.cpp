@@ -282,25 +282,6 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
         EXPECT_TRUE(
             std::equal(streamed.tiles.begin(), streamed.tiles.end(), whole.tiles.begin(), whole.tiles.end()));
     }
-    // A file whose picture data stops short: the rows it lacks are the see-through colour.
-    QFile full(m_dir.filePath(QStringLiteral("8-bit RGB.png")));
-    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
-    QByteArray bytes = full.readAll();
-    const qsizetype idat = bytes.indexOf("IDAT");
-    ASSERT_GT(idat, 4);
-    bytes.truncate(idat + 4 + 40 + 4);
-    bytes[idat - 4] = 0, bytes[idat - 3] = 0, bytes[idat - 2] = 0, bytes[idat - 1] = 40;
-    bytes.append(QByteArray::fromHex("0000000049454e44ae426082"));
-    const QString cut = put(QStringLiteral("cut.png"), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    kp::Picture picture;
-    ASSERT_FALSE(kp::loadPicture(cut, picture, true));
-    ASSERT_TRUE(picture.png);
-    kp::KpDocument doc;
-    RecordingHost quiet;
-    ASSERT_EQ(kp::importPictures(doc, {cut}, quiet), 1);
-    const kp::Tile& last = doc.tiles[std::size_t(doc.tileCount() - 1)];
-    EXPECT_TRUE(std::all_of(last.begin(), last.end(), [](std::uint8_t i) { return i == 0; }))
-        << "the last cell lies past what was decoded";
 }
 
 TEST_F(BitmapImport, ThreeFilesWithTheSecondFailing) {

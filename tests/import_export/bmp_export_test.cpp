@@ -34,7 +34,7 @@ protected:
     void select(int c, int r) { selected[terrain.cellIndex(c, r)] = 1; }
 
     // The picture's pixel (x, y) as the layer and selection say it should be.
-    std::uint8_t expectedPixel(const std::vector<TileRef>& layer, int c0, int r0, int x, int y) const {
+    std::uint8_t expectedPixel(std::span<const TileRef> layer, int c0, int r0, int x, int y) const {
         const std::size_t cell = terrain.cellIndex(c0 + x / 32, r0 + y / 32);
         if (!selected[cell] || layer[cell] < 0)
             return 0;
@@ -42,7 +42,7 @@ protected:
         return doc.tiles[std::size_t(layer[cell])][std::size_t(stored * 32 + x % 32)];
     }
 
-    void expectPicture(const std::vector<std::uint8_t>& bytes, const std::vector<TileRef>& layer, int c0,
+    void expectPicture(const std::vector<std::uint8_t>& bytes, std::span<const TileRef> layer, int c0,
                        int r0, int cols, int rows) const {
         const int w = cols * 32, h = rows * 32;
         ASSERT_EQ(bytes.size(), 1078u + std::size_t(w * h));

@@ -44,7 +44,7 @@ protected:
         doc.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(2, 1), rowTile(3, 1)};
         // Tile 2 is named by cell (2, 0) only, tile 3 by the top layer of cell (3, 2) only.
         Terrain t = Terrain::blank(4, 3);
-        t.ground.edit() = {0, 1, 2, kNoTile, 0, 1, kNoTile, 0, 0, 0, 1, 1};
+        t.ground.assign({0, 1, 2, kNoTile, 0, 1, kNoTile, 0, 0, 0, 1, 1});
         t.top[t.cellIndex(3, 2)] = 3;
         doc.terrains.push_back(t);
         // The region is columns 0 to 2 of rows 0 and 1; cell (1, 1) inside it is not selected.

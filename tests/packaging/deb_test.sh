@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack, unpacked with dpkg-deb -x, its files, dependencies, desktop
-# entry and metainfo checked, and lintian without errors.
+# entry and metainfo checked, and lintian without errors or warnings.
 # deb_test.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/common.sh"
 
@@ -14,9 +14,15 @@ for needed in libc6 libstdc++6 libqt6widgets6 libqt6svg6 libqt6multimedia6 qt6-i
     gstreamer1.0-plugins-base; do
     check "depends on $needed" grep -q "\b$needed\b" <<<"$depends"
 done
+check "depends on a font with the tooltips' Chinese characters" \
+    grep -q "fonts-noto-cjk | fonts-wqy-microhei" <<<"$depends"
+check "recommends bash-completion for kptool's completion" \
+    grep -q "\bbash-completion\b" <<<"$(dpkg-deb -f "$deb" Recommends)"
+check "no ldconfig calls for the private picture module" \
+    bash -c '! dpkg-deb --ctrl-tarfile "$0" | tar -t | grep -q "post\(inst\|rm\)"' "$deb"
 check "package metadata" test "$(dpkg-deb -f "$deb" Package Version Architecture | tr '\n' ' ')" = \
     "Package: kpstudio Version: $version Architecture: amd64 "
 check "programs are stripped" bash -c '! file "$0"/usr/bin/* | grep -q "not stripped"' "$work/root"
 check_desktop_files "$work/root/usr/share"
-check "lintian finds no errors" lintian --fail-on error --tag-display-limit 0 "$deb"
+check "lintian finds no errors and no warnings" lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 finish

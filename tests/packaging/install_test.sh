@@ -16,8 +16,10 @@ kpstudio=$prefix/bin/kpstudio
 check "kptool --version" test "$("$kptool" --version)" = "kptool $version"
 check "kpstudio --version" test "$("$kpstudio" --version)" = "kpstudio $version"
 check "kptool --help names every command" bash -c \
-    'out=$("$0" --help); for c in info convert dedupe export import merge palette replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
-check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[FILE.kp\]"' "$kpstudio"
+    'out=$("$0" --help); for c in info convert dedupe export import merge palette transform resize replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
+check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[--lang en|zh_CN|original\] \[FILE.kp\]"' "$kpstudio"
+check "kpstudio --lang refuses a language it lacks" bash -c \
+    '"$0" --lang fr tiles.kp 2>"$1"; test $? = 2 && grep -q "unknown language" "$1"' "$kpstudio" "$work/lang.err"
 check "kptool info" bash -c '"$0" info tiles.kp | grep -q "^variant: "' "$kptool"
 check "kptool convert" "$kptool" convert tiles.kp converted.kp
 check "kptool dedupe" "$kptool" dedupe tiles.kp deduped.kp

@@ -173,8 +173,8 @@ TEST(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
     const FileSpec first = fixtureSpec();
     const OpenedEditor editor = openFixture(x, dir, "pixels-from.kp", first);
     ASSERT_TRUE(editor.ready) << "the first editor did not show its file";
-    clickAt(x, inFrame(editor.window, 8, 20, 25, 25));   // ChEdit
-    clickAt(x, inFrame(editor.window, 138, 68, 25, 20)); // OpSelPix
+    clickAt(x, inFrame(editor.window, 8, 20, 25, 25));        // ChEdit
+    clickAt(x, inFrame(editor.window, 138, 68, 25, 20));      // OpSelPix
     dragAt(x, editor.canvas, editor.canvas + QPoint(31, 31)); // the pixels of cell (0, 0)
     key(x, "ctrl+c");
     ASSERT_EQ(clipboardAs(x, QStringLiteral("application/x-kpstudio-pixels")).size(), 8 + 1024 + 32 * 32);
@@ -187,7 +187,7 @@ TEST(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
     moveTo(x, other.canvas + QPoint(32, 32));
     key(x, "ctrl+v");
     QThread::msleep(200);
-    clickAt(x, other.canvas + QPoint(40, 40)); // on the floating pixels: they are put down
+    clickAt(x, other.canvas + QPoint(40, 40));        // on the floating pixels: they are put down
     clickAt(x, inFrame(other.window, 8, 46, 52, 20)); // Apply
     const std::vector<std::uint8_t> saved = savedBytes(x, saveButton(other.window), other.file);
     kp::KpDocument doc;

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kptest {
 
@@ -85,13 +87,21 @@ XSession::~XSession() {
     }
 }
 
-pid_t XSession::launch(const QString& program, const QStringList& arguments) {
+pid_t XSession::launch(const QString& program, const QStringList& arguments, const QStringList& environment) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const QString& entry : environment)
+        variables.emplace_back(entry.section(u'=', 0, 0).toStdString(), entry.section(u'=', 1).toStdString());
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("DISPLAY", display().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("XDG_DATA_HOME", dataHome().toLocal8Bit().constData(), 1);
         ::setenv("XDG_CONFIG_HOME", configHome().toLocal8Bit().constData(), 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            ::unsetenv(name);
+        for (const auto& [name, value] : variables)
+            ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> args{program.toStdString()};
         for (const QString& a : arguments)
             args.push_back(a.toStdString());

@@ -24,7 +24,9 @@ public:
 
     // Starts a program on this display; it is killed when the session ends. Every program started
     // here shares data and settings folders of this session's own (XDG_DATA_HOME, XDG_CONFIG_HOME).
-    pid_t launch(const QString& program, const QStringList& arguments);
+    // It runs in the C.UTF-8 locale (no LANGUAGE, LC_ALL or LC_MESSAGES), so the editor shows its
+    // original texts, unless environment ("NAME=VALUE" entries) says otherwise.
+    pid_t launch(const QString& program, const QStringList& arguments, const QStringList& environment = {});
     // Kills a program started here at once (SIGKILL), as a crash would end it.
     void killNow(pid_t child);
     QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }

@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import uses. The decoder is
+// given the size the file's head claims (kept small here), so damaged and unusual files reach it too; it
+// must never write past the rows it is given, and a file the probe accepts and that decodes whole must
+// have given every row.
+
+#include "import_export/picture_heads.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::uint32_t fuzzBe32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kp::SpanSource probeSource({data, size});
+    const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource);
+    if (size < 24)
+        return 0;
+    const kp::PngSize claimed{fuzzBe32(data + 16), fuzzBe32(data + 20)};
+    if (probed && (probed->width != claimed.width || probed->height != claimed.height))
+        std::abort();
+    if (claimed.width == 0 || claimed.height == 0 || claimed.width > 512 || claimed.height > 512)
+        return 0;
+    std::vector<std::uint8_t> pixels(std::size_t(claimed.width) * claimed.height * 4);
+    std::size_t at = 0;
+    const kp::PngRead read = [&](std::uint8_t* dst, std::size_t n) {
+        const std::size_t take = std::min(n, size - at);
+        std::memcpy(dst, data + at, take);
+        at += take;
+        return take;
+    };
+    int rows = 0;
+    const bool whole = kp::decodePngRows(
+        read, claimed,
+        [&](int y) {
+            if (y < 0 || std::uint32_t(y) >= claimed.height)
+                std::abort();
+            return pixels.data() + std::size_t(y) * claimed.width * 4;
+        },
+        [&](int done) { rows = done; });
+    if (whole && std::uint32_t(rows) != claimed.height)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,145 @@
+// kptool against hostile targets and inputs: links, pipes and devices as OUT, pipes and damaged pictures
+// as input. A special file is never replaced; a refused input leaves OUT untouched with one line on stderr.
+
+#include "kptool_process.h"
+#include "support/png_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kptest::slurp;
+
+class KptoolSafety : public kptest::KptoolProcess {
+public:
+    std::string kpFile() {
+        kptest::FileSpec s;
+        s.tiles = {kptest::patternTile(1), kptest::patternTile(2)};
+        s.terrains = {kptest::terrain(2, 1, {0, 1}, {kp::kNoTile, 0}, {3, 4})};
+        return put("in.kp", kptest::brixFile(s));
+    }
+    // kptool as run() runs it, but stopped after a minute: a reader that waits on a pipe must not hang the test.
+    Run runBounded(const std::string& args) {
+        const std::string command =
+            "timeout 60 " + std::string(KPTOOL_PATH) + " " + args + " >/dev/null 2>'" + path("err") + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("err"))};
+    }
+};
+
+TEST_F(KptoolSafety, ConvertWritesThroughLinksAndIntoPipesAndDevicesWithoutReplacingThem) {
+    const std::string in = kpFile();
+    ASSERT_EQ(run("convert " + in + " " + path("expected.kp")).status, 0);
+    const std::string expected = slurp(path("expected.kp"));
+    fs::create_directories(path("game"));
+
+    // A link into another folder, and one that dangles: the file it names gets the bytes, the link stays.
+    for (bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "link" : "dangling link");
+        const fs::path target = path("game/tiles.kp"), link = path("tiles.kp");
+        fs::remove(target);
+        fs::remove(link);
+        if (exists)
+            put("game/tiles.kp", {'o', 'l', 'd'});
+        fs::create_symlink("game/tiles.kp", link);
+        const Run r = run("convert " + in + " " + link.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(slurp(target), expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("game")), {}), 1) << "no temporary file left";
+    }
+
+    // A pipe: read by another process, and still a pipe afterwards.
+    const fs::path pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = slurp(pipe); });
+    const Run piped = run("convert " + in + " " + pipe.string());
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+
+    // Standard output, a file or a pipe to another program.
+    for (const char* into : {" > ", " | cat > "}) {
+        SCOPED_TRACE(into);
+        fs::remove(path("stdout.kp"));
+        const std::string toStdout = "set -o pipefail; " + std::string(KPTOOL_PATH) + " convert " + in +
+                                     " /dev/stdout" + into + "'" + path("stdout.kp") + "'";
+        EXPECT_EQ(std::system(("bash -c \"" + toStdout + "\"").c_str()), 0);
+        EXPECT_EQ(slurp(path("stdout.kp")), expected);
+    }
+
+    // Devices of their own here, since the system's /dev/null must not be put at risk: null takes the
+    // bytes, full fails and says so; both stay devices.
+    const fs::path null = path("null"), full = path("full");
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "device nodes cannot be made here";
+    EXPECT_EQ(run("convert " + in + " " + null.string()).status, 0);
+    const Run failed = run("convert " + in + " " + full.string());
+    expectOneLineNaming(failed, full.string());
+    EXPECT_NE(failed.err.find("special file"), std::string::npos) << failed.err;
+    for (const fs::path& device : {null, full})
+        EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device))) << device;
+}
+
+TEST_F(KptoolSafety, APictureThatIsAPipeOrDamagedIsRefusedInOneLineAndOutStaysAlone) {
+    const std::string in = kpFile();
+    ASSERT_EQ(::mkfifo(path("pipe.png").c_str(), 0600), 0);
+    const auto plain = [](int x, int y) { return std::uint32_t(x * 3) << 16 | std::uint32_t(y * 3); };
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"pipe", path("pipe.png"), "not a regular file"},
+        {"wrong checksum", put("crc.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::ChecksumOfPictureData)),
+         "Failed to load the picture file."},
+        {"wrong filter byte", put("filter.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::FilterByte)),
+         "Failed to load the picture file."},
+        {"broken compressed data",
+         put("zlib.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::CompressedData)),
+         "Failed to load the picture file."},
+        {"too few rows", put("rows.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::TooFewRows)),
+         "Failed to load the picture file."},
+        {"text chunk claiming 2 GB",
+         put("claim.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::TextClaimsTwoGigabytes)),
+         "Failed to load the picture file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& args : {"import -o " + path("out.kp") + " " + c.picture,
+                                        "replace -o " + path("out.kp") + " " + in + " 0 " + c.picture}) {
+            SCOPED_TRACE(args);
+            put("out.kp", {'o', 'l', 'd'});
+            const Run r = runBounded(args);
+            expectOneLineNaming(r, c.picture);
+            EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+            EXPECT_EQ(slurp(path("out.kp")), "old");
+        }
+    }
+}
+
+TEST_F(KptoolSafety, InfoWithAnOptionAndNoFileIsAUsageError) {
+    for (const char* args : {"info --json", "info --jsn", "info -"}) {
+        const Run r = run(args);
+        if (std::string(args) == "info -") {
+            EXPECT_EQ(r.status, 1) << "a file named -";
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage: kptool info"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
