@@ -64,7 +64,19 @@ void CanvasView::updatePicture() {
 
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    // Each rectangle of the area on its own: under a clip of several rectangles Qt copies the picture
+    // span by span and hands the spans to its thread pool; under one rectangle it is a plain copy.
+    const QRegion& area = event->region();
+    if (area.rectCount() <= 1) {
+        painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    } else {
+        for (const QRect& part : area) {
+            painter.save();
+            painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), m_image, part);
+            painter.restore();
+        }
+    }
     paintSelection(painter);
     if (m_zoom == 1)
         paintFigures(painter);

@@ -60,7 +60,11 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
     titleUpdate();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // What changed in the last moment is kept too.
+    if (m_memory && m_memoryTimer->isActive())
+        writeMemory();
+}
 
 void Form1::titleUpdate() {
     m_caption.follow(m_state.doc);

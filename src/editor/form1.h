@@ -30,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSettings;
+class QTimer;
 class QScrollBar;
 
 namespace kp {
@@ -247,8 +248,11 @@ private:
     void buildRecentMenu();
     void fillRecentMenu();
     void restoreWindowMemory();
+    // Note that the view or the windows' places changed; the settings are written once things have
+    // been still for a moment (writeMemory), not at every step of a drag, a zoom or a wheel.
     void rememberView();
     void rememberPlaces();
+    void writeMemory();
     void restoreTilesPlace();
 
     // Block mode and attribute mode (form1_blocks.cpp).
@@ -314,6 +318,10 @@ private:
     std::unique_ptr<WindowMemory> m_memory;
     RecentFiles m_recent;
     bool m_remembering = false; // from the end of start-up: earlier sizes are not the user's
+    QTimer* m_memoryTimer = nullptr;
+    bool m_viewChanged = false;
+    bool m_mainPlaceChanged = false;
+    bool m_tilesPlaceChanged = false;
     bool m_tilesPlaceRestored = false;
 };
 

@@ -113,6 +113,8 @@ void Form1::closeEvent(QCloseEvent* event) {
     if (mayClose) {
         rememberPlaces();
         rememberView();
+        if (m_memory)
+            writeMemory();
     }
     // Closing keeps nothing: the changes were saved or the user let them go.
     if (mayClose && recovery())

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 
 namespace kp {
 
@@ -25,6 +26,12 @@ const QString kTilesWindow = QStringLiteral("tiles");
 
 void Form1::rememberIn(std::unique_ptr<QSettings> settings) {
     m_settings = std::move(settings);
+    if (!m_memoryTimer) {
+        m_memoryTimer = new QTimer(this);
+        m_memoryTimer->setSingleShot(true);
+        m_memoryTimer->setInterval(500);
+        connect(m_memoryTimer, &QTimer::timeout, this, &Form1::writeMemory);
+    }
     m_memory = m_settings ? std::make_unique<WindowMemory>(*m_settings) : nullptr;
     m_recent.useSettings(m_settings.get());
 }
@@ -90,17 +97,31 @@ void Form1::restoreWindowMemory() {
 void Form1::rememberView() {
     if (!m_memory || !m_remembering)
         return;
-    m_memory->rememberView(
-        {m_state.splitterLeft, m_state.zoom, m_state.layers, m_state.pixelEdit.colours.penWidth});
+    m_viewChanged = true;
+    m_memoryTimer->start();
 }
 
 void Form1::rememberPlaces() {
     if (!m_memory || !m_remembering)
         return;
-    if (isVisible())
+    // Which windows moved is taken now: the Tiles window may be hidden by the time it is written.
+    m_mainPlaceChanged |= isVisible();
+    m_tilesPlaceChanged |= frmTiles && frmTiles->isVisible();
+    m_memoryTimer->start();
+}
+
+void Form1::writeMemory() {
+    m_memoryTimer->stop();
+    if (!m_memory)
+        return;
+    if (m_mainPlaceChanged)
         m_memory->rememberPlace(kMainWindow, *this);
-    if (frmTiles && frmTiles->isVisible())
+    if (m_tilesPlaceChanged && frmTiles)
         m_memory->rememberPlace(kTilesWindow, *frmTiles);
+    if (m_viewChanged)
+        m_memory->rememberView(
+            {m_state.splitterLeft, m_state.zoom, m_state.layers, m_state.pixelEdit.colours.penWidth});
+    m_viewChanged = m_mainPlaceChanged = m_tilesPlaceChanged = false;
 }
 
 void Form1::restoreTilesPlace() {

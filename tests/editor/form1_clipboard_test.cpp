@@ -27,23 +27,6 @@ protected:
     }
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
-    // Ctrl (or Ctrl and Shift) goes down first, then the key, to whatever has the focus.
-    void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyPress(target, Qt::Key_Shift, modifiers);
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyRelease(target, Qt::Key_Shift, modifiers & ~Qt::ShiftModifier);
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
-    }
-    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
-        mouse(QEvent::MouseButtonPress, pos, button, button);
-        mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
-    }
     void moveTo(QPoint pos) { mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
     // A rectangle of cells with the selection's rectangle tool.
     void selectCells(QPoint from, QPoint to) {

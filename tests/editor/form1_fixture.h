@@ -68,6 +68,24 @@ protected:
         QMouseEvent e(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
         QApplication::sendEvent(canvas, &e);
     }
+    // The modifiers go down first, then the key, to whatever has the focus.
+    void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
+        if (modifiers & Qt::ControlModifier)
+            QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+        if (modifiers & Qt::ShiftModifier)
+            QTest::keyPress(target, Qt::Key_Shift, modifiers);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        if (modifiers & Qt::ShiftModifier)
+            QTest::keyRelease(target, Qt::Key_Shift, modifiers & ~Qt::ShiftModifier);
+        if (modifiers & Qt::ControlModifier)
+            QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+    }
+    // A click on the canvas, at a point of its own.
+    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, pos, button, button);
+        mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+    }
     // A press at the first point, a move over every point, a release at the last.
     void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {
         mouse(QEvent::MouseButtonPress, *path.begin(), button, button);

@@ -28,23 +28,6 @@ protected:
     kp::EditorState& state() { return m_form->state(); }
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
-    // Modifiers go down first, then the key, to whatever has the focus.
-    void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyPress(target, Qt::Key_Shift, modifiers);
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyRelease(target, Qt::Key_Shift, modifiers & ~Qt::ShiftModifier);
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
-    }
-    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
-        mouse(QEvent::MouseButtonPress, pos, button, button);
-        mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
-    }
     void selectCells(QPoint from, QPoint to) {
         mouse(QEvent::MouseButtonPress, centre(from.x(), from.y()), Qt::LeftButton, Qt::LeftButton);
         mouse(QEvent::MouseMove, centre(to.x(), to.y()), Qt::NoButton, Qt::LeftButton);
