@@ -344,6 +344,10 @@
         <source>Pen width</source>
         <translation>Pen width</translation>
     </message>
+    <message>
+        <source>Select pixels</source>
+        <translation>Select pixels</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>

@@ -344,6 +344,10 @@
         <source>Pen width</source>
         <translation>笔宽</translation>
     </message>
+    <message>
+        <source>Select pixels</source>
+        <translation>选择像素</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>

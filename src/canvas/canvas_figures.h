@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
@@ -27,10 +28,22 @@ struct ShapeFigure {
     int borderThickness = 1;
 };
 
+// The pixel selection's figure: a dashed outline round the selected pixels, moving along by one pixel
+// of its pattern each time dashOffset grows, and a floating patch of pixels shown inside it. Unlike the
+// others it is painted at the canvas's own resolution: the outline one canvas pixel wide at every zoom.
+constexpr int kSelectionDash = 4; // canvas pixels of each dash and of each gap between
+struct SelectionFigure {
+    bool visible = false;
+    QRect box;    // picture pixels, from the one at the canvas origin
+    QImage patch; // the floating pixels, box.size(), or null
+    int dashOffset = 0;
+};
+
 // Figures shown over the canvas picture; they are never part of the picture itself.
 struct CanvasFigures {
     LineFigure lnDraw;
     ShapeFigure ShpDraw;
+    SelectionFigure selection;
 };
 
 } // namespace kp

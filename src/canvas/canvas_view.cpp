@@ -77,6 +77,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
     }
+    paintSelection(painter);
     if (m_zoom == 1)
         paintFigures(painter);
     else
@@ -113,6 +114,34 @@ void CanvasView::paintZoomedFigures(QPainter& painter) const {
         paintFigures(onFigures);
     }
     painter.drawImage(QRect(area.topLeft() * m_zoom, area.size() * m_zoom), figures);
+}
+
+void CanvasView::paintSelection(QPainter& painter) const {
+    const SelectionFigure& selection = m_figures.selection;
+    if (!selection.visible || selection.box.isEmpty())
+        return;
+    const QRect box(selection.box.topLeft() * m_zoom, selection.box.size() * m_zoom);
+    const QRect shown = box & rect();
+    if (shown.isEmpty())
+        return;
+    if (!selection.patch.isNull()) {
+        // Only the patch's pixels over the canvas, each a zoom x zoom square.
+        const QPoint first = shown.topLeft() - box.topLeft(), last = shown.bottomRight() - box.topLeft();
+        const QRect pixels(QPoint(first.x() / m_zoom, first.y() / m_zoom),
+                           QPoint(last.x() / m_zoom, last.y() / m_zoom));
+        painter.drawImage(QRect(box.topLeft() + pixels.topLeft() * m_zoom, pixels.size() * m_zoom),
+                          selection.patch, pixels);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const QRect outline = box.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outline);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashes.setDashPattern({kSelectionDash, kSelectionDash});
+    dashes.setDashOffset(selection.dashOffset % (2 * kSelectionDash));
+    painter.setPen(dashes);
+    painter.drawRect(outline);
 }
 
 void CanvasView::paintFigures(QPainter& painter) const {

@@ -66,6 +66,7 @@ private:
 
     void paintFigures(QPainter& painter) const;
     void paintZoomedFigures(QPainter& painter) const;
+    void paintSelection(QPainter& painter) const;
 
     QImage m_image;
     CanvasFigures m_figures;

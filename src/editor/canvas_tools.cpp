@@ -20,6 +20,7 @@ CanvasTools::CanvasTools(EditorSession& session, Prompts& prompts, CanvasToolHos
           session.state().doc, session.state().selection, session.state().blocks, session, prompts,
           [this] { return blockMode(); }, m_host),
       m_pixels(pixelTarget(session.state()), m_host, m_pixelWindow),
+      m_selection(pixelTarget(session.state()), prompts, m_host, m_pixelWindow),
       m_pixelMode(pixelTarget(session.state()), session, prompts, m_host, m_pixelWindow) {}
 
 bool CanvasTools::blockMode() const {
@@ -43,6 +44,27 @@ void CanvasTools::route(const CanvasMouseEvent& event) {
                         m_host.redrawCanvas);
     if (event.kind == MouseEventKind::Release)
         m_session.endStroke();
+}
+
+void CanvasTools::pixelEditPress(const CanvasMouseEvent& event) {
+    if (m_selection.takesPointer())
+        m_selection.press(event);
+    else
+        m_pixels.press(event);
+}
+
+void CanvasTools::pixelEditDrag(const CanvasMouseEvent& event) {
+    if (m_selection.takesPointer())
+        m_selection.drag(event);
+    else
+        m_pixels.drag(event);
+}
+
+bool CanvasTools::pixelEditRelease(const CanvasMouseEvent& event) {
+    if (!m_selection.takesPointer())
+        return m_pixels.release(event);
+    m_selection.release(event);
+    return false;
 }
 
 void CanvasTools::blockPress(const CanvasMouseEvent& event) {

@@ -9,6 +9,7 @@
 #include "pixel_edit/pixel_edit_host.h"
 #include "pixel_edit/pixel_edit_mode.h"
 #include "pixel_edit/pixel_edit_tool.h"
+#include "pixel_edit/pixel_selection_tool.h"
 #include "tile_bank/tile_paint_tool.h"
 
 #include <functional>
@@ -41,6 +42,7 @@ public:
     FloatingPasteTool& paste() { return m_paste; }
     PixelEditTool& pixels() { return m_pixels; }
     PixelEditMode& pixelMode() { return m_pixelMode; }
+    PixelSelectionTool& pixelSelection() { return m_selection; }
     // Block mode's pointer paints cells with the Tiles window's tile instead of selecting them.
     bool tilePainting() const;
 
@@ -48,9 +50,11 @@ private:
     bool blockMode() const;
 
     void setDrawingPosition(QPointF pos) override { m_pixels.setDrawingPosition(pos); }
-    void pixelEditPress(const CanvasMouseEvent& event) override { m_pixels.press(event); }
-    void pixelEditDrag(const CanvasMouseEvent& event) override { m_pixels.drag(event); }
-    bool pixelEditRelease(const CanvasMouseEvent& event) override { return m_pixels.release(event); }
+    // While pixels are edited the pointer is the pixel selection's when it takes it, else the drawing
+    // tool's.
+    void pixelEditPress(const CanvasMouseEvent& event) override;
+    void pixelEditDrag(const CanvasMouseEvent& event) override;
+    bool pixelEditRelease(const CanvasMouseEvent& event) override;
     void blockPress(const CanvasMouseEvent& event) override;
     void blockDrag(const CanvasMouseEvent& event) override;
     void blockRelease(const CanvasMouseEvent& event) override;
@@ -66,6 +70,7 @@ private:
     TilePaintTool m_tilePaint;
     FloatingPasteTool m_paste;
     PixelEditTool m_pixels;
+    PixelSelectionTool m_selection;
     PixelEditMode m_pixelMode;
 };
 

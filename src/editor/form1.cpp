@@ -250,6 +250,7 @@ void Form1::canvasRedraw() {
         scene.blockSelection = &fittedSelection();
     renderCanvas(picEdit->image(), scene);
     m_tools->paste().drawOver(picEdit->image());
+    m_tools->pixelSelection().showOutline();
     picEdit->updatePicture();
     statusUpdate();
 }

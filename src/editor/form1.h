@@ -191,7 +191,8 @@ public:
     void zoomOut() { setZoom(zoomedOut(m_state.zoom)); }
 
     // Copy, cut and paste of cells through the system clipboard (form1_clipboard.cpp). Paste shows the
-    // copy floating under the pointer until a left click places it.
+    // copy floating under the pointer until a left click places it. While pixels are edited, copy, cut,
+    // paste, select all, Delete and Esc act on the pixel selection.
     void onCopyCells();
     void onCutCells();
     void onPasteCells();
@@ -201,8 +202,8 @@ public:
     void onEscapeKey();
     const std::optional<FloatingPaste>& floatingPaste() const;
 
-    // Flips and turns in block mode (X, Y, Z, Shift+Z and the frame's buttons) and "Terrain size..."
-    // (Ctrl+R) (form1_transform.cpp).
+    // Flips and turns in block mode (X, Y, Z, Shift+Z and the frame's buttons), of the pixel selection
+    // while pixels are edited, and "Terrain size..." (Ctrl+R) (form1_transform.cpp).
     void onTransformCells(CellTransform transform);
     void onTerrainSize();
 

@@ -1,5 +1,6 @@
 // Copy, cut and paste of cells in the main window: the keys, the system clipboard, and starting the paste
-// that floats under the pointer until it is placed. The work itself is in src/clipboard.
+// that floats under the pointer until it is placed. The work itself is in src/clipboard. While pixels
+// are edited the keys act on the pixel selection instead (pixel_edit/pixel_selection_tool.h).
 
 #include "canvas/canvas_view.h"
 #include "canvas/cell_commands.h"
@@ -33,7 +34,11 @@ void Form1::buildClipboardShortcuts() {
 }
 
 void Form1::onCopyCells() {
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().copy(*QGuiApplication::clipboard());
+        return;
+    }
+    if (m_state.editMode != EditMode::Block)
         return;
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
@@ -46,7 +51,11 @@ void Form1::onCopyCells() {
 }
 
 void Form1::onCutCells() {
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().cut(*QGuiApplication::clipboard());
+        return;
+    }
+    if (m_state.editMode != EditMode::Block)
         return;
     const Terrain* terrain = currentTerrainForEdit();
     const auto& mask = fittedSelection().mask();
@@ -59,13 +68,21 @@ void Form1::onCutCells() {
 }
 
 void Form1::onSelectAllCells() {
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().selectAll();
+        return;
+    }
+    if (m_state.editMode != EditMode::Block)
         return;
     fittedSelection().selectAll();
     canvasRedraw();
 }
 
 void Form1::onDeleteKey() {
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().erase();
+        return;
+    }
     if (m_state.editMode != EditMode::Block)
         return;
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
@@ -78,7 +95,7 @@ const std::optional<FloatingPaste>& Form1::floatingPaste() const {
 }
 
 void Form1::onEscapeKey() {
-    if (m_tools->paste().cancel())
+    if (m_tools->paste().cancel() || m_tools->pixelSelection().drop())
         return;
     if (m_state.editMode == EditMode::Block && !m_state.pixelEditing)
         onDeselect();
@@ -90,6 +107,13 @@ std::optional<CellClip> Form1::clipFromClipboard() {
 }
 
 void Form1::onPasteCells() {
+    if (m_state.pixelEditing) {
+        const QPoint pointer = picEdit->mapFromGlobal(QCursor::pos());
+        const std::optional<QPointF> at =
+            picEdit->rect().contains(pointer) ? std::optional<QPointF>(pointer) : std::nullopt;
+        m_tools->pixelSelection().paste(QGuiApplication::clipboard()->mimeData(), at);
+        return;
+    }
     if (!applyFirstGuard(m_state.pixelEditing, *m_prompts))
         return;
     std::optional<CellClip> clip = clipFromClipboard();

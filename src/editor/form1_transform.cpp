@@ -23,7 +23,12 @@ void Form1::buildTransformShortcuts() {
 }
 
 void Form1::onTransformCells(CellTransform transform) {
-    if (m_state.editMode != EditMode::Block || m_state.pixelEditing)
+    // While pixels are edited the keys turn the pixel selection, when there is one.
+    if (m_state.pixelEditing) {
+        m_tools->pixelSelection().transform(transform);
+        return;
+    }
+    if (m_state.editMode != EditMode::Block)
         return;
     const BlockTransformResult result = transformInBlockMode(
         transform, m_tools->paste(), m_state.doc, m_state.selection, m_state.blocks, m_session, *m_prompts);

@@ -11,9 +11,11 @@
 
 namespace kp {
 
-// The eight tools of the "Edit terran" frame, in the order of their buttons.
-enum class ToolKind { GetColor, Pencil, Brush, Eraser, Line, Rectangle, Oval, FloodFill };
-constexpr int kToolCount = 8;
+// The nine tools of the "Edit terran" frame, in the order of their buttons. The pixel selection's
+// presses go to PixelSelectionTool (pixel_selection_tool.h), which keeps the selection; as a drawing
+// tool it draws nothing.
+enum class ToolKind { GetColor, Pencil, Brush, Eraser, Line, Rectangle, Oval, FloodFill, SelectPixels };
+constexpr int kToolCount = 9;
 
 // What a tool sees of the editor: the picture, the figures over the canvas, the pen position, the
 // colours and pen width at the moment of the event, and the scroll offset. The tool leaves its

@@ -25,8 +25,8 @@ struct ToolEntry {
     int y;
 };
 
-// In ToolKind order.
-const ToolEntry kTools[kToolCount] = {
+// In ToolKind order; the pixel selection, last, is not as tall (buildTools).
+const ToolEntry kTools[kToolCount - 1] = {
     {&EditTerranFrame::OpSelCol, "OpSelCol", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Get color"), 66, 20},
     {&EditTerranFrame::OpPen, "OpPen", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Pencil"), 90, 20},
     {&EditTerranFrame::OpBrush, "OpBrush", QT_TRANSLATE_NOOP("kp::EditTerranFrame", "Brush"), 114, 20},
@@ -81,13 +81,18 @@ EditTerranFrame::EditTerranFrame(QWidget* parent) : QGroupBox(tr("Edit terran"),
 void EditTerranFrame::buildTools() {
     m_tools = new QButtonGroup(this);
     m_tools->setExclusive(true);
-    for (int k = 0; k < kToolCount; ++k) {
+    for (int k = 0; k < kToolCount - 1; ++k) {
         const ToolEntry& entry = kTools[k];
         QPushButton* button =
             pictureButton(this, entry.name, entry.tooltip, QRect(entry.x, entry.y, kToolSide, kToolSide));
         m_tools->addButton(button, k);
         this->*entry.member = button;
     }
+    // Under the flood fill, in the row of "Fill", sharing one pixel's edge with the flood fill as the
+    // tools above share theirs.
+    OpSelPix = pictureButton(this, "OpSelPix", QT_TR_NOOP("Select pixels"), QRect(138, 68, kToolSide, 20));
+    OpSelPix->setIconSize(QSize(16, 16));
+    m_tools->addButton(OpSelPix, int(ToolKind::SelectPixels));
     OpSelCol->setChecked(true);
     connect(m_tools, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(ToolKind(id)); });
 
@@ -123,7 +128,7 @@ void EditTerranFrame::buildPalette() {
 }
 
 QPushButton* EditTerranFrame::toolButton(ToolKind kind) const {
-    return this->*kTools[int(kind)].member;
+    return kind == ToolKind::SelectPixels ? OpSelPix : this->*kTools[int(kind)].member;
 }
 
 ToolKind EditTerranFrame::selectedTool() const {

@@ -15,7 +15,7 @@ class ColourSwatch;
 class PaletteGrid;
 class PenWidthSample;
 
-// The "Edit terran" frame `frmEditTerran`: the pixel-editing toggle, Apply and Cancel, the eight drawing
+// The "Edit terran" frame `frmEditTerran`: the pixel-editing toggle, Apply and Cancel, the nine drawing
 // tools, "Fill", the palette grid with its two swatches, and the pen width. It reports what the user
 // asked for and shows the state it is handed.
 class EditTerranFrame : public QGroupBox {
@@ -36,6 +36,7 @@ public:
     QPushButton* OpRect = nullptr;
     QPushButton* OpCircle = nullptr;
     QPushButton* OpFiller = nullptr;
+    QPushButton* OpSelPix = nullptr;
     QPushButton* ChDrawFull = nullptr;
     PaletteGrid* picPal = nullptr;
     ColourSwatch* picFCol = nullptr;

@@ -50,8 +50,9 @@ const DrawingTool& drawingTool(ToolKind kind) {
     static const RectangleTool rectangle;
     static const OvalTool oval;
     static const FloodFillTool floodFill;
-    static const DrawingTool* const tools[kToolCount] = {&getColor, &pencil,    &brush, &eraser,
-                                                         &line,     &rectangle, &oval,  &floodFill};
+    static const DrawingTool selectPixels; // the selection is PixelSelectionTool's work
+    static const DrawingTool* const tools[kToolCount] = {&getColor,  &pencil, &brush,     &eraser,      &line,
+                                                         &rectangle, &oval,   &floodFill, &selectPixels};
     return *tools[int(kind)];
 }
 

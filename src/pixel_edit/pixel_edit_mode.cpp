@@ -23,6 +23,7 @@ void PixelEditMode::editClicked(bool checked, EditedLayer layer) {
     p.terrain = terrains.current;
     p.layer = layer;
     p.history.clear();
+    p.selection.drop();
     if (!drawLayerIntoBuffer(p.buffer, doc, p.terrain, p.layer)) {
         // No memory for the picture: the mode stays off.
         m_prompts.beep();
@@ -38,6 +39,12 @@ void PixelEditMode::apply() {
     if (!m_target.editing)
         return;
     PixelEditState& p = m_target.pixels;
+    // A floating patch is put down first, a stroke like any other.
+    if (p.selection.floating() && !p.filling) {
+        p.history.beginStroke(p.buffer);
+        p.selection.place(p.buffer);
+        p.history.endStroke();
+    }
     const DocumentStep step(m_steps);
     const FoldBackResult result = foldBackBuffer(m_target.doc, p.terrain, p.layer, p.buffer);
     if (!result.applied) {
@@ -81,14 +88,29 @@ void PixelEditMode::leave() {
     // A fill waiting in the event loop stops before it touches the picture again.
     ++p.period;
     p.history.clear();
+    p.selection.drop();
     p.buffer.release();
 }
 
 bool PixelEditMode::stepThroughStrokes(bool back) {
     PixelEditState& p = m_target.pixels;
     // A fill under way keeps painting into the picture: it is not taken back half done.
-    if (!m_target.editing || p.filling || !(back ? p.history.undo(p.buffer) : p.history.redo(p.buffer)))
+    if (!m_target.editing || p.filling)
         return false;
+    // Undo takes back a floating patch before any stroke: the paste was the last thing done.
+    if (back && p.selection.floating()) {
+        p.selection.drop();
+        m_host.redrawCanvas();
+        return true;
+    }
+    // The selection may no longer lie over what it selected.
+    const bool selected = !p.selection.empty();
+    p.selection.drop();
+    if (!(back ? p.history.undo(p.buffer) : p.history.redo(p.buffer))) {
+        if (selected)
+            m_host.redrawCanvas();
+        return false;
+    }
     m_host.redrawCanvas();
     return true;
 }

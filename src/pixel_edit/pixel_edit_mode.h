@@ -26,13 +26,14 @@ public:
     // The Edit toggle was clicked (checked: its new state). A check enters the mode on the layer of the
     // current terrain; with no terrain, or no memory for the picture, it beeps and the toggle goes back.
     void editClicked(bool checked, EditedLayer layer);
-    // Folds the picture back as one step and leaves the mode; when the drawing needs more tiles than a
+    // Puts a floating patch down, folds the picture back as one step and leaves the mode; when the drawing needs more tiles than a
     // file holds, says so and stays in the mode with the drawing as it is.
     void apply();
     // Leaves the mode without folding back, once the user agrees.
     void cancel();
     // Each returns whether a stroke was undone or redone: none while a flood fill runs or the mode is
-    // off. A stroke being drawn is ended first and counts as done.
+    // off. A stroke being drawn is ended first and counts as done. Both drop the pixel selection; undo
+    // with a patch floating only drops the patch (and says true).
     bool undoStroke() { return stepThroughStrokes(true); }
     bool redoStroke() { return stepThroughStrokes(false); }
 

@@ -4,6 +4,7 @@
 #include "pixel_edit/drawing_tool.h"
 #include "pixel_edit/fold_back.h"
 #include "pixel_edit/pixel_edit_buffer.h"
+#include "pixel_edit/pixel_selection.h"
 #include "pixel_edit/stroke_history.h"
 
 #include <QPoint>
@@ -24,6 +25,8 @@ struct PixelEditState {
     ToolKind tool = ToolKind::GetColor;
     bool fillShapes = false;
     ColourSelection colours;
+    // The selected rectangle of the picture or the patch floating over it; none outside the mode.
+    PixelSelection selection;
     // Counts the editing periods that ended, so a flood fill waiting in the event loop knows to stop.
     int period = 0;
     // A flood fill is under way (letting the event loop run): it ends its stroke itself.

@@ -1,6 +1,6 @@
-// Left alone, the window does nothing: once a state has been shown, no widget paints again until
-// something changes. A paint that asks for another paint keeps a core busy for as long as the editor
-// is open.
+// Left alone, the window does nothing: once a state has been shown, no widget paints again and no timer
+// fires until something changes. A paint that asks for another paint, or a timer left running, keeps a
+// core busy (or waking) for as long as the editor is open.
 
 #include "editor/form1.h"
 #include "form1_fixture.h"
@@ -16,14 +16,15 @@
 namespace kptest {
 namespace {
 
-// Counts the paint events each widget receives.
+// Counts the paint events each widget receives, and the timer events of every object.
 class RestPaintCounter : public QObject {
 public:
     RestPaintCounter() { QApplication::instance()->installEventFilter(this); }
     ~RestPaintCounter() override { QApplication::instance()->removeEventFilter(this); }
 
     void reset() { m_paints.clear(); }
-    // "objectName (class): count" for every widget that painted, or empty.
+    // "objectName (class): count" for every widget that painted, "timer objectName (class): count" for
+    // every object whose timer fired, or empty.
     std::string report() const {
         std::string text;
         for (const auto& [widget, count] : m_paints)
@@ -33,8 +34,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++m_paints[watched->objectName().toStdString() + " (" + watched->metaObject()->className() + ")"];
+        if (event->type() != QEvent::Paint && event->type() != QEvent::Timer)
+            return false;
+        const std::string name =
+            watched->objectName().toStdString() + " (" + watched->metaObject()->className() + ")";
+        ++m_paints[event->type() == QEvent::Timer ? "timer " + name : name];
         return false;
     }
 
@@ -72,6 +76,16 @@ TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
         {"top mode", [&] { QTest::mouseClick(f.OpEditTop, Qt::LeftButton); }},
         {"pixel editing", [&] { QTest::mouseClick(f.frmEditTerran->ChEdit, Qt::LeftButton); }},
         {"pixel editing at 400%", [&] { f.setZoom(4); }},
+        // The selection's outline moves along on a timer, which must stop with the selection.
+        {"a pixel selection dropped",
+         [&] {
+             QTest::mouseClick(f.frmEditTerran->OpSelPix, Qt::LeftButton);
+             drag({QPoint(10, 10), QPoint(60, 40)});
+             EXPECT_FALSE(f.state().pixelEdit.selection.empty());
+             restFor(300);
+             f.onEscapeKey();
+             EXPECT_TRUE(f.state().pixelEdit.selection.empty());
+         }},
         {"pixel editing cancelled",
          [&] {
              m_prompts->answers << kp::PromptAnswer::Ok; // give up what was drawn

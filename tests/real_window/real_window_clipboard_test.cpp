@@ -1,6 +1,8 @@
 // Copy and paste of cells in a real X server, with keys and the mouse alone: within a file, from one
-// running editor into another, and with another program (xclip) on either side of the clipboard.
+// running editor into another, and with another program (xclip) on either side of the clipboard; and
+// pixels copied in one editor and pasted into another.
 
+#include "document/kp_reader.h"
 #include "real_window_support.h"
 #include "support/cell_points.h"
 
@@ -156,6 +158,51 @@ TEST(RealWindowClipboard, APictureFromAnotherProgramIsPastedAsANewTerrain) {
     pasted.ground[0] = kp::TileRef(expected.tiles.size() - 1);
     expected.terrains.push_back(pasted);
     EXPECT_EQ(savedBytes(x, saveButton(editor.window), editor.file), withFixturePalette(brixFile(expected)));
+}
+
+// Pixels copied while editing the first editor's ground, pasted while editing the second's and applied:
+// every pixel keeps its palette index, so the cell gets a tile with the copied tile's bytes.
+TEST(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
+    XSession x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    QTemporaryDir dir;
+    // Places inside the "Edit terran" frame, which stands 128 pixels into the editing area.
+    const auto inFrame = [](const Window& w, int left, int top, int width, int height) {
+        return w.origin + QPoint(225 + 128 + left + width / 2, top + height / 2);
+    };
+    const FileSpec first = fixtureSpec();
+    const OpenedEditor editor = openFixture(x, dir, "pixels-from.kp", first);
+    ASSERT_TRUE(editor.ready) << "the first editor did not show its file";
+    clickAt(x, inFrame(editor.window, 8, 20, 25, 25));        // ChEdit
+    clickAt(x, inFrame(editor.window, 138, 68, 25, 20));      // OpSelPix
+    dragAt(x, editor.canvas, editor.canvas + QPoint(31, 31)); // the pixels of cell (0, 0)
+    key(x, "ctrl+c");
+    ASSERT_EQ(clipboardAs(x, QStringLiteral("application/x-kpstudio-pixels")).size(), 8 + 1024 + 32 * 32);
+
+    FileSpec second = fixtureSpec();
+    std::swap(second.terrains[0], second.terrains[1]);
+    const OpenedEditor other = openFixture(x, dir, "pixels-to.kp", second);
+    ASSERT_TRUE(other.ready) << "the second editor did not show its file";
+    clickAt(x, inFrame(other.window, 8, 20, 25, 25)); // ChEdit
+    moveTo(x, other.canvas + QPoint(32, 32));
+    key(x, "ctrl+v");
+    QThread::msleep(200);
+    clickAt(x, other.canvas + QPoint(40, 40));        // on the floating pixels: they are put down
+    clickAt(x, inFrame(other.window, 8, 46, 52, 20)); // Apply
+    const std::vector<std::uint8_t> saved = savedBytes(x, saveButton(other.window), other.file);
+    kp::KpDocument doc;
+    ASSERT_TRUE(kp::readKp(saved, doc).ok());
+    ASSERT_EQ(doc.terrains.size(), second.terrains.size());
+    const kp::Terrain& t = doc.terrains[0];
+    const kp::Terrain& was = second.terrains[0];
+    for (int row = 0; row < t.height; ++row)
+        for (int column = 0; column < t.width; ++column) {
+            const std::size_t cell = t.cellIndex(column, row);
+            const kp::TileRef from = column == 1 && row == 1 ? first.terrains[0].ground[0] : was.ground[cell];
+            ASSERT_GE(t.ground[cell], 0) << column << "," << row;
+            EXPECT_EQ(doc.tiles[std::size_t(t.ground[cell])], first.tiles[std::size_t(from)])
+                << column << "," << row;
+        }
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+// Copied pixels on the system clipboard, as MIME data.
+
+#include "document/bitmap_info.h"
+#include "prompts/prompts.h"
+
+#include <QImage>
+
+#include <optional>
+
+class QMimeData;
+
+namespace kp {
+
+// Pixels for the clipboard: our own bytes (application/x-kpstudio-pixels, see encodePixelClip), made at
+// once, and for other programs image/png, made only when a program asks for it.
+QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette);
+
+// What a paste of pixels finds on the clipboard, in the colours of palette: our own pixels (copied with
+// the same palette, exactly as they were, so every pixel keeps its index; with another palette, each
+// colour through Dither), else a picture from another program (a PNG read by our own picture reader,
+// with the import's limits, else an image) through Dither. The pixels are null when there is nothing
+// to paste, our bytes are damaged, or the reader refused the PNG (refused then says why).
+struct ClipboardPixels {
+    QImage pixels;
+    std::optional<PromptMessage> refused;
+};
+ClipboardPixels pixelsFromClipboard(const QMimeData* data, const Palette& palette);
+
+} // namespace kp

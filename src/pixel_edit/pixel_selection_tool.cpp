@@ -1,0 +1,279 @@
+#include "pixel_edit/pixel_selection_tool.h"
+
+#include "pixel_edit/pixel_clip_mime.h"
+#include "tile_bank/tile_painter.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+
+#include <utility>
+
+namespace kp {
+
+PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, Prompts& prompts, const CanvasToolHost& host,
+                                       const PixelEditHost& window)
+    : m_target(target), m_prompts(prompts), m_host(host), m_window(window) {
+    m_ants.setInterval(kOutlineInterval);
+    m_ants.callOnTimeout([this] { stepOutline(); });
+}
+
+bool PixelSelectionTool::ready() const {
+    return m_target.editing && !m_target.pixels.filling;
+}
+
+QPoint PixelSelectionTool::bufferPoint(QPointF canvas) const {
+    return m_host.mapping().pixelAt(canvas.toPoint());
+}
+
+QRgb PixelSelectionTool::empty() const {
+    return kEmptyColor;
+}
+
+bool PixelSelectionTool::takesPointer() const {
+    const PixelEditState& p = m_target.pixels;
+    return m_pressed || p.tool == ToolKind::SelectPixels || p.selection.floating();
+}
+
+template <class Change> void PixelSelectionTool::asStroke(Change change) {
+    PixelEditState& p = m_target.pixels;
+    p.history.beginStroke(p.buffer);
+    change(p.selection, p.buffer);
+    if (p.history.endStroke())
+        m_target.doc.modified = true;
+    m_host.redrawCanvas();
+}
+
+void PixelSelectionTool::placePatch() {
+    asStroke([](PixelSelection& selection, PixelEditBuffer& buffer) { selection.place(buffer); });
+}
+
+void PixelSelectionTool::press(const CanvasMouseEvent& event) {
+    if (!ready() || event.buttons != kLeftButton)
+        return;
+    PixelEditState& p = m_target.pixels;
+    PixelSelection& selection = p.selection;
+    const QPoint at = bufferPoint(event.pos);
+    m_pressed = true;
+    m_moved = m_lifted = false;
+    m_anchor = m_last = at;
+    if (selection.contains(at)) {
+        m_drag = Drag::Moving;
+        return;
+    }
+    // A click outside puts a patch down, and ends the selection; with this tool chosen, its drag selects
+    // anew.
+    m_drag = p.tool == ToolKind::SelectPixels ? Drag::Selecting : Drag::None;
+    if (selection.floating())
+        placePatch();
+    selection.drop();
+    showOutline();
+}
+
+void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
+    if (!m_pressed || !ready() || !(event.buttons & kLeftButton))
+        return;
+    const QPoint at = bufferPoint(event.pos);
+    if (at == m_last)
+        return;
+    PixelEditState& p = m_target.pixels;
+    PixelSelection& selection = p.selection;
+    m_moved = true;
+    switch (m_drag) {
+    case Drag::Selecting:
+        selection.select(m_anchor, at, p.buffer);
+        showOutline();
+        break;
+    case Drag::Moving:
+        if (selection.floating()) {
+            selection.moveBy(at - m_last, p.buffer, empty());
+            showOutline();
+        } else if (!selection.empty()) {
+            // The selected pixels leave the picture, emptying their place: the stroke lasts until they
+            // are put down on release.
+            p.history.beginStroke(p.buffer);
+            m_lifted = true;
+            selection.moveBy(at - m_last, p.buffer, empty());
+            m_host.redrawCanvas();
+        }
+        break;
+    case Drag::None:
+        break;
+    }
+    m_last = at;
+}
+
+void PixelSelectionTool::release(const CanvasMouseEvent& event) {
+    if (!m_pressed || event.buttons != kLeftButton)
+        return;
+    m_pressed = false;
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    PixelEditState& p = m_target.pixels;
+    if (std::exchange(m_lifted, false)) {
+        p.selection.place(p.buffer);
+        if (p.history.endStroke())
+            m_target.doc.modified = true;
+        m_host.redrawCanvas();
+    } else if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
+        placePatch();
+    }
+}
+
+bool PixelSelectionTool::copy(QClipboard& clipboard) {
+    const PixelEditState& p = m_target.pixels;
+    if (!m_target.editing || p.selection.empty()) {
+        m_prompts.beep();
+        return false;
+    }
+    clipboard.setMimeData(pixelClipMimeData(p.selection.pixels(p.buffer), m_target.doc.palette()));
+    return true;
+}
+
+bool PixelSelectionTool::cut(QClipboard& clipboard) {
+    if (!ready()) {
+        m_prompts.beep();
+        return false;
+    }
+    return copy(clipboard) && erase();
+}
+
+bool PixelSelectionTool::erase() {
+    PixelSelection& selection = m_target.pixels.selection;
+    if (!ready() || selection.empty())
+        return false;
+    if (selection.floating())
+        return drop();
+    asStroke([this](PixelSelection& s, PixelEditBuffer& buffer) { s.erase(buffer, empty()); });
+    return true;
+}
+
+bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> pointer) {
+    if (!ready()) {
+        m_prompts.beep();
+        return false;
+    }
+    const ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
+    if (content.refused) {
+        m_prompts.tell(QCoreApplication::translate("kp::PasteSource",
+                                                   "The picture on the clipboard cannot be pasted.\n\n%1")
+                           .arg(content.refused->text),
+                       QCoreApplication::translate("kp::PasteSource", "Paste"), PromptIcon::Warning);
+        return false;
+    }
+    const QImage& pixels = content.pixels;
+    if (pixels.isNull()) {
+        m_prompts.beep();
+        return false;
+    }
+    PixelSelection& selection = m_target.pixels.selection;
+    if (selection.floating())
+        placePatch();
+    const CanvasMapping map = m_host.mapping();
+    selection.paste(pixels, pointer ? map.pixelAt(pointer->toPoint()) : map.pictureOrigin());
+    showOutline();
+    return true;
+}
+
+bool PixelSelectionTool::transform(CellTransform transform) {
+    PixelEditState& p = m_target.pixels;
+    if (!ready() || p.selection.empty())
+        return false;
+    const auto change = [this, transform](PixelSelection& s, PixelEditBuffer& buffer) {
+        switch (transform) {
+        case CellTransform::FlipHorizontal:
+            s.flip(true, buffer, empty());
+            break;
+        case CellTransform::FlipVertical:
+            s.flip(false, buffer, empty());
+            break;
+        case CellTransform::RotateClockwise:
+            s.turn(PixelSelection::Turn::Clockwise, buffer, empty());
+            break;
+        case CellTransform::RotateCounterClockwise:
+            s.turn(PixelSelection::Turn::Anticlockwise, buffer, empty());
+            break;
+        case CellTransform::Rotate180:
+            s.flip(true, buffer, empty());
+            s.flip(false, buffer, empty());
+            break;
+        }
+    };
+    if (p.selection.floating()) {
+        change(p.selection, p.buffer);
+        showOutline();
+    } else {
+        asStroke(change);
+    }
+    return true;
+}
+
+bool PixelSelectionTool::drop() {
+    PixelSelection& selection = m_target.pixels.selection;
+    if (selection.empty())
+        return false;
+    selection.drop();
+    showOutline();
+    return true;
+}
+
+bool PixelSelectionTool::selectAll() {
+    PixelEditState& p = m_target.pixels;
+    if (!ready())
+        return false;
+    if (p.selection.floating())
+        placePatch();
+    p.selection.select(QPoint(0, 0), QPoint(p.buffer.width() - 1, p.buffer.height() - 1), p.buffer);
+    showOutline();
+    return true;
+}
+
+QRect PixelSelectionTool::figureArea() const {
+    const SelectionFigure& figure = m_window.figures().selection;
+    const int zoom = m_host.mapping().zoom;
+    return QRect(figure.box.topLeft() * zoom, figure.box.size() * zoom);
+}
+
+void PixelSelectionTool::showOutline() {
+    SelectionFigure& figure = m_window.figures().selection;
+    const PixelSelection& selection = m_target.pixels.selection;
+    const bool wasFloating = figure.visible && !figure.patch.isNull();
+    const QRect before = figure.visible ? figureArea() : QRect();
+    figure.visible = m_target.editing && !selection.empty();
+    figure.box = figure.visible ? selection.rect().translated(-m_host.mapping().pictureOrigin()) : QRect();
+    figure.patch = figure.visible ? selection.patch() : QImage();
+    const QRect after = figure.visible ? figureArea() : QRect();
+    // A patch's pixels show inside the outline; without one only the outline's edges change.
+    if (wasFloating || !figure.patch.isNull()) {
+        for (const QRect& area : {before, after})
+            if (!area.isEmpty())
+                m_window.repaintArea(area);
+    } else if (before != after) {
+        repaintEdges(before);
+        repaintEdges(after);
+    }
+    if (!figure.visible)
+        m_ants.stop();
+    else if (!m_ants.isActive())
+        m_ants.start();
+}
+
+void PixelSelectionTool::repaintEdges(const QRect& area) {
+    if (area.isEmpty())
+        return;
+    for (const QRect& edge :
+         {QRect(area.left(), area.top(), area.width(), 1), QRect(area.left(), area.bottom(), area.width(), 1),
+          QRect(area.left(), area.top(), 1, area.height()),
+          QRect(area.right(), area.top(), 1, area.height())})
+        m_window.repaintArea(edge);
+}
+
+void PixelSelectionTool::stepOutline() {
+    SelectionFigure& figure = m_window.figures().selection;
+    if (!figure.visible || !m_target.editing || m_target.pixels.selection.empty()) {
+        showOutline();
+        return;
+    }
+    figure.dashOffset = (figure.dashOffset + 1) % (2 * kSelectionDash);
+    repaintEdges(figureArea());
+}
+
+} // namespace kp
