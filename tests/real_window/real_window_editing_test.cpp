@@ -77,6 +77,8 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
     ASSERT_TRUE(
         findWindow(x, QStringLiteral("--name"), QStringLiteral("Save selected blocks to BMP"), QSize())
             .found);
+    // The dialog shows before its name field takes the keyboard; on a busy machine typed keys went astray.
+    QThread::msleep(300);
     const QString typed = dir.filePath(QStringLiteral("ground"));
     x.run(QStringLiteral("xdotool"),
           {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed});
