@@ -105,18 +105,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
     }
     void clickPixel(QPoint pixel) { dragPixels({pixel}); }
-    void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyPress(target, Qt::Key_Shift, modifiers);
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-        if (modifiers & Qt::ShiftModifier)
-            QTest::keyRelease(target, Qt::Key_Shift, modifiers & ~Qt::ShiftModifier);
-        if (modifiers & Qt::ControlModifier)
-            QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
-    }
     // Ctrl+V with the pointer over a picture pixel.
     void pasteAt(QPoint pixel) {
         QCursor::setPos(m_form->picEdit->mapToGlobal(on(pixel)));
