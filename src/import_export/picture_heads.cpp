@@ -128,6 +128,11 @@ bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::u
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
+        // libpng reads a text or profile chunk whole into memory, as long as its length field claims
+        // (a too-long claim only warns), so four damaged bytes would ask for gigabytes. The rows need
+        // none of them: they are skipped as they are read.
+        static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 4);
         png_set_read_fn(png, const_cast<PngRead*>(&read), readThrough);
         png_read_info(png, info);
         const int height = int(size.height);
