@@ -38,11 +38,11 @@ kp::Tile blockTransformUniform(std::uint8_t colour) {
 // Tile 0 is asymmetric (a), tile 1 one colour (s). A 3 x 2 terrain: a s . / . . . on the ground, . . a
 // on top, attributes 1 to 6.
 kptest::FileSpec blockTransformBefore() {
-    kptest::FileSpec spec;
-    spec.tiles = {kptest::patternTile(1), blockTransformUniform(3)};
-    spec.terrains = {kptest::terrain(3, 2, {0, 1, kBtNone, kBtNone, kBtNone, kBtNone},
+    kptest::FileSpec contents;
+    contents.tiles = {kptest::patternTile(1), blockTransformUniform(3)};
+    contents.terrains = {kptest::terrain(3, 2, {0, 1, kBtNone, kBtNone, kBtNone, kBtNone},
                                      {kBtNone, kBtNone, 0, kBtNone, kBtNone, kBtNone}, {1, 2, 3, 4, 5, 6})};
-    return spec;
+    return contents;
 }
 
 class BlockTransformTest : public ::testing::Test {

@@ -104,9 +104,9 @@ TEST(CopyCells, TakesTheEnclosingRectangleWithItsTilesOnceEach) {
 // either row order, with references to no tile, past the bank and below -1, and holes in the selection.
 TEST(CopyCells, CtrlCBytesAreTheCopysLayout) {
     for (const int height : {-32, 32}) {
-        FileSpec spec = sourceSpec();
-        spec.height = height;
-        kp::KpDocument doc = documentOf(brixFile(spec));
+        FileSpec contents = sourceSpec();
+        contents.height = height;
+        kp::KpDocument doc = documentOf(brixFile(contents));
         kp::Terrain& t = doc.terrains[0];
         t.ground[3] = 7;  // past the bank
         t.top[5] = -5;    // below -1

@@ -127,7 +127,7 @@ TEST(TerrainTransform, WholeTerrainsSaveAsTheRuleGives) {
             };
             FileSpec base;
             base.height = topDown ? -32 : 32;
-            const auto spec = [&](std::vector<kp::Tile> tiles, std::vector<kp::Terrain> terrains) {
+            const auto fileOf = [&](std::vector<kp::Tile> tiles, std::vector<kp::Terrain> terrains) {
                 FileSpec s = base;
                 s.tiles = std::move(tiles);
                 s.terrains = std::move(terrains);
@@ -135,23 +135,23 @@ TEST(TerrainTransform, WholeTerrainsSaveAsTheRuleGives) {
             };
             const Case cases[] = {
                 {"symmetric tiles are reused, an empty cell stays empty",
-                 spec({s0, s1}, {terrain(2, 1, {0, 1}, {kNoTile, 0}, {7, 8})}),
-                 spec({s0, s1},
+                 fileOf({s0, s1}, {terrain(2, 1, {0, 1}, {kNoTile, 0}, {7, 8})}),
+                 fileOf({s0, s1},
                       {terrain(w, h, two(kp::TileRef(0), kp::TileRef(1)), two(kNoTile, kp::TileRef(0)),
                                two(std::uint8_t(7), std::uint8_t(8)))})},
                 // Visited after the turn: the first cell's ground, its top, then the second cell's.
                 {"asymmetric tiles are appended in visiting order and the old ones dropped",
-                 spec({a, b}, {terrain(2, 1, {0, 1}, {1, kNoTile}, {7, 8})}),
-                 reversed ? spec({turned(b), turned(a)}, {terrain(w, h, {0, 1}, {kNoTile, 0}, {8, 7})})
-                          : spec({turned(a), turned(b)}, {terrain(w, h, {0, 1}, {1, kNoTile}, {7, 8})})},
+                 fileOf({a, b}, {terrain(2, 1, {0, 1}, {1, kNoTile}, {7, 8})}),
+                 reversed ? fileOf({turned(b), turned(a)}, {terrain(w, h, {0, 1}, {kNoTile, 0}, {8, 7})})
+                          : fileOf({turned(a), turned(b)}, {terrain(w, h, {0, 1}, {1, kNoTile}, {7, 8})})},
                 {"a turned tile equal to other tiles names the lowest of them",
-                 spec({a, turned(a), b, turned(a)},
+                 fileOf({a, turned(a), b, turned(a)},
                       {terrain(1, 1, {0}, {kNoTile}, {1}), terrain(3, 1, {1, 3, 2}, {2, 2, 2}, {0, 0, 0})}),
-                 spec({turned(a), b, turned(a)},
+                 fileOf({turned(a), b, turned(a)},
                       {terrain(1, 1, {0}, {kNoTile}, {1}), terrain(3, 1, {0, 2, 1}, {1, 1, 1}, {0, 0, 0})})},
                 {"a tile another terrain uses stays where it is",
-                 spec({a, b}, {terrain(1, 1, {0}, {kNoTile}, {1}), terrain(1, 1, {0}, {1}, {2})}),
-                 spec({a, b, turned(a)}, {terrain(1, 1, {2}, {kNoTile}, {1}), terrain(1, 1, {0}, {1}, {2})})},
+                 fileOf({a, b}, {terrain(1, 1, {0}, {kNoTile}, {1}), terrain(1, 1, {0}, {1}, {2})}),
+                 fileOf({a, b, turned(a)}, {terrain(1, 1, {2}, {kNoTile}, {1}), terrain(1, 1, {0}, {1}, {2})})},
             };
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(c.name) + ", " + std::string(kp::cellTransformName(t)) +

@@ -28,12 +28,6 @@ protected:
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
     void moveTo(QPoint pos) { mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
-    // A rectangle of cells with the selection's rectangle tool.
-    void selectCells(QPoint from, QPoint to) {
-        mouse(QEvent::MouseButtonPress, centre(from.x(), from.y()), Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, centre(to.x(), to.y()), Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, centre(to.x(), to.y()), Qt::LeftButton, Qt::NoButton);
-    }
     void blockMode() { QTest::mouseClick(m_form->OpEditBlock, Qt::LeftButton); }
     std::vector<int> selected() {
         std::vector<int> cells;
@@ -43,20 +37,6 @@ protected:
                 if (mask->flags()[i])
                     cells.push_back(int(i));
         return cells;
-    }
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out;
-        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
-        return out;
-    }
-    // Undo gives back before, redo after, each as one step.
-    void expectOneStep(const std::vector<std::uint8_t>& before, const char* what) {
-        const std::vector<std::uint8_t> after = bytes();
-        ASSERT_NE(before, after) << what;
-        keys(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(bytes(), before) << what;
-        keys(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(bytes(), after) << what;
     }
 };
 

@@ -44,7 +44,6 @@ protected:
     QString shownTitle() const {
         return m_form->windowHandle() ? m_form->windowHandle()->title() : QString();
     }
-    void selectCells(QPoint from, QPoint to) { drag({centre(from.x(), from.y()), centre(to.x(), to.y())}); }
 };
 
 // -- "Paint with it" never paints unseen

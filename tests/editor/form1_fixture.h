@@ -7,6 +7,8 @@
 #include "canvas/canvas_view.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
+#include "document/kp_writer.h"
+#include "support/cell_points.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -85,6 +87,25 @@ protected:
     void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
         mouse(QEvent::MouseButtonPress, pos, button, button);
         mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+    }
+    // A rectangle of cells dragged on the canvas at 1x, from one cell to another.
+    void selectCells(QPoint from, QPoint to) {
+        drag({kptest::centre(from.x(), from.y()), kptest::centre(to.x(), to.y())});
+    }
+    // The bytes Save would write now.
+    std::vector<std::uint8_t> bytes() const {
+        std::vector<std::uint8_t> out;
+        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
+        return out;
+    }
+    // Undo gives back before, redo after, each as one step.
+    void expectOneStep(const std::vector<std::uint8_t>& before, const char* what) {
+        const std::vector<std::uint8_t> after = bytes();
+        ASSERT_NE(before, after) << what;
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(bytes(), before) << what;
+        keys(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(bytes(), after) << what;
     }
     // A press at the first point, a move over every point, a release at the last.
     void drag(std::initializer_list<QPoint> path, Qt::MouseButton button = Qt::LeftButton) {

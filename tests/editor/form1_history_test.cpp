@@ -33,12 +33,6 @@ protected:
     void redo() { keys(Qt::Key_Y, Qt::ControlModifier); }
     void redoShifted() { keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
-    // The bytes Save would write now.
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out;
-        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
-        return out;
-    }
 
     std::string m_path;
 };

@@ -54,11 +54,6 @@ protected:
     std::vector<std::uint8_t> expected(const kptest::FileSpec& contents) const {
         return kptest::withFixturePalette(kptest::brixFile(contents));
     }
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out;
-        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
-        return out;
-    }
     // The window's counts are those of a fresh count of the document as it is.
     void expectWindowFollows() {
         EXPECT_EQ(tiles().uses(), kp::countTileUses(state().doc));

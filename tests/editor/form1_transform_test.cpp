@@ -28,26 +28,7 @@ protected:
     kp::EditorState& state() { return m_form->state(); }
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
-    void selectCells(QPoint from, QPoint to) {
-        mouse(QEvent::MouseButtonPress, centre(from.x(), from.y()), Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, centre(to.x(), to.y()), Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, centre(to.x(), to.y()), Qt::LeftButton, Qt::NoButton);
-    }
     void blockMode() { QTest::mouseClick(m_form->OpEditBlock, Qt::LeftButton); }
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out;
-        EXPECT_TRUE(kp::encodeKp(m_form->state().doc, out).ok());
-        return out;
-    }
-    // Undo gives back before, redo after, each as one step.
-    void expectOneStep(const std::vector<std::uint8_t>& before, const char* what) {
-        const std::vector<std::uint8_t> after = bytes();
-        ASSERT_NE(before, after) << what;
-        keys(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(bytes(), before) << what;
-        keys(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(bytes(), after) << what;
-    }
     // The canvas shows the current terrain as the document now holds it (new tiles included).
     void expectCanvasShowsTerrain() {
         m_contents.tiles.assign(state().doc.tiles.begin(), state().doc.tiles.end());
