@@ -7,6 +7,7 @@
 #include "kptool/kptool_file_error.h"
 #include "document/status.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,10 +30,15 @@ std::string usageText();
 int usageError(const Command& command);
 int usageError(const char* name);
 
+// The number of pixels two tiles may differ in, as --max and --near give it: 0 to 1024, or none.
+std::optional<int> nearLimit(const std::string& text);
+
 // The handlers, each in a file of its own.
 int info(int argc, char** argv);
 int convert(int argc, char** argv);
 int dedupe(int argc, char** argv);
+int replaceTile(int argc, char** argv);
+int similar(int argc, char** argv);
 int exportLayer(int argc, char** argv);
 int merge(int argc, char** argv);
 int transform(int argc, char** argv);

@@ -24,11 +24,23 @@ const Command kCommands[] = {
      "read IN (either layout) and write it to OUT in the Brix 2.0 layout,\n"
      "exactly as opening IN in the editor and saving it would",
      convert},
-    {"dedupe", "dedupe IN OUT",
+    {"dedupe", "dedupe IN OUT\n       dedupe [--near N] -o OUT FILE",
      "read IN, share equal tiles (every cell names the lowest-numbered\n"
      "tile equal to its own), drop the tiles left unused, write OUT in the\n"
-     "Brix 2.0 layout and print how many tiles were removed",
+     "Brix 2.0 layout and print how many tiles were removed; with\n"
+     "--near N (0 to 1024) each tile within N pixels of a lower kept\n"
+     "tile is replaced by the lowest such tile, in tile order",
      dedupe},
+    {"replace-tile", "replace-tile -o OUT FILE A B",
+     "make every ground and top cell of every terrain that names\n"
+     "tile A name tile B, drop the tiles left unused and write OUT;\n"
+     "tiles are numbered as info --json lists them",
+     replaceTile},
+    {"similar", "similar [--max N] FILE",
+     "print each pair of tiles whose pictures differ in at most N\n"
+     "pixels (0 to 1024, default 16) as a line \"A B D\": A < B, D the\n"
+     "pixels that differ; ordered by D, then A, then B",
+     similar},
     {"export", "export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN",
      "write one layer (ground unless told) of terrain TERRAIN (counted\n"
      "from 0) as the 8-bit BMP the editor saves with every cell selected;\n"

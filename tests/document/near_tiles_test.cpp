@@ -1,6 +1,7 @@
 #include "document/near_tiles.h"
 #include "document/tile_sharing.h"
 #include "support/kp_bytes.h"
+#include "support/near_tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@ namespace {
 
 const kp::Tile kBase = patternTile(3);
 
-// kBase with its pixels first ... first + count - 1 (spread over the tile) changed.
 kp::Tile changed(int first, int count) {
-    kp::Tile t = kBase;
-    for (int p = first; p < first + count; ++p) {
-        const std::size_t at = std::size_t(p) * 37 % kp::kTileBytes;
-        t[at] = std::uint8_t(t[at] ^ 0x80);
-    }
-    return t;
+    return kptest::nearCopy(kBase, first, count);
 }
 
-// kBase with every pixel changed, and none to a value changed() gives it.
 kp::Tile allChanged() {
-    kp::Tile t = kBase;
-    for (auto& b : t)
-        b = std::uint8_t(b + 1);
-    return t;
+    return kptest::everyPixelChanged(kBase);
 }
 
 kp::TileBank bankOf(const std::vector<kp::Tile>& tiles) {
