@@ -25,12 +25,15 @@ public:
     std::uint64_t at(std::int32_t tile, int run) const {
         return m_hashes[std::size_t(tile) * std::size_t(m_runs) + std::size_t(run)];
     }
-    // True when some run before `run` has the same hash in both tiles: the pair was met there already.
-    bool metBefore(std::int32_t a, std::int32_t b, int run) const {
-        for (int k = 0; k < run; ++k)
-            if (at(a, k) == at(b, k))
-                return true;
-        return false;
+    // How many runs differ between a and b, counted until the count passes limit: no fewer pixels
+    // differ, so most pairs that only share a plain run are told apart without reading their tiles.
+    int differingRuns(std::int32_t a, std::int32_t b, int limit) const {
+        const std::uint64_t* x = &m_hashes[std::size_t(a) * std::size_t(m_runs)];
+        const std::uint64_t* y = &m_hashes[std::size_t(b) * std::size_t(m_runs)];
+        int count = 0;
+        for (int k = 0; k < m_runs && count <= limit; ++k)
+            count += x[k] != y[k];
+        return count;
     }
 
 private:
@@ -102,22 +105,32 @@ std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference
     };
     const int runs = limit + 1;
     if (runs > kMostRuns) {
-        for (std::int32_t b = 1; b < count; ++b)
-            for (std::int32_t a = 0; a < b; ++a)
-                compare(a, b);
-    } else {
-        const RunHashes hashes(tiles, runs);
-        // One run at a time, so that its table stays in the cache; a pair is compared at the first run
-        // the two tiles share.
-        for (int run = 0; run < runs; ++run) {
-            TileHashChains chains;
-            chains.reserve(std::size_t(count));
-            for (std::int32_t b = 0; b < count; ++b) {
-                const std::uint64_t h = hashes.at(b, run);
-                for (std::int32_t a = chains.first(h); a >= 0; a = chains.next(a))
-                    if (!hashes.metBefore(a, b, run))
+        // Blocks of tiles against blocks, so that what is compared stays in the cache.
+        constexpr std::int32_t kBlock = 256;
+        for (std::int32_t firstB = 0; firstB < count; firstB += kBlock)
+            for (std::int32_t firstA = 0; firstA <= firstB; firstA += kBlock)
+                for (std::int32_t b = firstB; b < std::min(firstB + kBlock, count); ++b)
+                    for (std::int32_t a = firstA; a < std::min(firstA + kBlock, b); ++a)
                         compare(a, b);
-                chains.putLast(h, b);
+    } else {
+        // Each tile meets the earlier tiles that share one of its runs, each of them once.
+        const RunHashes hashes(tiles, runs);
+        std::vector<TileHashChains> chains(static_cast<std::size_t>(runs));
+        for (TileHashChains& c : chains)
+            c.reserve(std::size_t(count));
+        std::vector<std::int32_t> metBy(tiles.size(), -1);
+        for (std::int32_t b = 0; b < count; ++b) {
+            for (int run = 0; run < runs; ++run) {
+                TileHashChains& chain = chains[std::size_t(run)];
+                const std::uint64_t h = hashes.at(b, run);
+                for (std::int32_t a = chain.first(h); a >= 0; a = chain.next(a)) {
+                    if (metBy[std::size_t(a)] == b)
+                        continue;
+                    metBy[std::size_t(a)] = b;
+                    if (hashes.differingRuns(a, b, limit) <= limit)
+                        compare(a, b);
+                }
+                chain.putLast(h, b);
             }
         }
     }
@@ -159,7 +172,7 @@ std::vector<std::int32_t> nearestKeptTiles(const TileBank& tiles, int maxDiffere
                 if (seenFor[std::size_t(k)] == t)
                     continue;
                 seenFor[std::size_t(k)] = t;
-                if (near(k, t)) {
+                if (hashes.differingRuns(k, t, limit) <= limit && near(k, t)) {
                     best = k;
                     break;
                 }

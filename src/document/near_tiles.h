@@ -27,10 +27,11 @@ struct NearTilePair {
 // kMaxNearDifference), equal tiles included, ordered by difference, then first, then second.
 //
 // Not every pair is compared. Cut into maxDifference + 1 runs of bytes, two tiles that differ in at most
-// maxDifference pixels have at least one run exactly equal (pigeonhole), so each tile is compared only
-// with the earlier tiles that share one of its runs, found by hashing each run. The work grows with the
-// tiles that share a run, not with all pairs; only when the runs get too short to tell tiles apart are
-// all pairs compared.
+// maxDifference pixels have at least one run exactly equal (pigeonhole), so each tile meets only the
+// earlier tiles that share one of its runs, found through a hash table of each run; and a pair whose runs
+// differ in more than maxDifference places is passed over without reading its tiles. The work grows with
+// the tiles that share a run, not with all pairs; only when the runs get shorter than 8 bytes (more than
+// 127 pixels allowed), too short to tell tiles apart, are all pairs compared.
 std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference);
 
 // Element t is the tile that tile t merges into: going through the tiles in order, a tile within
