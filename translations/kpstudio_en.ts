@@ -884,8 +884,8 @@ Open the copy? (No deletes it.)</translation>
         <translation>, same as tile %1</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 unused, %3 equal to a lower one</source>
-        <translation>%1 tiles, %2 unused, %3 equal to a lower one</translation>
+        <source>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</source>
+        <translation>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</translation>
     </message>
 </context>
 <context>
@@ -917,6 +917,10 @@ Open the copy? (No deletes it.)</translation>
     <message>
         <source>Paint with it</source>
         <translation>Paint with it</translation>
+    </message>
+    <message>
+        <source>Set attributes from tiles</source>
+        <translation>Set attributes from tiles</translation>
     </message>
 </context>
 </TS>

@@ -884,8 +884,8 @@ Open the copy? (No deletes it.)</source>
         <translation>，与图块 %1 相同</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 unused, %3 equal to a lower one</source>
-        <translation>%1个图块，%2个未使用，%3个与更前的图块相同</translation>
+        <source>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</source>
+        <translation>%1/32,768个图块，%2个未使用，%3个与更前的图块相同</translation>
     </message>
 </context>
 <context>
@@ -917,6 +917,10 @@ Open the copy? (No deletes it.)</source>
     <message>
         <source>Paint with it</source>
         <translation>用它绘制</translation>
+    </message>
+    <message>
+        <source>Set attributes from tiles</source>
+        <translation>按图块设置属性</translation>
     </message>
 </context>
 </TS>

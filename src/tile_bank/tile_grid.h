@@ -35,8 +35,11 @@ struct TileGridLayout {
 
 // "Tile N: G ground, T top uses", or "Tile N: unused", with ", same as tile K" where it repeats K.
 QString tileToolTip(const TileUses& uses, int tile);
-// "N tiles, U unused, E equal to a lower one".
+// "N of 32,768 tiles, U unused, E equal to a lower one": the bank against the most a file can refer to.
 QString tileSummary(const TileUses& uses);
+// Past 90% of those 32,768 tiles the summary is drawn as a warning.
+bool nearTileLimit(int tileCount);
+constexpr QRgb kTileLimitWarning = 0xFFC00000;
 
 // What the grid shows: the bank through the document's palette and row order, the uses that dim unused
 // tiles and mark repeats, and the chosen tile's red frame.

@@ -5,12 +5,15 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -57,6 +60,9 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     ckPaintTile = new QCheckBox(tr("Paint with it"), this);
     ckPaintTile->setObjectName(QStringLiteral("ckPaintTile"));
     ckPaintTile->setGeometry(304, 36, 110, 24);
+    ckTileAttributes = new QCheckBox(tr("Set attributes from tiles"), this);
+    ckTileAttributes->setObjectName(QStringLiteral("ckTileAttributes"));
+    ckTileAttributes->setGeometry(248, 8, 200, 24);
 
     picTiles = new TileGridView(this);
     lblTileSummary = new QLabel(this);
@@ -71,6 +77,7 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     connect(cmdFillCells, &QPushButton::clicked, this, &TilesWindow::fillClicked);
     connect(cmdSelectUses, &QPushButton::clicked, this, [this] { emit selectUsesClicked(m_shiftOnSelect); });
     connect(ckPaintTile, &QCheckBox::toggled, this, &TilesWindow::paintingChanged);
+    connect(ckTileAttributes, &QCheckBox::toggled, this, &TilesWindow::attributesFromTilesChanged);
     connect(OpTileTop, &QRadioButton::toggled, this, &TilesWindow::choiceChanged);
 
     resize(kInitialClientSize);
@@ -96,6 +103,7 @@ void TilesWindow::followDocument() {
     for (QWidget* w : std::initializer_list<QWidget*>{spTile, cmdFillCells, cmdSelectUses})
         w->setEnabled(count > 0);
     lblTileSummary->setText(tileSummary(uses));
+    showLimitWarning(nearTileLimit(count));
     picTiles->setChosen(count > 0 ? spTile->value() : -1);
     picTiles->refresh();
 }
@@ -122,6 +130,20 @@ TileLayer TilesWindow::layer() const {
 
 bool TilesWindow::painting() const {
     return ckPaintTile->isChecked();
+}
+
+bool TilesWindow::attributesFromTiles() const {
+    return ckTileAttributes->isChecked();
+}
+
+void TilesWindow::showLimitWarning(bool on) {
+    QPalette colours = palette();
+    if (on)
+        colours.setColor(QPalette::WindowText, QColor::fromRgb(kTileLimitWarning));
+    lblTileSummary->setPalette(colours);
+    QFont font = lblTileSummary->font();
+    font.setBold(on);
+    lblTileSummary->setFont(font);
 }
 
 void TilesWindow::open(const QWidget& mainWindow) {

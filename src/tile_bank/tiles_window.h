@@ -37,6 +37,8 @@ public:
     void chooseTile(int tile);
     TileLayer layer() const;
     bool painting() const;
+    // Painting a cell with a tile sets its attribute too, to the one the tile has most often.
+    bool attributesFromTiles() const;
 
     // Shows the window with the keyboard in the tile number; the first time at its initial size, beside
     // the main window.
@@ -50,6 +52,7 @@ public:
     QPushButton* cmdFillCells = nullptr;
     QPushButton* cmdSelectUses = nullptr;
     QCheckBox* ckPaintTile = nullptr;
+    QCheckBox* ckTileAttributes = nullptr;
     TileGridView* picTiles = nullptr;
     QLabel* lblTileSummary = nullptr;
 
@@ -61,6 +64,7 @@ signals:
     void tileActivated(int tile);
     // "Paint with it" was ticked or cleared, by the user or by the window closing.
     void paintingChanged(bool on);
+    void attributesFromTilesChanged(bool on);
     // Another tile or layer was chosen.
     void choiceChanged();
 
@@ -73,6 +77,7 @@ protected:
 
 private:
     void layOut();
+    void showLimitWarning(bool on);
 
     const KpDocument* m_doc = nullptr;
     TileUseCache m_cache;

@@ -76,7 +76,7 @@ TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tiles()));
     EXPECT_EQ(tiles().size(), QSize(520, 440));
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == tiles().spTile; }));
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
     // While an import or merge runs the main window is disabled, and the Tiles window with it.
     m_form->setEnabled(false);
     EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
@@ -216,10 +216,10 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     drag({centre(0, 0), centre(3, 2)});
     click(m_form->frmBlockEdit->cmdDelBlock);
     expectWindowFollows();
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 1 unused, 0 equal to a lower one"); // tile 4
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 1 unused, 0 equal to a lower one"); // tile 4
     m_form->onUndo();
     expectWindowFollows();
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
 
     // A file of three tiles, two of them equal: the chosen tile 3 is gone, so the last one is chosen.
     kptest::FileSpec small;
@@ -237,7 +237,7 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     click(m_form->cmdOpen);
     expectWindowFollows();
     EXPECT_EQ(tiles().chosenTile(), 2);
-    EXPECT_EQ(tiles().lblTileSummary->text(), "3 tiles, 0 unused, 1 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "3 of 32,768 tiles, 0 unused, 1 equal to a lower one");
 
     click(m_form->cmdNew);
     expectWindowFollows();

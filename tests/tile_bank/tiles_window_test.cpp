@@ -57,11 +57,17 @@ TEST(TilesWindow, ControlsStandInTheirPlaces) {
         {w.cmdFillCells, "cmdFillCells", w.cmdFillCells->text(), {8, 36, 130, 24}},
         {w.cmdSelectUses, "cmdSelectUses", w.cmdSelectUses->text(), {146, 36, 150, 24}},
         {w.ckPaintTile, "ckPaintTile", w.ckPaintTile->text(), {304, 36, 110, 24}},
+        {w.ckTileAttributes, "ckTileAttributes", w.ckTileAttributes->text(), {248, 8, 200, 24}},
         {w.picTiles, "picTiles", {}, {8, 68, 504, 340}},
         {w.lblTileSummary, "lblTileSummary", {}, {8, 412, 504, 20}},
     };
-    const char* texts[] = {"Tile ",        "Ground", "Top", "Fill selected cells", "Select cells using it",
-                           "Paint with it"};
+    const char* texts[] = {"Tile ",
+                           "Ground",
+                           "Top",
+                           "Fill selected cells",
+                           "Select cells using it",
+                           "Paint with it",
+                           "Set attributes from tiles"};
     for (std::size_t i = 0; i < std::size(controls); ++i) {
         const Control& c = controls[i];
         EXPECT_EQ(c.widget->objectName(), c.name);
@@ -73,6 +79,7 @@ TEST(TilesWindow, ControlsStandInTheirPlaces) {
     EXPECT_TRUE(w.OpTileGround->isChecked());
     EXPECT_EQ(w.layer(), kp::TileLayer::Ground);
     EXPECT_FALSE(w.painting());
+    EXPECT_FALSE(w.attributesFromTiles());
     // The grid keeps to the area between the commands and the summary as the window grows.
     w.show();
     w.resize(700, 600);
@@ -86,7 +93,7 @@ TEST(TilesWindow, FollowsTheDocumentAndKeepsTheChosenTileWhileItExists) {
     kp::KpDocument doc = document(30);
     kp::TilesWindow w;
     w.setDocument(&doc);
-    EXPECT_EQ(w.lblTileSummary->text(), "30 tiles, 28 unused, 10 equal to a lower one");
+    EXPECT_EQ(w.lblTileSummary->text(), "30 of 32,768 tiles, 28 unused, 10 equal to a lower one");
     EXPECT_EQ(w.spTile->maximum(), 29);
     EXPECT_EQ(w.chosenTile(), 0);
     w.chooseTile(20);
@@ -95,23 +102,57 @@ TEST(TilesWindow, FollowsTheDocumentAndKeepsTheChosenTileWhileItExists) {
     doc.terrains[0].ground[1] = 20;
     w.followDocument();
     EXPECT_EQ(w.chosenTile(), 20);
-    EXPECT_EQ(w.lblTileSummary->text(), "30 tiles, 27 unused, 10 equal to a lower one");
+    EXPECT_EQ(w.lblTileSummary->text(), "30 of 32,768 tiles, 27 unused, 10 equal to a lower one");
     EXPECT_EQ(w.uses(), kp::countTileUses(doc));
 
     doc.tiles.resize(12);
     w.followDocument();
     EXPECT_EQ(w.chosenTile(), 11);
     EXPECT_EQ(w.spTile->maximum(), 11);
-    EXPECT_EQ(w.lblTileSummary->text(), "12 tiles, 10 unused, 4 equal to a lower one");
+    EXPECT_EQ(w.lblTileSummary->text(), "12 of 32,768 tiles, 10 unused, 4 equal to a lower one");
 
     doc.makeEmpty();
     w.followDocument();
     EXPECT_EQ(w.chosenTile(), kp::kNoTile);
     EXPECT_FALSE(w.cmdFillCells->isEnabled());
     EXPECT_FALSE(w.cmdSelectUses->isEnabled());
-    EXPECT_EQ(w.lblTileSummary->text(), "0 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(w.lblTileSummary->text(), "0 of 32,768 tiles, 0 unused, 0 equal to a lower one");
     w.chooseTile(0);
     EXPECT_EQ(w.chosenTile(), kp::kNoTile);
+}
+
+TEST(TilesWindow, TheSummaryWarnsPastNineTenthsOfTheTileLimit) {
+    kp::KpDocument doc = document(3);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    const QColor normal = w.lblTileSummary->palette().color(QPalette::WindowText);
+    ASSERT_NE(normal, QColor::fromRgb(kp::kTileLimitWarning));
+    const struct {
+        int tiles;
+        bool warns;
+    } cases[] = {{29491, false}, {29492, true}, {32768, true}, {100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tiles);
+        doc.tiles.resize(std::size_t(c.tiles));
+        w.followDocument();
+        EXPECT_TRUE(w.lblTileSummary->text().startsWith(QString::number(c.tiles) + " of 32,768 tiles"))
+            << w.lblTileSummary->text().toStdString();
+        EXPECT_EQ(w.lblTileSummary->palette().color(QPalette::WindowText),
+                  c.warns ? QColor::fromRgb(kp::kTileLimitWarning) : normal);
+        EXPECT_EQ(w.lblTileSummary->font().bold(), c.warns);
+    }
+}
+
+TEST(TilesWindow, SetAttributesFromTilesIsReported) {
+    kp::TilesWindow w;
+    QSignalSpy changed(&w, &kp::TilesWindow::attributesFromTilesChanged);
+    QTest::mouseClick(w.ckTileAttributes, Qt::LeftButton);
+    EXPECT_TRUE(w.attributesFromTiles());
+    QTest::mouseClick(w.ckTileAttributes, Qt::LeftButton);
+    EXPECT_FALSE(w.attributesFromTiles());
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[0][0].toBool(), true);
+    EXPECT_EQ(changed[1][0].toBool(), false);
 }
 
 TEST(TilesWindow, ATypedNumberAndEnterChoosesTheTile) {
