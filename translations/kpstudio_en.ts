@@ -832,6 +832,44 @@ Open the copy? (No deletes it.)</translation>
     </message>
 </context>
 <context>
+    <name>kp::SimilarTiles</name>
+    <message>
+        <source>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</source>
+        <translation>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</translation>
+    </message>
+</context>
+<context>
+    <name>kp::SimilarTilesView</name>
+    <message>
+        <source>Similar tiles</source>
+        <translation>Similar tiles</translation>
+    </message>
+    <message>
+        <source>At most </source>
+        <translation>At most </translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>No similar tiles</source>
+        <translation>No similar tiles</translation>
+    </message>
+    <message>
+        <source>%1 pairs, the first %2 shown</source>
+        <translation>%1 pairs, the first %2 shown</translation>
+    </message>
+    <message>
+        <source>%1 pairs</source>
+        <translation>%1 pairs</translation>
+    </message>
+</context>
+<context>
     <name>kp::TerrainList</name>
     <message>
         <source>Please drop a KP file here, or</source>
@@ -921,6 +959,18 @@ Open the copy? (No deletes it.)</translation>
     <message>
         <source>Set attributes from tiles</source>
         <translation>Set attributes from tiles</translation>
+    </message>
+    <message>
+        <source>Replace its uses with...</source>
+        <translation>Replace its uses with...</translation>
+    </message>
+    <message>
+        <source>Similar tiles...</source>
+        <translation>Similar tiles...</translation>
+    </message>
+    <message>
+        <source>Click the tile to use instead of tile %1 (Esc cancels)</source>
+        <translation>Click the tile to use instead of tile %1 (Esc cancels)</translation>
     </message>
 </context>
 </TS>

@@ -832,6 +832,44 @@ Open the copy? (No deletes it.)</source>
     </message>
 </context>
 <context>
+    <name>kp::SimilarTiles</name>
+    <message>
+        <source>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</source>
+        <translation>图块 %1 和 %2：%3 个像素不同；分别使用 %4 次和 %5 次</translation>
+    </message>
+</context>
+<context>
+    <name>kp::SimilarTilesView</name>
+    <message>
+        <source>Similar tiles</source>
+        <translation>相似图块</translation>
+    </message>
+    <message>
+        <source>At most </source>
+        <translation>最多 </translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> 个像素</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>No similar tiles</source>
+        <translation>没有相似图块</translation>
+    </message>
+    <message>
+        <source>%1 pairs, the first %2 shown</source>
+        <translation>%1 对，显示前 %2 对</translation>
+    </message>
+    <message>
+        <source>%1 pairs</source>
+        <translation>%1 对</translation>
+    </message>
+</context>
+<context>
     <name>kp::TerrainList</name>
     <message>
         <source>Please drop a KP file here, or</source>
@@ -921,6 +959,18 @@ Open the copy? (No deletes it.)</source>
     <message>
         <source>Set attributes from tiles</source>
         <translation>按图块设置属性</translation>
+    </message>
+    <message>
+        <source>Replace its uses with...</source>
+        <translation>替换它的所有使用为...</translation>
+    </message>
+    <message>
+        <source>Similar tiles...</source>
+        <translation>相似图块...</translation>
+    </message>
+    <message>
+        <source>Click the tile to use instead of tile %1 (Esc cancels)</source>
+        <translation>点击用来代替图块 %1 的图块（Esc 取消）</translation>
     </message>
 </context>
 </TS>

@@ -162,6 +162,8 @@ void renderTileGrid(QImage& image, const TileGridScene& scene) {
         }
         if (tile == scene.chosen)
             drawFrame(image, slot, kChosenFrame);
+        else if (std::find(scene.alsoChosen.begin(), scene.alsoChosen.end(), tile) != scene.alsoChosen.end())
+            drawFrame(image, slot, kAlsoChosenFrame);
     }
 }
 

@@ -10,8 +10,12 @@ QString TilePaintTool::statusText(const TileChoice& choice) {
 
 void TilePaintTool::press(const CanvasMouseEvent& event) {
     const QPoint cell = m_host.mapping().cellAt(event.pos);
-    const TileChoice choice = m_choice();
+    TileChoice choice = m_choice();
     m_stroke.press(cell.x(), cell.y(), choice.layer, choice.tile);
+    if (!choice.variety.empty())
+        m_stroke.paintWithVariety(std::move(choice.variety), m_random);
+    if (!choice.attributes.empty())
+        m_stroke.setAttributesFrom(std::move(choice.attributes));
 }
 
 void TilePaintTool::drag(const CanvasMouseEvent& event) {

@@ -15,6 +15,11 @@ namespace kp {
 struct TileChoice {
     TileLayer layer = TileLayer::Ground;
     TileRef tile = kNoTile;
+    // Tiles to pick among at random for each cell (the Tiles window's Ctrl+click), weighted by their uses;
+    // while empty, tile alone.
+    WeightedTileChoice variety;
+    // Each tile's most common attribute in the layer, while painting sets attributes from tiles; else empty.
+    std::vector<std::int16_t> attributes;
 };
 
 // Block mode's pointer while the Tiles window paints: from the press to the release, one TilePaintStroke
@@ -43,6 +48,7 @@ private:
     bool& m_modified;
     const CanvasToolHost& m_host;
     TilePaintStroke m_stroke;
+    std::mt19937 m_random{std::random_device{}()};
 };
 
 } // namespace kp

@@ -3,6 +3,7 @@
 #include "tile_bank/tile_grid.h"
 #include "tile_bank/tile_grid_view.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -69,14 +71,27 @@ TilesWindow::TilesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     lblTileSummary->setObjectName(QStringLiteral("lblTileSummary"));
 
     connect(spTile, &QSpinBox::valueChanged, this, &TilesWindow::chooseTile);
-    connect(picTiles, &TileGridView::tileClicked, this, &TilesWindow::chooseTile);
+    connect(picTiles, &TileGridView::tileClicked, this, &TilesWindow::gridClicked);
+    connect(picTiles, &TileGridView::tileCtrlClicked, this, &TilesWindow::gridCtrlClicked);
+    connect(picTiles, &TileGridView::tileMenuRequested, this, [this](int tile, QPoint globalPos) {
+        QMenu* menu = tileMenu(tile);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(globalPos);
+    });
     connect(picTiles, &TileGridView::tileDoubleClicked, this, [this](int tile) {
         chooseTile(tile);
         emit tileActivated(tile);
     });
     connect(cmdFillCells, &QPushButton::clicked, this, &TilesWindow::fillClicked);
     connect(cmdSelectUses, &QPushButton::clicked, this, [this] { emit selectUsesClicked(m_shiftOnSelect); });
-    connect(ckPaintTile, &QCheckBox::toggled, this, &TilesWindow::paintingChanged);
+    connect(ckPaintTile, &QCheckBox::toggled, this, [this](bool on) {
+        // The tiles added with Ctrl+click are for painting only.
+        if (!on) {
+            m_alsoPaint.clear();
+            picTiles->setAlsoChosen({});
+        }
+        emit paintingChanged(on);
+    });
     connect(ckTileAttributes, &QCheckBox::toggled, this, &TilesWindow::attributesFromTilesChanged);
     connect(OpTileTop, &QRadioButton::toggled, this, &TilesWindow::choiceChanged);
 
@@ -102,9 +117,12 @@ void TilesWindow::followDocument() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{spTile, cmdFillCells, cmdSelectUses})
         w->setEnabled(count > 0);
-    lblTileSummary->setText(tileSummary(uses));
-    showLimitWarning(nearTileLimit(count));
+    std::erase_if(m_alsoPaint, [count](int tile) { return tile >= count; });
+    if (m_replaceFrom >= count)
+        cancelReplacePick();
+    showSummary();
     picTiles->setChosen(count > 0 ? spTile->value() : -1);
+    picTiles->setAlsoChosen(m_alsoPaint);
     picTiles->refresh();
 }
 
@@ -119,7 +137,9 @@ void TilesWindow::chooseTile(int tile) {
         const QSignalBlocker quiet(spTile);
         spTile->setValue(tile);
     }
+    std::erase(m_alsoPaint, tile);
     picTiles->setChosen(tile);
+    picTiles->setAlsoChosen(m_alsoPaint);
     picTiles->showTile(tile);
     emit choiceChanged();
 }
@@ -134,6 +154,92 @@ bool TilesWindow::painting() const {
 
 bool TilesWindow::attributesFromTiles() const {
     return ckTileAttributes->isChecked();
+}
+
+std::vector<TileRef> TilesWindow::paintTiles() const {
+    const TileRef chosen = chosenTile();
+    if (chosen == kNoTile)
+        return {};
+    std::vector<TileRef> tiles{chosen};
+    for (int tile : m_alsoPaint)
+        tiles.push_back(TileRef(tile));
+    std::sort(tiles.begin(), tiles.end());
+    return tiles;
+}
+
+QMenu* TilesWindow::tileMenu(int tile) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuTile"));
+    QAction* replace = menu->addAction(tr("Replace its uses with..."));
+    replace->setObjectName(QStringLiteral("actReplaceUses"));
+    connect(replace, &QAction::triggered, this, [this, tile] { beginReplacePick(tile); });
+    QAction* similar = menu->addAction(tr("Similar tiles..."));
+    similar->setObjectName(QStringLiteral("actSimilarTiles"));
+    connect(similar, &QAction::triggered, this, &TilesWindow::similarTilesRequested);
+    return menu;
+}
+
+void TilesWindow::beginReplacePick(int tile) {
+    if (tile < 0 || tile >= uses().tileCount())
+        return;
+    m_replaceFrom = tile;
+    picTiles->setCursor(Qt::PointingHandCursor);
+    showSummary();
+}
+
+void TilesWindow::cancelReplacePick() {
+    if (m_replaceFrom < 0)
+        return;
+    m_replaceFrom = -1;
+    picTiles->unsetCursor();
+    showSummary();
+}
+
+void TilesWindow::gridClicked(int tile) {
+    if (m_replaceFrom >= 0) {
+        const int from = m_replaceFrom;
+        cancelReplacePick();
+        if (tile != from)
+            emit replaceUsesRequested(from, tile);
+        return;
+    }
+    m_alsoPaint.clear();
+    picTiles->setAlsoChosen({});
+    chooseTile(tile);
+}
+
+void TilesWindow::gridCtrlClicked(int tile) {
+    if (m_replaceFrom >= 0 || !painting() || chosenTile() == kNoTile)
+        return gridClicked(tile);
+    if (tile != chosenTile()) {
+        // A second Ctrl+click takes the tile out again.
+        const auto at = std::find(m_alsoPaint.begin(), m_alsoPaint.end(), tile);
+        if (at == m_alsoPaint.end())
+            m_alsoPaint.push_back(tile);
+        else
+            m_alsoPaint.erase(at);
+        picTiles->setAlsoChosen(m_alsoPaint);
+        emit choiceChanged();
+    }
+}
+
+void TilesWindow::showSummary() {
+    if (m_replaceFrom >= 0) {
+        lblTileSummary->setText(
+            tr("Click the tile to use instead of tile %1 (Esc cancels)").arg(m_replaceFrom));
+        showLimitWarning(false);
+        return;
+    }
+    lblTileSummary->setText(tileSummary(uses()));
+    showLimitWarning(nearTileLimit(uses().tileCount()));
+}
+
+void TilesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_replaceFrom >= 0) {
+        cancelReplacePick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TilesWindow::showLimitWarning(bool on) {

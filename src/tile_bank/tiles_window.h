@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -39,6 +42,18 @@ public:
     bool painting() const;
     // Painting a cell with a tile sets its attribute too, to the one the tile has most often.
     bool attributesFromTiles() const;
+    // The tiles painting picks among, in rising order: the chosen tile and, while "Paint with it" is on,
+    // those added to it with Ctrl+click. Empty while the bank is.
+    std::vector<TileRef> paintTiles() const;
+
+    // The context menu of a tile: "Replace its uses with..." and "Similar tiles...". Made anew for each
+    // use; the caller owns it.
+    QMenu* tileMenu(int tile);
+    // Starts picking the tile to use instead of tile: the next click on a tile picks it, Esc cancels.
+    void beginReplacePick(int tile);
+    void cancelReplacePick();
+    // The tile whose uses a pick will replace, or -1 while no pick is on.
+    int replacing() const { return m_replaceFrom; }
 
     // Shows the window with the keyboard in the tile number; the first time at its initial size, beside
     // the main window.
@@ -67,9 +82,14 @@ signals:
     void attributesFromTilesChanged(bool on);
     // Another tile or layer was chosen.
     void choiceChanged();
+    // A pick chose tile to to take every use of tile from (never the same tile).
+    void replaceUsesRequested(int from, int to);
+    // "Similar tiles..." was chosen from a tile's menu.
+    void similarTilesRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Painting with the tile ends when the window closes or hides: no stroke paints while the box that
     // turns it on is out of sight.
@@ -78,6 +98,12 @@ protected:
 private:
     void layOut();
     void showLimitWarning(bool on);
+    void gridClicked(int tile);
+    void gridCtrlClicked(int tile);
+    void showSummary();
+
+    std::vector<int> m_alsoPaint; // added with Ctrl+click, never the chosen tile
+    int m_replaceFrom = -1;
 
     const KpDocument* m_doc = nullptr;
     TileUseCache m_cache;

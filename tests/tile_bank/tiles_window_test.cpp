@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -233,3 +237,134 @@ TEST(TilesWindow, SelectUsesSaysWhetherShiftWasHeld) {
 }
 
 } // namespace
+
+namespace {
+
+using TileRefs = std::vector<kp::TileRef>;
+
+void clickTile(kp::TilesWindow& w, int tile, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(w.picTiles, Qt::LeftButton, modifiers, w.picTiles->slotOf(tile).center());
+}
+
+QRgb frameAt(kp::TilesWindow& w, int tile) {
+    w.picTiles->repaint();
+    return w.picTiles->image().pixel(w.picTiles->slotOf(tile).topLeft());
+}
+
+} // namespace
+
+TEST(TilesWindow, CtrlClickAddsTilesToPaintWithWhilePainting) {
+    kp::KpDocument doc = document(30);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // Not painting: Ctrl+click chooses as a click does.
+    clickTile(w, 4, Qt::ControlModifier);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{4}));
+
+    QTest::mouseClick(w.ckPaintTile, Qt::LeftButton);
+    clickTile(w, 9);
+    clickTile(w, 2, Qt::ControlModifier);
+    clickTile(w, 15, Qt::ControlModifier);
+    EXPECT_EQ(w.chosenTile(), 9);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{2, 9, 15}));
+    EXPECT_EQ(frameAt(w, 9), kp::kChosenFrame);
+    EXPECT_EQ(frameAt(w, 2), kp::kAlsoChosenFrame);
+    EXPECT_EQ(frameAt(w, 15), kp::kAlsoChosenFrame);
+    EXPECT_EQ(frameAt(w, 3), kp::kTileGridBackground);
+
+    // A second Ctrl+click takes a tile out; one on the chosen tile changes nothing.
+    clickTile(w, 2, Qt::ControlModifier);
+    clickTile(w, 9, Qt::ControlModifier);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{9, 15}));
+    EXPECT_EQ(frameAt(w, 2), kp::kTileGridBackground);
+
+    // Choosing an added tile through the number leaves it once in the list.
+    w.chooseTile(15);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{15}));
+
+    // A plain click starts again from one tile.
+    clickTile(w, 20, Qt::ControlModifier);
+    clickTile(w, 7);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{7}));
+
+    // Tiles the bank no longer has drop out, and turning painting off drops the rest.
+    clickTile(w, 25, Qt::ControlModifier);
+    clickTile(w, 12, Qt::ControlModifier);
+    doc.tiles.resize(20);
+    w.followDocument();
+    EXPECT_EQ(w.paintTiles(), (TileRefs{7, 12}));
+    QTest::mouseClick(w.ckPaintTile, Qt::LeftButton);
+    EXPECT_EQ(w.paintTiles(), (TileRefs{7}));
+    EXPECT_EQ(frameAt(w, 12), kp::kTileGridBackground);
+
+    doc.makeEmpty();
+    w.followDocument();
+    EXPECT_TRUE(w.paintTiles().empty());
+}
+
+TEST(TilesWindow, ReplaceItsUsesWithPicksTheTileToUseInstead) {
+    kp::KpDocument doc = document(30);
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.chooseTile(1);
+    QSignalSpy replace(&w, &kp::TilesWindow::replaceUsesRequested);
+    QSignalSpy similar(&w, &kp::TilesWindow::similarTilesRequested);
+    const QString summary = w.lblTileSummary->text();
+
+    // The grid asks for the menu over a tile, not beside the tiles.
+    QSignalSpy menuAsked(w.picTiles, &kp::TileGridView::tileMenuRequested);
+    QContextMenuEvent over(QContextMenuEvent::Mouse, w.picTiles->slotOf(3).center());
+    QApplication::sendEvent(w.picTiles, &over);
+    QContextMenuEvent beside(QContextMenuEvent::Mouse, QPoint(5, w.picTiles->height() - 5));
+    QApplication::sendEvent(w.picTiles, &beside);
+    ASSERT_EQ(menuAsked.size(), 1);
+    EXPECT_EQ(menuAsked[0][0].toInt(), 3);
+
+    std::unique_ptr<QMenu> menu(w.tileMenu(3));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Replace its uses with...");
+    EXPECT_EQ(actions[1]->text(), "Similar tiles...");
+
+    actions[0]->trigger();
+    EXPECT_EQ(w.replacing(), 3);
+    EXPECT_EQ(w.lblTileSummary->text(), "Click the tile to use instead of tile 3 (Esc cancels)");
+    EXPECT_EQ(w.picTiles->cursor().shape(), Qt::PointingHandCursor);
+    clickTile(w, 8);
+    ASSERT_EQ(replace.size(), 1);
+    EXPECT_EQ(replace[0][0].toInt(), 3);
+    EXPECT_EQ(replace[0][1].toInt(), 8);
+    EXPECT_EQ(w.replacing(), -1);
+    EXPECT_EQ(w.chosenTile(), 1) << "the pick chooses nothing";
+    EXPECT_EQ(w.lblTileSummary->text(), summary);
+    EXPECT_EQ(w.picTiles->cursor().shape(), Qt::ArrowCursor);
+
+    // Esc cancels, from the grid or the tile number; a click on the same tile ends the pick unasked.
+    for (QWidget* target : std::initializer_list<QWidget*>{w.picTiles, w.spTile}) {
+        w.beginReplacePick(5);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(w.replacing(), -1);
+        clickTile(w, 6);
+        EXPECT_EQ(w.chosenTile(), 6) << "a click after the pick chooses again";
+    }
+    w.beginReplacePick(5);
+    clickTile(w, 5, Qt::ControlModifier);
+    EXPECT_EQ(w.replacing(), -1);
+    EXPECT_EQ(replace.size(), 1);
+    EXPECT_EQ(w.lblTileSummary->text(), summary);
+
+    // A pick of a tile the bank loses ends with it.
+    w.beginReplacePick(29);
+    doc.tiles.resize(20);
+    w.followDocument();
+    EXPECT_EQ(w.replacing(), -1);
+
+    actions[1]->trigger();
+    EXPECT_EQ(similar.size(), 1);
+}
