@@ -13,6 +13,9 @@ namespace kp {
 
 // The tile and the layer a tile stroke paints with.
 struct TileChoice {
+    TileChoice() = default;
+    TileChoice(TileLayer layer, TileRef tile) : layer(layer), tile(tile) {}
+
     TileLayer layer = TileLayer::Ground;
     TileRef tile = kNoTile;
     // Tiles to pick among at random for each cell (the Tiles window's Ctrl+click), weighted by their uses;

@@ -318,9 +318,11 @@ TEST(TilesWindow, ReplaceItsUsesWithPicksTheTileToUseInstead) {
 
     // The grid asks for the menu over a tile, not beside the tiles.
     QSignalSpy menuAsked(w.picTiles, &kp::TileGridView::tileMenuRequested);
-    QContextMenuEvent over(QContextMenuEvent::Mouse, w.picTiles->slotOf(3).center());
+    QContextMenuEvent over(QContextMenuEvent::Mouse, w.picTiles->slotOf(3).center(),
+                           w.picTiles->mapToGlobal(w.picTiles->slotOf(3).center()));
     QApplication::sendEvent(w.picTiles, &over);
-    QContextMenuEvent beside(QContextMenuEvent::Mouse, QPoint(5, w.picTiles->height() - 5));
+    QContextMenuEvent beside(QContextMenuEvent::Mouse, QPoint(5, w.picTiles->height() - 5),
+                             w.picTiles->mapToGlobal(QPoint(5, w.picTiles->height() - 5)));
     QApplication::sendEvent(w.picTiles, &beside);
     ASSERT_EQ(menuAsked.size(), 1);
     EXPECT_EQ(menuAsked[0][0].toInt(), 3);
