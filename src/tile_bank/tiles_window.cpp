@@ -1,5 +1,6 @@
 #include "tile_bank/tiles_window.h"
 
+#include "document/tile_attributes.h"
 #include "tile_bank/tile_grid.h"
 #include "tile_bank/tile_grid_view.h"
 
@@ -165,6 +166,23 @@ std::vector<TileRef> TilesWindow::paintTiles() const {
         tiles.push_back(TileRef(tile));
     std::sort(tiles.begin(), tiles.end());
     return tiles;
+}
+
+TileChoice TilesWindow::paintChoice() const {
+    TileChoice choice(layer(), chosenTile());
+    const std::vector<TileRef> tiles = paintTiles();
+    if (tiles.size() > 1) {
+        std::vector<std::int32_t> numbers, counts;
+        for (const TileRef tile : tiles) {
+            numbers.push_back(tile);
+            counts.push_back(uses().ground[std::size_t(tile)] + uses().top[std::size_t(tile)]);
+        }
+        choice.variety = WeightedTileChoice(numbers, counts);
+    }
+    if (attributesFromTiles() && m_doc)
+        choice.attributes =
+            mostCommonAttributes(*m_doc, choice.layer == TileLayer::Top ? &Terrain::top : &Terrain::ground);
+    return choice;
 }
 
 QMenu* TilesWindow::tileMenu(int tile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tile_bank/tile_paint_tool.h"
 #include "tile_bank/tile_uses.h"
 
 #include <QWidget>
@@ -45,6 +46,10 @@ public:
     // The tiles painting picks among, in rising order: the chosen tile and, while "Paint with it" is on,
     // those added to it with Ctrl+click. Empty while the bank is.
     std::vector<TileRef> paintTiles() const;
+    // What a stroke paints with now: the layer and the chosen tile; with several paint tiles, the random
+    // choice among them by their uses in the file; with "Set attributes from tiles", each tile's most
+    // common attribute in that layer.
+    TileChoice paintChoice() const;
 
     // The context menu of a tile: "Replace its uses with..." and "Similar tiles...". Made anew for each
     // use; the caller owns it.

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -369,4 +370,43 @@ TEST(TilesWindow, ReplaceItsUsesWithPicksTheTileToUseInstead) {
 
     actions[1]->trigger();
     EXPECT_EQ(similar.size(), 1);
+}
+
+TEST(TilesWindow, PaintChoiceCarriesTheTilesTheirWeightsAndTheAttributes) {
+    kp::KpDocument doc = document(30);
+    // Tile 0 on the ground of both cells (attributes 9 and 5), tile 3 on top of the second.
+    doc.terrains[0].ground[1] = 0;
+    doc.terrains[0].attributes = std::vector<std::uint8_t>{9, 5};
+    kp::TilesWindow w;
+    w.setDocument(&doc);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    kp::TileChoice one = w.paintChoice();
+    EXPECT_EQ(one.layer, kp::TileLayer::Ground);
+    EXPECT_EQ(one.tile, 0);
+    EXPECT_TRUE(one.variety.empty()) << "one tile paints as it always did";
+    EXPECT_TRUE(one.attributes.empty());
+
+    QTest::mouseClick(w.ckPaintTile, Qt::LeftButton);
+    clickTile(w, 3, Qt::ControlModifier);
+    const kp::TileChoice two = w.paintChoice();
+    EXPECT_EQ(two.variety.tiles(), (std::vector<std::int32_t>{0, 3}));
+    // Weights 2 + 1 and 1 + 1.
+    std::mt19937 generator(7);
+    int zeros = 0;
+    for (int i = 0; i < 10000; ++i)
+        zeros += two.variety.pick(generator) == 0;
+    EXPECT_NEAR(zeros, 6000, 250);
+
+    QTest::mouseClick(w.ckTileAttributes, Qt::LeftButton);
+    const kp::TileChoice ground = w.paintChoice();
+    ASSERT_EQ(ground.attributes.size(), 30u);
+    EXPECT_EQ(ground.attributes[0], 5) << "a tie goes to the lower value";
+    EXPECT_EQ(ground.attributes[3], -1);
+    QTest::mouseClick(w.OpTileTop, Qt::LeftButton);
+    const kp::TileChoice top = w.paintChoice();
+    EXPECT_EQ(top.layer, kp::TileLayer::Top);
+    EXPECT_EQ(top.attributes[3], 5);
+    EXPECT_EQ(top.attributes[0], -1);
 }
