@@ -76,6 +76,10 @@
         <source>Painting cells with %1 on the ground layer</source>
         <translation>Painting cells with %1 on the ground layer</translation>
     </message>
+    <message>
+        <source>tiles %1</source>
+        <translation>tiles %1</translation>
+    </message>
 </context>
 <context>
     <name>WindowCaption</name>

@@ -76,6 +76,10 @@
         <source>Painting cells with %1 on the ground layer</source>
         <translation>用%1绘制地面层方块</translation>
     </message>
+    <message>
+        <source>tiles %1</source>
+        <translation>图块 %1</translation>
+    </message>
 </context>
 <context>
     <name>WindowCaption</name>

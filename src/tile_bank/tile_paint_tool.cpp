@@ -1,9 +1,17 @@
 #include "tile_bank/tile_paint_tool.h"
 
+#include <QStringList>
+
 namespace kp {
 
 QString TilePaintTool::statusText(const TileChoice& choice) {
-    const QString tile = choice.tile == kNoTile ? tr("no tile") : tr("tile %1").arg(choice.tile);
+    QString tile = choice.tile == kNoTile ? tr("no tile") : tr("tile %1").arg(choice.tile);
+    if (choice.variety.tiles().size() > 1) {
+        QStringList numbers;
+        for (const std::int32_t t : choice.variety.tiles())
+            numbers << QString::number(t);
+        tile = tr("tiles %1").arg(numbers.join(QStringLiteral(", ")));
+    }
     return choice.layer == TileLayer::Top ? tr("Painting cells with %1 on the top layer").arg(tile)
                                           : tr("Painting cells with %1 on the ground layer").arg(tile);
 }

@@ -1,5 +1,6 @@
 // The Tiles window's commands on cells: filling the selection, selecting the uses, painting strokes.
 
+#include "tile_bank/tile_paint_tool.h"
 #include "tile_bank/tile_painting.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,17 @@ TEST(TilePainting, PaintingSetsTheAttributeTheTileHasMostOften) {
     stroke.setAttributesFrom(common);
     EXPECT_TRUE(stroke.drag(t, 0, 0, 1));
     EXPECT_EQ(t.attributes[0], 7);
+}
+
+TEST(TilePainting, TheStatusNamesTheTilesAStrokePaintsWith) {
+    EXPECT_EQ(kp::TilePaintTool::statusText({TileLayer::Ground, 4}),
+              "Painting cells with tile 4 on the ground layer");
+    EXPECT_EQ(kp::TilePaintTool::statusText({TileLayer::Top, kp::kNoTile}),
+              "Painting cells with no tile on the top layer");
+    kp::TileChoice several(TileLayer::Top, 3);
+    const std::vector<std::int32_t> tiles{3, 8, 12}, uses{0, 0, 0};
+    several.variety = kp::WeightedTileChoice(tiles, uses);
+    EXPECT_EQ(kp::TilePaintTool::statusText(several), "Painting cells with tiles 3, 8, 12 on the top layer");
 }
 
 } // namespace
