@@ -216,7 +216,8 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     drag({centre(0, 0), centre(3, 2)});
     click(m_form->frmBlockEdit->cmdDelBlock);
     expectWindowFollows();
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 1 unused, 0 equal to a lower one"); // tile 4
+    EXPECT_EQ(tiles().lblTileSummary->text(),
+              "6 of 32,768 tiles, 1 unused, 0 equal to a lower one"); // tile 4
     m_form->onUndo();
     expectWindowFollows();
     EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
