@@ -306,8 +306,10 @@ void TilesWindow::resizeEvent(QResizeEvent* event) {
 void TilesWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A window manager hiding it along with a minimised main window is not the user closing it.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ckPaintTile->setChecked(false);
+        cancelReplacePick();
+    }
 }
 
 void TilesWindow::layOut() {

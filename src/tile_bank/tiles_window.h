@@ -97,7 +97,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Painting with the tile ends when the window closes or hides: no stroke paints while the box that
-    // turns it on is out of sight.
+    // turns it on is out of sight. A pick of the tile to use instead ends too.
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -367,6 +367,10 @@ TEST(TilesWindow, ReplaceItsUsesWithPicksTheTileToUseInstead) {
     doc.tiles.resize(20);
     w.followDocument();
     EXPECT_EQ(w.replacing(), -1);
+    // So does one of a window that closes.
+    w.beginReplacePick(2);
+    w.close();
+    EXPECT_EQ(w.replacing(), -1);
 
     actions[1]->trigger();
     EXPECT_EQ(similar.size(), 1);
