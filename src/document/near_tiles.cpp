@@ -4,6 +4,7 @@
 #include "document/tile_replace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kp {
@@ -63,12 +64,11 @@ private:
     std::vector<std::uint64_t> m_hashes;
 };
 
-void sortPairs(std::vector<NearTilePair>& pairs) {
-    std::sort(pairs.begin(), pairs.end(), [](const NearTilePair& a, const NearTilePair& b) {
-        if (a.difference != b.difference)
-            return a.difference < b.difference;
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
+// The order pairs are listed in: by difference, then first, then second.
+bool listedBefore(const NearTilePair& a, const NearTilePair& b) {
+    if (a.difference != b.difference)
+        return a.difference < b.difference;
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
 }
 
 } // namespace
@@ -95,13 +95,31 @@ int tilePixelDifference(const Tile& a, const Tile& b, int limit) {
 }
 
 std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference) {
+    std::size_t found = 0;
+    return nearTilePairs(tiles, maxDifference, SIZE_MAX, found);
+}
+
+std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference, std::size_t keep,
+                                        std::size_t& found) {
     const int limit = std::clamp(maxDifference, 0, kMaxNearDifference);
     const std::int32_t count = std::int32_t(tiles.size());
+    // While more than `keep` are found, the pairs kept form a heap with the last one listed on top.
     std::vector<NearTilePair> pairs;
+    found = 0;
     const auto compare = [&](std::int32_t a, std::int32_t b) {
         const int d = tilePixelDifference(tiles[std::size_t(a)], tiles[std::size_t(b)], limit);
-        if (d <= limit)
-            pairs.push_back({a, b, d});
+        if (d > limit)
+            return;
+        const NearTilePair pair{a, b, d};
+        if (++found <= keep) {
+            pairs.push_back(pair);
+            if (pairs.size() == keep)
+                std::make_heap(pairs.begin(), pairs.end(), listedBefore);
+        } else if (keep > 0 && listedBefore(pair, pairs.front())) {
+            std::pop_heap(pairs.begin(), pairs.end(), listedBefore);
+            pairs.back() = pair;
+            std::push_heap(pairs.begin(), pairs.end(), listedBefore);
+        }
     };
     const int runs = limit + 1;
     if (runs > kMostRuns) {
@@ -134,7 +152,7 @@ std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference
             }
         }
     }
-    sortPairs(pairs);
+    std::sort(pairs.begin(), pairs.end(), listedBefore);
     return pairs;
 }
 

@@ -33,6 +33,10 @@ struct NearTilePair {
 // the tiles that share a run, not with all pairs; only when the runs get shorter than 8 bytes (more than
 // 127 pixels allowed), too short to tell tiles apart, are all pairs compared.
 std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference);
+// The first `keep` of those pairs, in the same order, with memory for no more; found says how many there
+// are in all.
+std::vector<NearTilePair> nearTilePairs(const TileBank& tiles, int maxDifference, std::size_t keep,
+                                        std::size_t& found);
 
 // Element t is the tile that tile t merges into: going through the tiles in order, a tile within
 // maxDifference pixels of an earlier tile that is kept takes the lowest such kept tile; otherwise it is

@@ -62,20 +62,21 @@ void SimilarTilesView::setDocument(const KpDocument* doc, const TileUses* uses) 
 void SimilarTilesView::followDocument() {
     lstSimilarTiles->clear();
     m_pairs.clear();
+    m_found = 0;
     if (m_doc && m_uses)
-        m_pairs = nearTilePairs(m_doc->tiles, spMaxDifference->value());
-    const int shown = std::min<int>(int(m_pairs.size()), kMostPairsShown);
+        m_pairs = nearTilePairs(m_doc->tiles, spMaxDifference->value(), kMostPairsShown, m_found);
+    const int shown = int(m_pairs.size());
     for (int i = 0; i < shown; ++i) {
         const NearTilePair& pair = m_pairs[std::size_t(i)];
         auto* item = new QListWidgetItem(similarPairText(pair, *m_uses), lstSimilarTiles);
         item->setIcon(QPixmap::fromImage(similarPairPicture(*m_doc, pair, kPictureScale)));
     }
-    if (m_pairs.empty())
+    if (m_found == 0)
         lblSimilarCount->setText(tr("No similar tiles"));
-    else if (shown < int(m_pairs.size()))
-        lblSimilarCount->setText(tr("%1 pairs, the first %2 shown").arg(m_pairs.size()).arg(shown));
+    else if (std::size_t(shown) < m_found)
+        lblSimilarCount->setText(tr("%1 pairs, the first %2 shown").arg(m_found).arg(shown));
     else
-        lblSimilarCount->setText(tr("%1 pairs").arg(m_pairs.size()));
+        lblSimilarCount->setText(tr("%1 pairs").arg(m_found));
     cmdMergeTiles->setEnabled(false);
 }
 

@@ -22,7 +22,8 @@ class SimilarTilesView : public QWidget {
     Q_OBJECT
 
 public:
-    // A list of more rows is slow to build and no help to read; the count still says how many there are.
+    // A list of more rows is slow to build and no help to read, and the pairs of a large bank at a large
+    // limit run into the millions; the count still says how many there are.
     static constexpr int kMostPairsShown = 500;
     static constexpr int kPictureScale = 2;
     static constexpr QSize kInitialClientSize{520, 440};
@@ -33,8 +34,9 @@ public:
     void setDocument(const KpDocument* doc, const TileUses* uses);
     // Finds the pairs again, in the document as it is now.
     void followDocument();
-    // Every pair found, the shown ones first.
+    // The pairs shown, and how many there are in all.
     const std::vector<NearTilePair>& pairs() const { return m_pairs; }
+    std::size_t pairsFound() const { return m_found; }
 
     QSpinBox* spMaxDifference = nullptr;
     QLabel* lblSimilarCount = nullptr;
@@ -55,6 +57,7 @@ private:
     const KpDocument* m_doc = nullptr;
     const TileUses* m_uses = nullptr;
     std::vector<NearTilePair> m_pairs;
+    std::size_t m_found = 0;
 };
 
 } // namespace kp

@@ -134,7 +134,17 @@ TEST(NearTiles, TheIndexFindsWhatComparingEveryPairFinds) {
         const std::vector<NearTilePair> all = everyPair(bank);
         for (int n : {0, 1, 3, 16, 33, 127, 128, 600}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", at most " << n);
-            EXPECT_EQ(kp::nearTilePairs(bank, n), within(all, n));
+            const std::vector<NearTilePair> expected = within(all, n);
+            EXPECT_EQ(kp::nearTilePairs(bank, n), expected);
+            // Only the first few kept, the count of all still given.
+            for (std::size_t keep : {0, 1, 5}) {
+                std::size_t found = 99;
+                const std::vector<NearTilePair> first = kp::nearTilePairs(bank, n, keep, found);
+                EXPECT_EQ(found, expected.size());
+                EXPECT_EQ(first, std::vector<NearTilePair>(
+                                     expected.begin(),
+                                     expected.begin() + std::ptrdiff_t(std::min(keep, expected.size()))));
+            }
             // Merging: the lowest kept tile near each tile, the kept ones found in order.
             std::vector<std::int32_t> target(tiles.size());
             std::vector<bool> kept(tiles.size(), false);

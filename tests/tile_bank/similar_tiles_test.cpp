@@ -142,8 +142,13 @@ TEST(SimilarTilesView, ShowsAtMostSoManyPairsAndSaysHowManyThereAre) {
     const kp::TileUses uses = usesOf(std::vector<std::int32_t>(40, 1), std::vector<std::int32_t>(40, 0));
     kp::SimilarTilesView w;
     w.setDocument(&doc, &uses);
-    EXPECT_EQ(w.pairs().size(), 780u);
+    EXPECT_EQ(w.pairsFound(), 780u);
+    EXPECT_EQ(w.pairs().size(), std::size_t(kp::SimilarTilesView::kMostPairsShown));
     EXPECT_EQ(w.lstSimilarTiles->count(), kp::SimilarTilesView::kMostPairsShown);
+    // The first ones in the order of the list: every pair of equal tiles is 0 apart, so by tile.
+    EXPECT_EQ(w.pairs()[0], (kp::NearTilePair{0, 1, 0}));
+    EXPECT_EQ(w.pairs()[39], (kp::NearTilePair{1, 2, 0}));
+    EXPECT_EQ(w.lstSimilarTiles->item(499)->text(), "Tiles 15 and 35: 0 pixels differ; used 1 and 1 times");
     EXPECT_EQ(w.lblSimilarCount->text(), "780 pairs, the first 500 shown");
 
     // After the document changes the list follows.
