@@ -8,39 +8,23 @@
 #include "document/tile_sharing.h"
 
 #include <iostream>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace kptool {
 
-int dedupe(int argc, char** argv) {
-    std::string out;
-    int limit = 0;
-    std::vector<std::string> positional;
-    for (int i = 0; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "-o" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (word == "--near" && i + 1 < argc) {
-            const std::optional<int> n = nearLimit(argv[++i]);
-            if (!n)
-                return usageError("dedupe");
-            limit = *n;
-        } else if (word.size() > 1 && word[0] == '-') {
-            return usageError("dedupe");
-        } else {
-            positional.push_back(word);
-        }
-    }
-    // Either IN OUT, or FILE with -o OUT.
-    if (out.empty() && positional.size() == 2)
-        out = positional[1];
-    else if (out.empty() || positional.size() != 1)
-        return usageError("dedupe");
+int dedupe(const Args& args) {
+    const bool named = args.has("-o");
+    if (args.size() != (named ? 1u : 2u))
+        return usageError(args.command(), named ? "one word too many: " + args[1] : "OUT is missing");
+    const std::string& in = args[0];
+    const std::string out = named ? args.value("-o") : args[1];
+    const long long near = numberValue(args.value("--near", "0"));
+    if (near < 0 || near > kp::kMaxNearDifference)
+        return fileError(in, "--near is 0 to " + std::to_string(kp::kMaxNearDifference) + " pixels, not " +
+                                 args.value("--near"));
     std::int32_t removed = 0;
-    const int status = rewriteKp(positional[0], out, [&](kp::KpDocument& doc) {
-        removed = limit == 0 ? kp::shareEqualTiles(doc) : kp::mergeNearTiles(doc, limit);
+    const int status = rewriteKp(in, out, [&](kp::KpDocument& doc) {
+        removed = near == 0 ? kp::shareEqualTiles(doc) : kp::mergeNearTiles(doc, int(near));
     });
     if (status == 0)
         std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");

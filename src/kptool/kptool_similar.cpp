@@ -5,40 +5,17 @@
 #include "document/kp_reader.h"
 #include "document/near_tiles.h"
 
-#include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace kptool {
 
-std::optional<int> nearLimit(const std::string& text) {
-    int value = 0;
-    const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, value);
-    if (ec != std::errc() || end != last || value < 0 || value > kp::kMaxNearDifference)
-        return std::nullopt;
-    return value;
-}
-
-int similar(int argc, char** argv) {
-    int limit = 16;
-    std::string path;
-    for (int i = 0; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--max" && i + 1 < argc) {
-            const std::optional<int> n = nearLimit(argv[++i]);
-            if (!n)
-                return usageError("similar");
-            limit = *n;
-        } else if ((word.size() > 1 && word[0] == '-') || !path.empty()) {
-            return usageError("similar");
-        } else {
-            path = word;
-        }
-    }
-    if (path.empty())
-        return usageError("similar");
+int similar(const Args& args) {
+    const std::string& path = args[0];
+    const long long limit = numberValue(args.value("--max", "16"));
+    if (limit < 0 || limit > kp::kMaxNearDifference)
+        return fileError(path, "--max is 0 to " + std::to_string(kp::kMaxNearDifference) + " pixels, not " +
+                                   args.value("--max"));
     kp::KpDocument doc;
     const kp::Status s = kp::readKpFile(path, doc);
     if (!s.ok())
@@ -46,7 +23,7 @@ int similar(int argc, char** argv) {
     // Every pair of a large bank can be millions of lines: written in large blocks, not line by line.
     std::string text;
     char line[48];
-    for (const kp::NearTilePair& p : kp::nearTilePairs(doc.tiles, limit)) {
+    for (const kp::NearTilePair& p : kp::nearTilePairs(doc.tiles, int(limit))) {
         const int n = std::snprintf(line, sizeof line, "%d %d %d\n", p.first, p.second, p.difference);
         text.append(line, std::size_t(n));
         if (text.size() >= (std::size_t(1) << 16)) {

@@ -107,7 +107,7 @@ TEST_F(KptoolTileBank, ReplaceTileRefusesTilesTheFileLacksAndWrongCommandLines) 
         EXPECT_NE(r.err.find("2"), std::string::npos) << "says how many tiles there are: " << r.err;
         EXPECT_EQ(slurp(out), "old");
     }
-    for (const std::string args :
+    for (const std::string& args :
          {"replace-tile " + in + " 0 1", "replace-tile -o " + out + " " + in + " 0",
           "replace-tile -o " + out + " " + in + " x 1", "replace-tile -o " + out + " " + in + " 0 1 2",
           "replace-tile -o " + out + " --layer top " + in + " 0 1"}) {
@@ -147,9 +147,8 @@ TEST_F(KptoolTileBank, SimilarPrintsThePairsInOrder) {
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_EQ(none.out, "");
 
-    for (const std::string args :
-         {std::string("similar"), "similar --max 1025 " + in, "similar --max -1 " + in,
-          "similar --max x " + in, "similar --max " + in, "similar " + in + " " + in}) {
+    for (const std::string& args : {std::string("similar"), "similar --max x " + in, "similar --max " + in,
+                                    "similar " + in + " " + in}) {
         SCOPED_TRACE(args);
         const Output r = runKeepingOutput(args);
         EXPECT_EQ(r.status, 2);
@@ -158,6 +157,16 @@ TEST_F(KptoolTileBank, SimilarPrintsThePairsInOrder) {
     }
     const Run missing = run("similar " + path("none.kp"));
     expectOneLineNaming(missing, path("none.kp"));
+    // A number out of range is a failure in one line.
+    for (const char* max : {"1025", "-1", "99999999999"}) {
+        SCOPED_TRACE(max);
+        const Output r = runKeepingOutput(std::string("similar --max ") + max + " " + in);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--max is 0 to 1024 pixels, not " + std::string(max)), std::string::npos)
+            << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST_F(KptoolTileBank, DedupeNearMergesIntoTheLowestKeptTile) {
@@ -197,15 +206,18 @@ TEST_F(KptoolTileBank, DedupeNearMergesIntoTheLowestKeptTile) {
     EXPECT_EQ(slurp(path("o.kp")), slurp(path("plain.kp")));
 
     const std::string old = put("old.kp", {'o', 'l', 'd'});
-    for (const std::string args :
-         {"dedupe --near 1025 -o " + old + " " + in, "dedupe --near -o " + old + " " + in,
-          "dedupe --near 4 " + in, "dedupe -o " + old + " " + in + " " + in}) {
+    for (const std::string& args : {"dedupe --near -o " + old + " " + in, "dedupe --near 4 " + in,
+                                    "dedupe -o " + old + " " + in + " " + in}) {
         SCOPED_TRACE(args);
         const Run r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("usage: kptool dedupe"), std::string::npos) << r.err;
         EXPECT_EQ(slurp(old), "old");
     }
+    const Run far = run("dedupe --near 1025 -o " + old + " " + in);
+    expectOneLineNaming(far, in);
+    EXPECT_NE(far.err.find("--near is 0 to 1024 pixels, not 1025"), std::string::npos) << far.err;
+    EXPECT_EQ(slurp(old), "old");
 }
 
 } // namespace
