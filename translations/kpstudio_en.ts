@@ -754,8 +754,8 @@
         <translation>Unknown BMP format.</translation>
     </message>
     <message>
-        <source>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</source>
-        <translation>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</translation>
+        <source>Picture files (%1)</source>
+        <translation>Picture files (%1)</translation>
     </message>
 </context>
 <context>

@@ -754,8 +754,8 @@
         <translation>未知的BMP格式。</translation>
     </message>
     <message>
-        <source>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</source>
-        <translation>图片文件 (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</translation>
+        <source>Picture files (%1)</source>
+        <translation>图片文件 (%1)</translation>
     </message>
 </context>
 <context>

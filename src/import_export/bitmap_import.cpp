@@ -294,7 +294,6 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         if (doc.terrains.empty()) {
             doc.terrainType = kOstrel;
             host.decidePalette(doc, picture);
-            doc.modified = true;
         }
         host.showPicture(picture.image,
                          QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));

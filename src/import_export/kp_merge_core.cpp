@@ -170,7 +170,6 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
                     ref = TileRef(target[std::size_t(ref)]);
         doc.terrains.push_back(std::move(terrain));
     }
-    doc.modified = true;
     return MergeResult::Merged;
 }
 

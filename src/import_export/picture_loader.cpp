@@ -1,5 +1,7 @@
 #include "import_export/picture_loader.h"
 
+#include "import_export/file_names.h"
+
 #include "document/byte_order.h"
 #include "import_export/picture_heads.h"
 #include "import_export/png_stream.h"
@@ -285,9 +287,7 @@ std::optional<PromptMessage> decodePictureBytes(const QByteArray& bytes, QImage&
 
 QString pictureFilesFilter() {
     // Qt filters are case-sensitive on some systems; the upper-case patterns are hidden with the rest.
-    return QCoreApplication::translate(
-        "kp::PictureLoader",
-        "Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)");
+    return QCoreApplication::translate("kp::PictureLoader", "Picture files (%1)").arg(pictureFilePatterns());
 }
 
 } // namespace kp

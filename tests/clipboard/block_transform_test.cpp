@@ -78,8 +78,7 @@ protected:
                                             return kp::CanvasMapping{0, 0, 1};
                                         },
                                     .terrain = [this] { return &m_doc.terrains[0]; },
-                                    .redrawCanvas = [this] { ++m_canvasRedraws; },
-                                    .redrawList = [] {}};
+                                    .redrawCanvas = [this] { ++m_canvasRedraws; }};
     kp::FloatingPasteTool m_tool{m_doc,     m_terrains,          m_blocks, m_steps,
                                  m_prompts, [] { return true; }, m_host};
 };
@@ -94,7 +93,6 @@ TEST_F(BlockTransformTest, NothingSelectedTurnsTheWholeTerrainAsOneStep) {
     after.terrains = {kptest::terrain(3, 2, {kBtNone, 0, 1, kBtNone, kBtNone, kBtNone},
                                       {1, kBtNone, kBtNone, kBtNone, kBtNone, kBtNone}, {3, 2, 1, 6, 5, 4})};
     EXPECT_EQ(saved(), kptest::brixFile(after));
-    EXPECT_TRUE(m_doc.modified);
     EXPECT_FALSE(m_tool.paste());
 
     // A quarter turn swaps the sides; the selection follows the terrain's new size.
@@ -142,7 +140,6 @@ TEST_F(BlockTransformTest, SelectedCellsAreLiftedTurnedAndPlacedWithTheirPlaceEm
                                       {kBtNone, kBtNone, kBtNone, kBtNone, kBtNone, kBtNone},
                                       {1, 2, 1, 4, 5, 2})};
     EXPECT_EQ(saved(), kptest::brixFile(after));
-    EXPECT_TRUE(m_doc.modified);
     EXPECT_EQ(kptest::maskRows(m_blocks.mask()), "..#/..#");
     EXPECT_TRUE(m_prompts.shown.isEmpty());
 }
@@ -276,8 +273,7 @@ TEST(BlockTransformLimit, TooManyTilesIsToldAndChangesNothing) {
                                           return kp::CanvasMapping{0, 0, 1};
                                       },
                                   .terrain = [&] { return &doc.terrains[0]; },
-                                  .redrawCanvas = [] {},
-                                  .redrawList = [] {}};
+                                  .redrawCanvas = [] {}};
     kp::FloatingPasteTool tool(
         doc, terrains, blocks, steps, prompts, [] { return true; }, host);
 

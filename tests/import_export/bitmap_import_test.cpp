@@ -90,7 +90,6 @@ TEST_F(BitmapImport, CutsAPictureIntoCellsOfTheirOwnTiles) {
         EXPECT_EQ(m_doc.tileCount(), int(m_doc.terrains[0].cellCount()));
         EXPECT_EQ(m_doc.bitmapInfo.header, kp::BitmapInfo::editorHeader());
         EXPECT_EQ(m_doc.terrainType, 256);
-        EXPECT_TRUE(m_doc.modified);
         EXPECT_FALSE(m_doc.loaded);
         EXPECT_EQ(m_host.decisions, 1);
     }
