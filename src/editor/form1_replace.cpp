@@ -3,8 +3,8 @@
 #include "canvas/canvas_view.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
-#include "import_export/picture_loader.h"
 #include "import_export/picture_replace.h"
+#include "pictures/picture_loader.h"
 
 namespace kp {
 

@@ -1,5 +1,5 @@
 #include "canvas/canvas_renderer.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 #include "canvas/viewport.h"
 
 #include <gtest/gtest.h>

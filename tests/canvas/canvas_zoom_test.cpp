@@ -6,7 +6,7 @@
 #include "canvas/mouse_dispatch.h"
 #include "canvas/terrain_picture.h"
 #include "canvas/viewport.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 

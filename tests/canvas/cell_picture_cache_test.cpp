@@ -4,7 +4,7 @@
 #include "canvas/canvas_renderer.h"
 #include "canvas/cell_picture_cache.h"
 #include "canvas/mouse_dispatch.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 #include "canvas/viewport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "canvas/canvas_renderer.h"
 #include "canvas/mouse_dispatch.h"
 #include "canvas/selection_marks.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "import_export/picture_loader.h"
+#include "pictures/picture_loader.h"
 
 #include "document/byte_order.h"
-#include "import_export/picture_heads.h"
-#include "import_export/png_stream.h"
+#include "pictures/picture_heads.h"
+#include "pictures/png_stream.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -43,8 +43,8 @@ PromptMessage tooLarge() {
 }
 
 PromptMessage notRegular() {
-    return {QStringLiteral("Failed to load the picture file: not a regular file."), QStringLiteral("Load failed."),
-            PromptIcon::Warning};
+    return {QStringLiteral("Failed to load the picture file: not a regular file."),
+            QStringLiteral("Load failed."), PromptIcon::Warning};
 }
 
 // Opens a picture file for reading without ever waiting on a pipe or reading a device: those are refused.
