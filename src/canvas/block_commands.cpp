@@ -10,7 +10,7 @@ namespace kp {
 // The messages keep the window's translation context, where they were first written.
 
 Terrain* BlockCommands::current() {
-    return m_terrains.hasCurrent(m_doc) ? &m_doc.terrains[std::size_t(m_terrains.current)] : nullptr;
+    return m_terrains.currentIn(m_doc);
 }
 
 BlockSelection& BlockCommands::fitted() {

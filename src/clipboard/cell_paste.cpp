@@ -1,8 +1,8 @@
 #include "clipboard/cell_paste.h"
 
 #include "document/compaction.h"
-#include "import_export/dither.h"
 #include "document/tile_hash.h"
+#include "palettes/dither.h"
 
 #include <algorithm>
 

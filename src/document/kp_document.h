@@ -54,6 +54,13 @@ struct TerrainSelection {
     std::int32_t extent = 0;
 
     bool hasCurrent(const KpDocument& doc) const { return current >= 0 && current < doc.terrainCount(); }
+    // The current terrain of doc, or null when none is.
+    Terrain* currentIn(KpDocument& doc) const {
+        return hasCurrent(doc) ? &doc.terrains[std::size_t(current)] : nullptr;
+    }
+    const Terrain* currentIn(const KpDocument& doc) const {
+        return hasCurrent(doc) ? &doc.terrains[std::size_t(current)] : nullptr;
+    }
     void reset() { *this = {}; }
     // Moves the run inside a list of count terrains: the current terrain onto the last one when it lies
     // beyond, the extent no further than the end.

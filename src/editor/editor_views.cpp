@@ -24,14 +24,6 @@
 
 namespace kp {
 
-namespace {
-
-const Terrain* currentTerrain(const EditorState& s) {
-    return s.selection.hasCurrent(s.doc) ? &s.doc.terrains[std::size_t(s.selection.current)] : nullptr;
-}
-
-} // namespace
-
 EditorViews::EditorViews(EditorSession& session, CanvasTools& tools, Widgets widgets, QImage attributeIcons,
                          std::function<void()> viewChanged)
     : m_session(session), m_tools(tools), m_w(widgets), m_attributeIcons(std::move(attributeIcons)),
@@ -83,7 +75,7 @@ void EditorViews::terrainListRedraw() {
 
 void EditorViews::viewportUpdate() {
     const EditorState& s = m_session.state();
-    m_w.canvas->applyViewport(computeViewport(m_w.canvas->size(), currentTerrain(s), s.zoom));
+    m_w.canvas->applyViewport(computeViewport(m_w.canvas->size(), s.selection.currentIn(s.doc), s.zoom));
 }
 
 void EditorViews::canvasRedraw() {
@@ -101,7 +93,7 @@ void EditorViews::canvasRedraw() {
     if (s.pixelEditing) {
         scene.pixelBuffer = &s.pixelEdit.buffer.image();
     } else if (s.editMode == EditMode::Block) {
-        s.blocks.fitTo(s.selection.hasCurrent(s.doc) ? &s.doc.terrains[std::size_t(s.selection.current)] : nullptr);
+        s.blocks.fitTo(s.selection.currentIn(s.doc));
         scene.blockSelection = &s.blocks;
     }
     renderCanvas(m_w.canvas->image(), scene);
@@ -126,7 +118,7 @@ void EditorViews::showEditMode(bool keepSelection) {
     m_w.attr->setVisible(mode == EditMode::Attribute);
     m_w.blockEdit->setVisible(mode == EditMode::Block);
     if (mode == EditMode::Block) {
-        Terrain* terrain = s.selection.hasCurrent(s.doc) ? &s.doc.terrains[std::size_t(s.selection.current)] : nullptr;
+        Terrain* terrain = s.selection.currentIn(s.doc);
         if (keepSelection)
             s.blocks.fitTo(terrain);
         else
@@ -150,7 +142,7 @@ void EditorViews::pointerAt(std::optional<QPointF> pos) {
 
 void EditorViews::statusUpdate() {
     const EditorState& s = m_session.state();
-    const Terrain* terrain = currentTerrain(s);
+    const Terrain* terrain = s.selection.currentIn(s.doc);
     // While the pointer paints with a tile, the selection's count would speak of what a drag does not do.
     const CanvasTool* tool = m_tools.active();
     const bool blocks = tool && tool == static_cast<const CanvasTool*>(&m_tools.blockTool());
@@ -188,7 +180,7 @@ void EditorViews::setZoom(int zoom, std::optional<QPointF> anchor) {
     s.zoom = zoom;
     canvas->setZoom(zoom);
     m_w.status->showZoom(zoom);
-    const ViewportLayout layout = computeViewport(size, currentTerrain(s), zoom);
+    const ViewportLayout layout = computeViewport(size, s.selection.currentIn(s.doc), zoom);
     QScrollBar* h = canvas->HSe1();
     QScrollBar* v = canvas->VSe1();
     const int newH = anchoredScroll(h->value(), at.x(), oldZoom, zoom, layout.hMaximum);

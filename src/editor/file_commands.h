@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/kp_document.h"
-#include "import_export/file_names.h"
+#include "pictures/file_names.h"
 #include "prompts/apply_first_guard.h"
 #include "prompts/prompts.h"
 

@@ -1,7 +1,7 @@
 #include "import_export/bitmap_import.h"
 
-#include "import_export/builtin_palettes.h"
-#include "import_export/png_stream.h"
+#include "palettes/builtin_palettes.h"
+#include "pictures/png_stream.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "import_export/bitmap_import.h"
 #include "import_export/bmp_export.h"
-#include "import_export/file_names.h"
+#include "pictures/file_names.h"
 #include "import_export/kp_merge.h"
-#include "import_export/picture_loader.h"
+#include "pictures/picture_loader.h"
 #include "import_export/picture_replace.h"
 #include "prompts/apply_first_guard.h"
 

@@ -1,8 +1,8 @@
 #include "import_export/kp_merge_core.h"
 
-#include "import_export/dither.h"
 #include "document/kp_reader.h"
 #include "document/tile_hash.h"
+#include "palettes/dither.h"
 
 #include <bit>
 #include <string>

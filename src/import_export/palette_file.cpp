@@ -1,7 +1,7 @@
 #include "import_export/palette_file.h"
 
 #include "document/file_io.h"
-#include "import_export/dither.h"
+#include "palettes/dither.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,11 +2,11 @@
 
 #include "kptool/kptool_import.h"
 
-#include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/bitmap_import.h"
 #include "kptool/kptool_file_error.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QCoreApplication>
 

@@ -4,9 +4,9 @@
 
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
-#include "kptool/kptool_file_error.h"
-#include "import_export/picture_loader.h"
 #include "import_export/picture_replace.h"
+#include "kptool/kptool_file_error.h"
+#include "pictures/picture_loader.h"
 
 #include <QCoreApplication>
 

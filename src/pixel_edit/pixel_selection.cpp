@@ -1,6 +1,6 @@
 #include "pixel_edit/pixel_selection.h"
 
-#include "import_export/dither.h"
+#include "palettes/dither.h"
 #include "pixel_edit/raster.h"
 
 #include <QTransform>

@@ -1,7 +1,7 @@
 #include "pixel_edit/pixel_selection_tool.h"
 
 #include "pixel_edit/pixel_clip_mime.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

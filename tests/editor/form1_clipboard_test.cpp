@@ -4,7 +4,7 @@
 #include "clipboard/cell_clip.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 #include "support/cell_points.h"
 #include "terrain_list/terrain_list_view.h"
 

@@ -1,9 +1,9 @@
 // The main window's picture import and KP merge, driven through its buttons, drops and dialogs; the
 // saved files are compared with what kptool writes for the same inputs.
 
-#include "import_export/builtin_palettes.h"
 #include "form1_fixture.h"
 #include "import_export/picture_canvas.h"
+#include "palettes/builtin_palettes.h"
 #include "terrain_list/terrain_list_view.h"
 
 #include "support/picture_files.h"

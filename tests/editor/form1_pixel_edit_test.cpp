@@ -2,12 +2,12 @@
 // the canvas, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas/canvas_renderer.h"
-#include "pixel_edit/colour_swatch.h"
 #include "form1_fixture.h"
+#include "pixel_edit/colour_swatch.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
 #include "terrain_list/terrain_list_view.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QLabel>
 #include <QMouseEvent>

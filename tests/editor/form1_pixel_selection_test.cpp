@@ -5,7 +5,7 @@
 #include "form1_fixture.h"
 #include "pixel_edit/pixel_clip_mime.h"
 #include "pixel_edit/pixel_selection.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // Picture import: the cell grid and tile layout, the palette decision, failures and limits.
 
 #include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
-#include "import_export/png_stream.h"
+#include "palettes/builtin_palettes.h"
+#include "pictures/png_stream.h"
 #include "support/picture_files.h"
 #include "support/recording_host.h"
 

@@ -1,10 +1,10 @@
-#include "import_export/picture_loader.h"
+#include "pictures/picture_loader.h"
 
-#include "import_export/file_names.h"
+#include "pictures/file_names.h"
 
 #include "document/byte_order.h"
-#include "import_export/picture_heads.h"
-#include "import_export/png_stream.h"
+#include "pictures/picture_heads.h"
+#include "pictures/png_stream.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -45,8 +45,8 @@ PromptMessage tooLarge() {
 }
 
 PromptMessage notRegular() {
-    return {QStringLiteral("Failed to load the picture file: not a regular file."), QStringLiteral("Load failed."),
-            PromptIcon::Warning};
+    return {QStringLiteral("Failed to load the picture file: not a regular file."),
+            QStringLiteral("Load failed."), PromptIcon::Warning};
 }
 
 // Opens a picture file for reading without ever waiting on a pipe or reading a device: those are refused.

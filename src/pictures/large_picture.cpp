@@ -1,4 +1,4 @@
-#include "tile_bank/large_picture.h"
+#include "pictures/large_picture.h"
 
 #include "document/large_buffer.h"
 

@@ -1,8 +1,8 @@
-#include "import_export/png_stream.h"
+#include "pictures/png_stream.h"
 
 #include "document/byte_source.h"
-#include "import_export/picture_heads.h"
-#include "tile_bank/large_picture.h"
+#include "pictures/large_picture.h"
+#include "pictures/picture_heads.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "import_export/dither.h"
+#include "palettes/dither.h"
 
 #include "document/large_buffer.h"
 

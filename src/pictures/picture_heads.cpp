@@ -1,4 +1,4 @@
-#include "import_export/picture_heads.h"
+#include "pictures/picture_heads.h"
 
 #include "document/byte_order.h"
 

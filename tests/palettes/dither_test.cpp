@@ -1,7 +1,7 @@
 // Dither: exact colours, nearest colours in CIELAB, ties, the per-run cache and the ordered mode.
 
-#include "import_export/builtin_palettes.h"
-#include "import_export/dither.h"
+#include "palettes/builtin_palettes.h"
+#include "palettes/dither.h"
 #include "support/palette_entry.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QFile>
 

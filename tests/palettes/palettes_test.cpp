@@ -1,6 +1,6 @@
 // The four shipped palettes and the rules they keep.
 
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 #include "support/palette_entry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "import_export/file_names.h"
+#include "pictures/file_names.h"
 
 #include <QFile>
 #include <QStringList>

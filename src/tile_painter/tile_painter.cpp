@@ -1,4 +1,4 @@
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 namespace kp {
 
