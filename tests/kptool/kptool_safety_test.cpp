@@ -143,3 +143,59 @@ TEST_F(KptoolSafety, InfoWithAnOptionAndNoFileIsAUsageError) {
 }
 
 } // namespace
+
+namespace {
+
+// A palette file that is a pipe, a folder or an endless device is refused at once, as every other reader
+// refuses one, rather than waited on (a pipe) or measured as 0 or 2^63 bytes long.
+TEST_F(KptoolSafety, APaletteThatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string in = kpFile();
+    ASSERT_EQ(::mkfifo(path("f.gpl").c_str(), 0600), 0);
+    fs::create_directories(path("folder.gpl"));
+    for (const std::string& palette : {path("f.gpl"), path("folder.gpl"), std::string("/dev/zero"),
+                                       std::string("/dev/urandom")}) {
+        SCOPED_TRACE(palette);
+        put("x.kp", {'o', 'l', 'd'});
+        const Run r = runBounded("palette --set " + palette + " -o " + path("x.kp") + " " + in);
+        expectOneLineNaming(r, palette);
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(path("x.kp")), "old");
+    }
+}
+
+// OUT a loop of links: refused, the links kept, as for every command that writes.
+TEST_F(KptoolSafety, AnOutputThatIsALoopOfLinksIsRefusedAndTheLinksStay) {
+    const std::string in = kpFile();
+    ASSERT_EQ(run("palette -o " + path("p.gpl") + " " + in).status, 0);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;
+    } loops[] = {{"two links", {{"l1", "l2"}, {"l2", "l1"}}}, {"a link to itself", {{"l1", "l1"}}}};
+    // Each command with OUT, whose name ends in the extension given.
+    const std::pair<const char*, std::string> commands[] = {
+        {".kp", "convert " + in + " OUT"},
+        {".kp", "palette --set " + path("p.gpl") + " -o OUT " + in},
+        {".bmp", "export -o OUT " + in + " 0"},
+        {".kp", "merge -o OUT " + in + " " + in},
+        {".gpl", "palette -o OUT " + in},
+    };
+    for (const auto& loop : loops) {
+        for (const auto& [ext, command] : commands) {
+            for (const auto& [name, to] : loop.links) {
+                fs::remove(path(name + ext));
+                fs::create_symlink(to + ext, path(name + ext));
+            }
+            const std::string out = path(std::string("l1") + ext);
+            std::string line = command;
+            line.replace(line.find("OUT"), 3, out);
+            SCOPED_TRACE(std::string(loop.name) + ": " + line);
+            const Run r = run(line);
+            expectOneLineNaming(r, out);
+            EXPECT_NE(r.err.find("too many levels of symbolic links"), std::string::npos) << r.err;
+            for (const auto& [name, to] : loop.links)
+                EXPECT_EQ(fs::read_symlink(path(name + ext)), fs::path(to + ext));
+        }
+    }
+}
+
+} // namespace
