@@ -26,7 +26,8 @@ public:
         s.terrains = {kptest::terrain(2, 1, {0, 1}, {kp::kNoTile, 0}, {3, 4})};
         return put("in.kp", kptest::brixFile(s));
     }
-    // kptool as run() runs it, but stopped after a minute: a reader that waits on a pipe must not hang the test.
+    // kptool as run() runs it, but stopped after a minute: a reader that waits on a pipe must not hang the
+    // test.
     Run runBounded(const std::string& args) {
         const std::string command =
             "timeout 60 " + std::string(KPTOOL_PATH) + " " + args + " >/dev/null 2>'" + path("err") + "'";
@@ -103,9 +104,11 @@ TEST_F(KptoolSafety, APictureThatIsAPipeOrDamagedIsRefusedInOneLineAndOutStaysAl
     };
     const Case cases[] = {
         {"pipe", path("pipe.png"), "not a regular file"},
-        {"wrong checksum", put("crc.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::ChecksumOfPictureData)),
+        {"wrong checksum",
+         put("crc.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::ChecksumOfPictureData)),
          "Failed to load the picture file."},
-        {"wrong filter byte", put("filter.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::FilterByte)),
+        {"wrong filter byte",
+         put("filter.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::FilterByte)),
          "Failed to load the picture file."},
         {"broken compressed data",
          put("zlib.png", kptest::rgbPngFile(64, 32, plain, kptest::PngDamage::CompressedData)),
@@ -152,14 +155,58 @@ TEST_F(KptoolSafety, APaletteThatIsNotARegularFileIsRefusedAtOnce) {
     const std::string in = kpFile();
     ASSERT_EQ(::mkfifo(path("f.gpl").c_str(), 0600), 0);
     fs::create_directories(path("folder.gpl"));
-    for (const std::string& palette : {path("f.gpl"), path("folder.gpl"), std::string("/dev/zero"),
-                                       std::string("/dev/urandom")}) {
+    for (const std::string& palette :
+         {path("f.gpl"), path("folder.gpl"), std::string("/dev/zero"), std::string("/dev/urandom")}) {
         SCOPED_TRACE(palette);
         put("x.kp", {'o', 'l', 'd'});
         const Run r = runBounded("palette --set " + palette + " -o " + path("x.kp") + " " + in);
         expectOneLineNaming(r, palette);
         EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
         EXPECT_EQ(slurp(path("x.kp")), "old");
+    }
+}
+
+// A picture that holds little but claims much is refused in time and memory bound by what it holds:
+// zeros past a PNG header (a sparse file of 2 GB, read twelve bytes a chunk before), and a header whose
+// size alone rules the picture out, refused before its damaged pixels are even looked at.
+TEST_F(KptoolSafety, APictureIsRefusedForWhatItHoldsNotWhatItClaims) {
+    const std::string in = kpFile();
+    std::vector<std::uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto header = [&head](std::uint32_t side, std::uint8_t colourType) {
+        std::vector<std::uint8_t> png = head, ihdr;
+        kptest::pngPut32(ihdr, side);
+        kptest::pngPut32(ihdr, side);
+        ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
+        kptest::pngChunk(png, "IHDR", ihdr);
+        return png;
+    };
+    put("sparse.png", header(64, 2));
+    fs::resize_file(path("sparse.png"), std::uintmax_t(2) << 30);
+    // 8160 x 8160 with see-through: decoded by Qt, 65025 cells, far past the 2 x 1 terrain.
+    std::vector<std::uint8_t> claim = header(8160, 6);
+    kptest::pngChunk(claim, "IDAT", {0x78, 0x9C, 0xFF, 0xFF});
+    kptest::pngChunk(claim, "IEND", {});
+    put("claim.png", claim);
+    const struct {
+        std::string args;
+        std::string picture;
+        const char* why;
+    } cases[] = {
+        {"import -o " + path("out.kp") + " " + path("sparse.png"), path("sparse.png"),
+         "Failed to load the picture file."},
+        {"replace -o " + path("out.kp") + " " + in + " 0 " + path("sparse.png"), path("sparse.png"),
+         "Failed to load the picture file."},
+        {"import -o " + path("out.kp") + " " + path("claim.png"), path("claim.png"), "needs 65025 tiles"},
+        {"replace -o " + path("out.kp") + " " + in + " 0 " + path("claim.png"), path("claim.png"),
+         "reach past terrain 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        put("out.kp", {'o', 'l', 'd'});
+        const Run r = runBounded(c.args);
+        expectOneLineNaming(r, c.picture);
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(path("out.kp")), "old");
     }
 }
 
@@ -173,10 +220,8 @@ TEST_F(KptoolSafety, AnOutputThatIsALoopOfLinksIsRefusedAndTheLinksStay) {
     } loops[] = {{"two links", {{"l1", "l2"}, {"l2", "l1"}}}, {"a link to itself", {{"l1", "l1"}}}};
     // Each command with OUT, whose name ends in the extension given.
     const std::pair<const char*, std::string> commands[] = {
-        {".kp", "convert " + in + " OUT"},
-        {".kp", "palette --set " + path("p.gpl") + " -o OUT " + in},
-        {".bmp", "export -o OUT " + in + " 0"},
-        {".kp", "merge -o OUT " + in + " " + in},
+        {".kp", "convert " + in + " OUT"},      {".kp", "palette --set " + path("p.gpl") + " -o OUT " + in},
+        {".bmp", "export -o OUT " + in + " 0"}, {".kp", "merge -o OUT " + in + " " + in},
         {".gpl", "palette -o OUT " + in},
     };
     for (const auto& loop : loops) {
