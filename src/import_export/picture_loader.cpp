@@ -287,6 +287,19 @@ std::optional<QSize> pictureHeadSize(const QString& path) {
             return std::nullopt;
         return QSize(int(std::llabs(bmp.width)), int(std::llabs(bmp.height)));
     }
+    // A PNG's size is in its first chunk, read here: Qt's reader would have libpng read every chunk
+    // before the pixels, each as long as it claims (a text chunk claiming gigabytes among them).
+    static const char kPngStart[16] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n',
+                                       0,      0,   0,   13,  'I',  'H',  'D',    'R'};
+    const QByteArray head = file.peek(24);
+    if (head.startsWith(QByteArray::fromRawData(kPngStart, 8))) {
+        if (head.size() < 24 || !head.startsWith(QByteArray::fromRawData(kPngStart, 16)))
+            return std::nullopt;
+        const std::uint32_t width = pngBe32(head.constData() + 16), height = pngBe32(head.constData() + 20);
+        if (width == 0 || height == 0 || sideTooLarge(width) || sideTooLarge(height))
+            return std::nullopt;
+        return QSize(int(width), int(height));
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
