@@ -180,7 +180,7 @@ TEST_F(KptoolSafety, APictureIsRefusedForWhatItHoldsNotWhatItClaims) {
         kptest::pngChunk(png, "IHDR", ihdr);
         return png;
     };
-    put("sparse.png", header(64, 2));
+    put("sparse.png", header(32, 2)); // one cell: it fits, so its pixels are looked for
     fs::resize_file(path("sparse.png"), std::uintmax_t(2) << 30);
     // 8160 x 8160 with see-through: decoded by Qt, 65025 cells, far past the 2 x 1 terrain.
     std::vector<std::uint8_t> claim = header(8160, 6);
