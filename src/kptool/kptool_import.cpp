@@ -5,8 +5,9 @@
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
 #include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 #include "kptool/kptool_file_error.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QCoreApplication>
 
@@ -35,17 +36,20 @@ int write(const std::string& out, kp::KpDocument& doc) {
     return s.ok() ? 0 : kptool::fileError(out, s.error());
 }
 
-// The first failure is printed and ends the run; nothing is asked.
+// The first failure is printed and ends the run, so a run prints one line at most; nothing is asked.
 class ToolHost final : public kp::ImportHost {
 public:
     ToolHost(std::optional<kp::BuiltInPalette> builtIn, std::string firstPicture)
         : m_builtIn(builtIn), m_firstPicture(std::move(firstPicture)) {}
 
     bool pictureFailed(const QString& path, const kp::PromptMessage& message) override {
-        kptool::fileError(path.toStdString(), message.text.toStdString());
+        if (!failed)
+            kptool::fileError(path.toStdString(), message.text.toStdString());
         failed = true;
         return false;
     }
+    // A palette refused ends the picture being cut at once.
+    bool turn() override { return !failed; }
     void decidePalette(kp::KpDocument& doc, const kp::Picture& picture) override {
         if (keepPalette) // --into a file with no terrain yet: the palette is still BASE's
             return;

@@ -4,10 +4,10 @@
 
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
-#include "import_export/picture_loader.h"
 #include "import_export/picture_replace.h"
 #include "kptool/kptool_file_error.h"
 #include "kptool/kptool_rewrite.h"
+#include "pictures/picture_loader.h"
 
 #include <QCoreApplication>
 
@@ -37,22 +37,31 @@ int kptoolReplace(const kptool::Args& args) {
     char name[] = "kptool";
     char* appArgv[] = {name, nullptr};
     QCoreApplication app(appArgc, appArgv);
-    QImage picture;
-    if (const std::optional<kp::PromptMessage> failure =
-            kp::loadPictureAsIs(QString::fromLocal8Bit(picturePath), picture))
-        return kptool::fileError(picturePath, failure->text.toStdString());
-    const int width = picture.width(), height = picture.height();
-    if (width % kp::kTileSide != 0 || height % kp::kTileSide != 0)
-        return kptool::fileError(picturePath, "the picture is " + std::to_string(width) + " x " +
-                                                  std::to_string(height) +
-                                                  " pixels, not a whole number of 32 x 32 cells");
     kp::Terrain& terrain = doc.terrains[std::size_t(index)];
-    const int columns = width / kp::kTileSide, rows = height / kp::kTileSide;
-    if (column < 0 || row < 0 || column > terrain.width - columns || row > terrain.height - rows)
-        return kptool::fileError(picturePath,
-                                 "the picture's " + std::to_string(columns) + " x " + std::to_string(rows) +
-                                     " cells at " + at + " reach past terrain " + args[1] + " of " +
-                                     std::to_string(terrain.width) + " x " + std::to_string(terrain.height));
+    // The picture's size must fit the cells at COL,ROW: checked from its header before its pixels are
+    // decoded, and again on the decoded picture.
+    const auto misfit = [&](QSize size) -> std::string {
+        const int width = size.width(), height = size.height();
+        if (width % kp::kTileSide != 0 || height % kp::kTileSide != 0)
+            return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels, not a whole number of 32 x 32 cells";
+        const int columns = width / kp::kTileSide, rows = height / kp::kTileSide;
+        if (column < 0 || row < 0 || column > terrain.width - columns || row > terrain.height - rows)
+            return "the picture's " + std::to_string(columns) + " x " + std::to_string(rows) + " cells at " +
+                   at + " reach past terrain " + args[1] + " of " + std::to_string(terrain.width) + " x " +
+                   std::to_string(terrain.height);
+        return {};
+    };
+    const QString pictureName = QString::fromLocal8Bit(picturePath);
+    if (const std::optional<QSize> head = kp::pictureHeadSize(pictureName))
+        if (const std::string fault = misfit(*head); !fault.empty())
+            return kptool::fileError(picturePath, fault);
+    QImage picture;
+    if (const std::optional<kp::PromptMessage> failure = kp::loadPictureAsIs(pictureName, picture))
+        return kptool::fileError(picturePath, failure->text.toStdString());
+    if (const std::string fault = misfit(picture.size()); !fault.empty())
+        return kptool::fileError(picturePath, fault);
+    const int columns = picture.width() / kp::kTileSide, rows = picture.height() / kp::kTileSide;
 
     // The cells under the picture selected and the border cut off: the region is the picture's place.
     std::vector<std::uint8_t> selected(terrain.cellCount(), 0);

@@ -1,7 +1,7 @@
 #include "tile_bank/similar_tiles.h"
 
 #include "tile_bank/tile_grid.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QCoreApplication>
 
