@@ -294,6 +294,9 @@ void Form1::connectCommands() {
     connect(frmTiles, &TilesWindow::fillClicked, this, [this] { m_tileCommands->fill(); });
     connect(frmTiles, &TilesWindow::selectUsesClicked, this, [this](bool add) { m_tileCommands->selectUses(add); });
     connect(frmTiles, &TilesWindow::tileActivated, this, [this](int tile) { m_tileCommands->activate(tile); });
+    connect(frmTiles, &TilesWindow::replaceUsesRequested, this,
+            [this](int from, int to) { m_tileCommands->replaceUses(from, to); });
+    connect(frmTiles, &TilesWindow::mergeRequested, this, [this](int from, int to) { m_tileCommands->merge(from, to); });
     connect(frmTiles, &TilesWindow::paintingChanged, this, [this] {
         m_views->cursorUpdate();
         m_views->statusUpdate();

@@ -1,6 +1,7 @@
 #include "tile_bank/tiles_window.h"
 
 #include "document/tile_attributes.h"
+#include "tile_bank/similar_tiles_view.h"
 #include "tile_bank/tile_grid.h"
 #include "tile_bank/tile_grid_view.h"
 
@@ -125,6 +126,22 @@ void TilesWindow::followDocument() {
     picTiles->setChosen(count > 0 ? spTile->value() : -1);
     picTiles->setAlsoChosen(m_alsoPaint);
     picTiles->refresh();
+    // A hidden list would only cost a search of the whole bank; it is found again when shown.
+    if (frmSimilarTiles && frmSimilarTiles->isVisible())
+        frmSimilarTiles->followDocument();
+}
+
+void TilesWindow::openSimilarTiles() {
+    if (!frmSimilarTiles) {
+        frmSimilarTiles = new SimilarTilesView(this);
+        frmSimilarTiles->setDocument(m_doc, &m_cache.uses());
+        connect(frmSimilarTiles, &SimilarTilesView::mergeRequested, this, &TilesWindow::mergeRequested);
+    } else {
+        frmSimilarTiles->followDocument();
+    }
+    frmSimilarTiles->show();
+    frmSimilarTiles->raise();
+    frmSimilarTiles->activateWindow();
 }
 
 TileRef TilesWindow::chosenTile() const {
@@ -193,7 +210,10 @@ QMenu* TilesWindow::tileMenu(int tile) {
     connect(replace, &QAction::triggered, this, [this, tile] { beginReplacePick(tile); });
     QAction* similar = menu->addAction(tr("Similar tiles..."));
     similar->setObjectName(QStringLiteral("actSimilarTiles"));
-    connect(similar, &QAction::triggered, this, &TilesWindow::similarTilesRequested);
+    connect(similar, &QAction::triggered, this, [this] {
+        openSimilarTiles();
+        emit similarTilesRequested();
+    });
     return menu;
 }
 
@@ -285,6 +305,17 @@ void TilesWindow::open(const QWidget& mainWindow) {
     activateWindow();
     spTile->setFocus(Qt::ActiveWindowFocusReason);
     spTile->selectAll();
+}
+
+bool TilesWindow::event(QEvent* event) {
+    // A tool window shares its main window's shortcuts, and the main window's Esc would take the key
+    // before keyPressEvent sees it; while a pick is on, Esc is this window's.
+    if (event->type() == QEvent::ShortcutOverride && m_replaceFrom >= 0 &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool TilesWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@ class QSpinBox;
 
 namespace kp {
 
+class SimilarTilesView;
 class TileGridView;
 
 // The "Tiles" tool window `frmTiles`: the chosen tile, the layer its commands use, the commands on
@@ -59,6 +60,9 @@ public:
     void cancelReplacePick();
     // The tile whose uses a pick will replace, or -1 while no pick is on.
     int replacing() const { return m_replaceFrom; }
+    // Shows the "Similar tiles" window over this document (made at the first call); while it is open,
+    // followDocument finds its pairs again.
+    void openSimilarTiles();
 
     // Shows the window with the keyboard in the tile number; the first time at its initial size, beside
     // the main window.
@@ -75,6 +79,8 @@ public:
     QCheckBox* ckTileAttributes = nullptr;
     TileGridView* picTiles = nullptr;
     QLabel* lblTileSummary = nullptr;
+    // Null until "Similar tiles..." is first chosen.
+    SimilarTilesView* frmSimilarTiles = nullptr;
 
 signals:
     void fillClicked();
@@ -89,10 +95,13 @@ signals:
     void choiceChanged();
     // A pick chose tile to to take every use of tile from (never the same tile).
     void replaceUsesRequested(int from, int to);
-    // "Similar tiles..." was chosen from a tile's menu.
+    // "Similar tiles..." was chosen from a tile's menu; the window is open by then.
     void similarTilesRequested();
+    // "Merge" in the Similar tiles window: every use of from is to become a use of to.
+    void mergeRequested(int from, int to);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
