@@ -102,6 +102,10 @@
         <source>Attributes</source>
         <translation>Attributes</translation>
     </message>
+    <message>
+        <source>Mark odd attributes</source>
+        <translation>Mark odd attributes</translation>
+    </message>
 </context>
 <context>
     <name>kp::BitmapImport</name>

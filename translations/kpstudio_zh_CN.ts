@@ -102,6 +102,10 @@
         <source>Attributes</source>
         <translation>属性</translation>
     </message>
+    <message>
+        <source>Mark odd attributes</source>
+        <translation>标出异常属性</translation>
+    </message>
 </context>
 <context>
     <name>kp::BitmapImport</name>

@@ -285,6 +285,7 @@ void Form1::connectCommands() {
     connect(frmBlockEdit, &BlockEditFrame::transformClicked, this,
             [this](CellTransform t) { canvasKey({CanvasKey::Transform, t, std::nullopt}); });
     connect(frmBlockEdit, &BlockEditFrame::terrainSizeClicked, this, [this] { m_list->terrainSize(); });
+    connect(frmAttr, &AttrFrame::oddAttributesToggled, this, [this] { m_views->canvasRedraw(); });
     connect(frmAttr, &AttrFrame::attributeChosen, this, [this](int value) {
         m_session.work().attribute = value;
         frmAttr->showChosen(value);

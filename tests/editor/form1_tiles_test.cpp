@@ -2,6 +2,7 @@
 // the bank (replacing a tile's uses, merging similar tiles), painting with the chosen tile or several in
 // block mode, each as one undo step, and the window following the document.
 
+#include "canvas/odd_cell_marks.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
 #include "support/cell_points.h"
@@ -463,6 +464,37 @@ TEST_F(Form1Tiles, SetAttributesFromTilesPaintsEachTilesMostCommonAttribute) {
     drag({centre(2, 2)}); // cell 10, attribute 0
     EXPECT_EQ(terrain(0).top[10], 4);
     EXPECT_EQ(terrain(0).attributes[10], 0);
+}
+
+TEST_F(Form1Tiles, MarkOddAttributesRingsCellsUnlikeTheirGroundTileAndFollowsPainting) {
+    open();
+    click(kptest::OpEditAttr(*m_form));
+    // Painting an attribute shows the attribute layer; it is shown from the start here.
+    kptest::ckShowAttr(*m_form)->setChecked(true);
+    QCheckBox* mark = kptest::frmAttr(*m_form)->ckOddAttributes;
+    EXPECT_EQ(mark->text(), "Mark odd attributes");
+    EXPECT_TRUE(mark->isVisible());
+    kp::CanvasView& canvas = *kptest::picEdit(*m_form);
+    const QImage plain = canvas.image();
+
+    // Cell (2, 0) has attribute 3 where its ground tile 2 has 0 most often.
+    click(mark);
+    const QImage marked = canvas.image();
+    EXPECT_EQ(marked.pixel(64 + 16, 0), kp::kOddCellColor);
+    EXPECT_EQ(marked.pixel(64 + 1, 16), kp::kOddCellColor);
+    EXPECT_EQ(marked.pixel(64 + 16, 16), plain.pixel(64 + 16, 16));
+    EXPECT_EQ(marked.pixel(32 + 16, 1), plain.pixel(32 + 16, 1));
+
+    // Painting attribute 0 there leaves nothing odd.
+    state().attribute = 0;
+    drag({centre(2, 0)});
+    EXPECT_EQ(terrain(0).attributes[2], 0);
+    EXPECT_EQ(canvas.image().pixel(64 + 16, 0), plain.pixel(64 + 16, 0));
+    m_form->undo();
+    EXPECT_EQ(canvas.image(), marked);
+
+    click(mark);
+    EXPECT_EQ(canvas.image(), plain);
 }
 
 } // namespace
