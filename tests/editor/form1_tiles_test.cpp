@@ -422,17 +422,27 @@ TEST_F(Form1Tiles, PaintingWithSeveralTilesTakesOnlyThoseInOneStep) {
     clickTile(2, Qt::ControlModifier);
     EXPECT_EQ(tiles().paintTiles(), (std::vector<kp::TileRef>{1, 2, 3}));
 
-    drag({centre(0, 0), centre(3, 0), centre(3, 1), centre(0, 1), centre(0, 2), centre(3, 2)});
+    const auto paintAll = [this] {
+        drag({centre(0, 0), centre(3, 0), centre(3, 1), centre(0, 1), centre(0, 2), centre(3, 2)});
+        const std::vector<kp::TileRef> cells = terrain(0).ground.toVector();
+        return std::set<kp::TileRef>(cells.begin(), cells.end());
+    };
+    std::set<kp::TileRef> painted = paintAll();
     EXPECT_EQ(m_form->history().stepCount(), 1u);
     expectWindowFollows();
-    const std::vector<kp::TileRef> cells = terrain(0).ground.toVector();
-    const std::set<kp::TileRef> painted(cells.begin(), cells.end());
-    // Weighted 17, 19 and 6 of 42: all twelve cells alike comes up about once in ten thousand runs.
-    EXPECT_GE(painted.size(), 2u);
     for (kp::TileRef t : painted)
         EXPECT_TRUE(t >= 1 && t <= 3) << t;
     m_form->undo();
     EXPECT_EQ(terrain(0).ground.toVector(), m_contents.terrains[0].ground.toVector());
+    // Weighted 17, 19 and 6 of 42, 48 cells painted in four strokes all alike would come up about once in
+    // 10^17 runs: the choice varies.
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        const std::set<kp::TileRef> more = paintAll();
+        painted.insert(more.begin(), more.end());
+    }
+    EXPECT_GE(painted.size(), 2u);
+    for (kp::TileRef t : painted)
+        EXPECT_TRUE(t >= 1 && t <= 3) << t;
 }
 
 TEST_F(Form1Tiles, SetAttributesFromTilesPaintsEachTilesMostCommonAttribute) {
