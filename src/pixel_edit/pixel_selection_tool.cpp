@@ -70,6 +70,19 @@ void PixelSelectionTool::press(const CanvasMouseEvent& event) {
     showOutline();
 }
 
+// As in other editors, a drag selects from the pixel pressed up to the pointer's pixel, that one left out:
+// a drag of 80 x 70 pixels selects 80 x 70. Back on the pressed row or column, nothing is selected.
+void PixelSelectionTool::selectUpTo(QPoint at) {
+    PixelSelection& selection = m_target.pixels.selection;
+    if (at.x() == m_anchor.x() || at.y() == m_anchor.y()) {
+        selection.drop();
+        return;
+    }
+    const auto towardAnchor = [](int to, int from) { return to > from ? to - 1 : to + 1; };
+    selection.select(m_anchor, QPoint(towardAnchor(at.x(), m_anchor.x()), towardAnchor(at.y(), m_anchor.y())),
+                     m_target.pixels.buffer);
+}
+
 void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
     if (!m_pressed || !ready() || !(event.buttons & kLeftButton))
         return;
@@ -81,7 +94,7 @@ void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
     m_moved = true;
     switch (m_drag) {
     case Drag::Selecting:
-        selection.select(m_anchor, at, p.buffer);
+        selectUpTo(at);
         showOutline();
         break;
     case Drag::Moving:

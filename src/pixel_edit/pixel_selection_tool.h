@@ -74,6 +74,8 @@ private:
     bool ready() const;
     QPoint bufferPoint(QPointF canvas) const;
     QRgb empty() const;
+    // A drag's selection from the press to the pointer at.
+    void selectUpTo(QPoint at);
     // Runs change as one stroke of the history; the canvas is composed again.
     template <class Change> void asStroke(Change change);
     // Puts a floating patch down as one stroke.

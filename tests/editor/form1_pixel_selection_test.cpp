@@ -155,6 +155,32 @@ struct PixSelCase {
     int strokes; // added to the history; undo takes them back
 };
 
+// A drag selects from the pressed pixel up to the released one, that one left out, in every direction;
+// ending on the pressed row or column selects nothing.
+TEST_F(Form1PixelSelection, ADragSelectsUpToButNotIncludingThePixelReleasedOn) {
+    const struct {
+        QPoint from, to;
+        QRect want;
+    } drags[] = {
+        {{10, 10}, {90, 80}, QRect(10, 10, 80, 70)}, {{90, 80}, {10, 10}, QRect(11, 11, 80, 70)},
+        {{90, 10}, {10, 80}, QRect(11, 10, 80, 70)}, {{4, 6}, {5, 7}, QRect(4, 6, 1, 1)},
+        {{4, 6}, {4, 20}, QRect()},                  {{4, 6}, {4, 6}, QRect()},
+    };
+    for (const int zoom : {1, 4}) {
+        enterAt(zoom);
+        for (const auto& d : drags) {
+            SCOPED_TRACE(std::to_string(zoom) + "x from " + std::to_string(d.from.x()) + "," +
+                         std::to_string(d.from.y()) + " to " + std::to_string(d.to.x()) + "," +
+                         std::to_string(d.to.y()));
+            dragPixels({d.from, d.to});
+            EXPECT_EQ(selection().rect(), d.want);
+            keys(Qt::Key_Escape);
+        }
+        QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
+        ASSERT_FALSE(state().pixelEditing);
+    }
+}
+
 TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTimes) {
     const QRect sel(2, 3, 8, 5);
     const auto same = [](const QImage& original, QRect) { return original; };
@@ -263,7 +289,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             SCOPED_TRACE(c.name);
             QTest::mouseClick(frame().OpSelPix, Qt::LeftButton);
             const std::size_t before = strokes();
-            dragPixels({{2, 3}, {5, 5}, {9, 7}});
+            dragPixels({{2, 3}, {5, 5}, {10, 8}});
             ASSERT_EQ(selection().rect(), sel);
             ASSERT_FALSE(selection().floating());
             ASSERT_EQ(strokes(), before) << "selecting changes nothing";
@@ -301,7 +327,7 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
     for (const int zoom : {1, 4}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         enterAt(zoom);
-        dragPixels({{10, 10}, {29, 19}});
+        dragPixels({{10, 10}, {30, 20}});
         const QRect box(QPoint(10, 10) * zoom, QSize(20, 10) * zoom);
         const auto topEdge = [&] {
             const QImage shown = kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -348,7 +374,7 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     ASSERT_EQ(m_prompts->shown.size(), 1) << "nothing selected: a beep";
     EXPECT_EQ(m_prompts->shown[0].kind, "beep");
 
-    dragPixels({{30, 20}, {45, 40}}); // over four cells
+    dragPixels({{30, 20}, {46, 41}}); // over four cells
     const QImage copied = buffer().copy(QRect(30, 20, 16, 21));
     keys(Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -470,7 +496,7 @@ TEST_F(Form1PixelSelection, ApplyPlacesAFloatingCopyAndWithoutASelectionTheKeysD
     EXPECT_EQ(buffer(), original);
     EXPECT_EQ(strokes(), 0u);
 
-    dragPixels({{0, 0}, {31, 31}}); // the whole of cell (0, 0)
+    dragPixels({{0, 0}, {32, 32}}); // the whole of cell (0, 0)
     keys(Qt::Key_C, Qt::ControlModifier);
     pasteAt({32, 64}); // onto cell (1, 2)
     QTest::mouseClick(frame().cmdApply, Qt::LeftButton);
