@@ -197,13 +197,13 @@ TEST_F(Form1Transform, CtrlRResizesTheCurrentTerrainAsOneStep) {
     expectCanvasShowsTerrain();
     expectOneStep(before, "resize");
 
-    // The button does the same; a cancelled dialog changes nothing.
+    // The button does the same, offering the anchor chosen last; a cancelled dialog changes nothing.
     m_prompts->shown.clear();
     blockMode();
     const std::vector<std::uint8_t> after = bytes();
     kptest::frmBlockEdit(*m_form)->cmdTerrainSize->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
-    EXPECT_EQ(m_prompts->shown[0].size, (kp::TerrainSize{30, 2, kp::ResizeAnchor::NorthWest}));
+    EXPECT_EQ(m_prompts->shown[0].size, (kp::TerrainSize{30, 2, kp::ResizeAnchor::East}));
     EXPECT_EQ(bytes(), after);
 }
 
