@@ -55,7 +55,9 @@ template <typename Dialog> int runModal(Dialog& dialog, QWidget* owner) {
 } // namespace
 
 PromptAnswer QtPrompts::ask(const PromptMessage& message) {
-    QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), m_owner);
+    // A box without a title of its own is the program's, whatever its file is called.
+    const QString title = message.title.isEmpty() ? QStringLiteral("KP Studio") : message.title;
+    QMessageBox box(toQt(message.icon), title, message.text, toQt(message.buttons), m_owner);
     switch (runModal(box, m_owner)) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
@@ -86,7 +88,9 @@ QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode)
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kpstudio"),
                        QStringLiteral("kpstudio"));
     RecentFolders folders(settings);
-    const QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    if (start.isEmpty())
+        start = request.fallbackDirectory;
     QFileDialog dialog(m_owner, request.title, start, request.filter);
     dialog.setFileMode(QFileDialog::FileMode(mode));
     if (mode == QFileDialog::AnyFile)
