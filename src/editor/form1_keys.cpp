@@ -82,8 +82,11 @@ void Form1::canvasKey(CanvasKeyEvent event, const std::function<void()>& otherwi
         otherwise();
 }
 
-// While pixels are edited the keys take back strokes in the picture, not steps of the document.
+// While pixels are edited the keys take back strokes in the picture, not steps of the document. Undo
+// with cells floating drops them, as Esc does, and leaves the steps before them alone.
 void Form1::undo(bool redo) {
+    if (!redo && m_tools->paste().cancel())
+        return;
     PixelEditMode& pixels = m_tools->pixelMode();
     if (m_session.state().pixelEditing)
         redo ? pixels.redoStroke() : pixels.undoStroke();

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using kptest::centre;
@@ -70,6 +72,40 @@ TEST_F(Form1Clipboard, CopyThenPasteFloatsUnderThePointerAndAClickPlacesIt) {
     EXPECT_TRUE(state().doc.modified);
     EXPECT_EQ(selected(), (std::vector<int>{6, 7}));
     expectOneStep(before, "paste");
+}
+
+// Ctrl+Z while cells float drops them, as Esc does; the change before them stays until the next Ctrl+Z.
+TEST_F(Form1Clipboard, UndoWithCellsFloatingDropsThemAndTakesNoEarlierStepBack) {
+    const struct {
+        const char* name;
+        std::function<void()> floatCells;
+    } floats[] = {
+        {"a paste",
+         [&] {
+             keys(Qt::Key_C, Qt::ControlModifier);
+             keys(Qt::Key_V, Qt::ControlModifier);
+             moveTo(centre(2, 1));
+         }},
+        {"lifted cells", [&] { keys(Qt::Key_X); }},
+    };
+    blockMode();
+    for (const auto& f : floats) {
+        SCOPED_TRACE(f.name);
+        const std::vector<std::uint8_t> original = bytes();
+        selectCells({3, 2}, {3, 2});
+        keys(Qt::Key_Delete);
+        const std::vector<std::uint8_t> deleted = bytes();
+        ASSERT_NE(deleted, original);
+        selectCells({0, 0}, {1, 0});
+        f.floatCells();
+        ASSERT_TRUE(m_form->tools().paste().paste());
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(m_form->tools().paste().paste()) << "the float is dropped";
+        EXPECT_EQ(bytes(), deleted) << "the delete before it stays";
+        EXPECT_FALSE(m_form->session().history().canRedo()) << "no step was taken back";
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(bytes(), original) << "the next Ctrl+Z takes the delete back";
+    }
 }
 
 TEST_F(Form1Clipboard, EscapeAndRightClickCancelAndEscapeThenClearsTheSelection) {
