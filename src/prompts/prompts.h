@@ -33,7 +33,7 @@ struct FileDialogRequest {
     QString directory;     // empty: the folder last used for this kind
     bool multipleFiles = false;
     FileKind kind = FileKind::Kp;
-    QString fallbackDirectory; // where it starts while no folder is remembered for its kind
+    QString fallbackDirectory{}; // where it starts while no folder is remembered for its kind
 };
 
 // Every message box, question, file dialog and beep of the editor goes through here, so that tests can

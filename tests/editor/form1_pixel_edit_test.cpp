@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using kp::PromptAnswer;
@@ -249,6 +252,60 @@ TEST_F(Form1PixelEdit, CancelAsksThenStaysOrDiscards) {
     EXPECT_TRUE(state().doc.modified) << "drawing set it; Cancel leaves it";
     EXPECT_FALSE(frame().cmdCancel->isEnabled());
     expectCanvasShows(terrain(0), 0, 0);
+}
+
+// Cancel asks only when the picture differs from the one editing began with: selecting, copying,
+// pasting and dropping the paste, or a stroke taken back, lose nothing.
+TEST_F(Form1PixelEdit, CancelAsksOnlyWhenThePictureDiffersFromTheOneEditingBeganWith) {
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool asks;
+    } cases[] = {
+        {"nothing done", [] {}, false},
+        {"a selection made, copied, pasted and the paste dropped",
+         [&] {
+             click(frame().OpSelPix);
+             drag({10, 10}, {{20, 20}, {30, 30}});
+             ASSERT_FALSE(state().pixelEdit.selection.empty());
+             keys(Qt::Key_C, Qt::ControlModifier);
+             keys(Qt::Key_V, Qt::ControlModifier);
+             ASSERT_TRUE(state().pixelEdit.selection.floating());
+             keys(Qt::Key_Escape);
+         },
+         false},
+        {"a pixel drawn, then taken back",
+         [&] {
+             pickDrawColour(7);
+             click(frame().OpPen);
+             clickCanvas({5, 6});
+             ASSERT_EQ(bufferPixel({5, 6}), kptest::fixtureColour(7));
+             keys(Qt::Key_Z, Qt::ControlModifier);
+         },
+         false},
+        {"a pixel drawn",
+         [&] {
+             pickDrawColour(7);
+             click(frame().OpPen);
+             clickCanvas({5, 6});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter();
+        ASSERT_TRUE(state().pixelEditing);
+        c.act();
+        m_prompts->shown.clear();
+        m_prompts->answers = {PromptAnswer::Ok};
+        click(frame().cmdCancel);
+        EXPECT_FALSE(state().pixelEditing);
+        const bool asked = std::any_of(m_prompts->shown.begin(), m_prompts->shown.end(), [](const auto& s) {
+            return s.message.text == QStringLiteral("Are you sure to discard changes?");
+        });
+        EXPECT_EQ(asked, c.asks);
+    }
 }
 
 TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) {

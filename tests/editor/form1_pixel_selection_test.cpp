@@ -314,11 +314,10 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             EXPECT_TRUE(selection().empty());
             EXPECT_FALSE(kptest::picEdit(*m_form)->figures().selection.visible);
         }
-        m_prompts->answers << kp::PromptAnswer::Ok;
         QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
         ASSERT_FALSE(state().pixelEditing);
     }
-    EXPECT_TRUE(m_prompts->shown.size() == 2) << "only the two questions of Cancel";
+    EXPECT_TRUE(m_prompts->shown.empty()) << "every change was taken back: Cancel has nothing to ask";
 }
 
 // The outline is drawn one canvas pixel wide round the selected pixels, in black dashes over white,
