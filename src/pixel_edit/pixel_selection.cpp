@@ -2,6 +2,7 @@
 
 #include "palettes/dither.h"
 #include "pixel_edit/raster.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QTransform>
 
@@ -197,18 +198,23 @@ std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteO
 }
 
 QImage pixelsInPalette(const QImage& picture, const Palette& palette) {
-    QImage out = asRgb32(picture).copy();
+    // Alpha is read before it is dropped: see-through pixels become the empty colour, as in block mode.
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     DitherCache cache;
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
+            if (seeThrough(row[x])) {
+                row[x] = kEmptyColor;
+                continue;
+            }
             const PaletteEntry colour{std::uint8_t(qBlue(row[x])), std::uint8_t(qGreen(row[x])),
                                       std::uint8_t(qRed(row[x])), 0};
             const PaletteEntry& e = palette[std::size_t(Dither(x, y, colour, palette, cache))];
             row[x] = qRgb(e.red, e.green, e.blue);
         }
     }
-    return out;
+    return out.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace kp

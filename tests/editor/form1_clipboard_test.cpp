@@ -2,11 +2,14 @@
 // gives them, with the clipboard of this process.
 
 #include "clipboard/cell_clip.h"
+#include "clipboard/cell_paste.h"
+#include "clipboard/clipboard_mime.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
 #include "palettes/builtin_palettes.h"
 #include "support/cell_points.h"
 #include "terrain_list/terrain_list_view.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -106,6 +109,37 @@ TEST_F(Form1Clipboard, UndoWithCellsFloatingDropsThemAndTakesNoEarlierStepBack) 
         keys(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(bytes(), original) << "the next Ctrl+Z takes the delete back";
     }
+}
+
+// Copied cells give other programs a PNG whose empty-colour pixels are transparent, like the cells left
+// out of the selection; every other pixel is the cells' own colour.
+TEST_F(Form1Clipboard, CopiedCellsPngShowsTheEmptyColourTransparent) {
+    blockMode();
+    keys(Qt::Key_A, Qt::ControlModifier);
+    keys(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QByteArray bytes = data->data(QString::fromLatin1(kp::kCellClipMimeType));
+    kp::CellClip clip;
+    ASSERT_TRUE(
+        kp::decodeCellClip({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, clip)
+            .ok());
+    const QImage shown = kp::clipPicture(clip);
+    const QImage png =
+        QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(png.size(), shown.size());
+    int empty = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            const bool seeThrough = c == kp::kEmptyColor || qAlpha(c) == 0;
+            empty += c == kp::kEmptyColor;
+            if (seeThrough)
+                EXPECT_EQ(qAlpha(png.pixel(x, y)), 0) << x << "," << y;
+            else
+                EXPECT_EQ(png.pixel(x, y), c) << x << "," << y;
+        }
+    EXPECT_GT(empty, 0) << "the fixture's cells hold the empty colour";
 }
 
 TEST_F(Form1Clipboard, EscapeAndRightClickCancelAndEscapeThenClearsTheSelection) {

@@ -386,7 +386,7 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     EXPECT_EQ(*clip, copied);
     EXPECT_EQ(palette, state().doc.palette());
     const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), copied);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32), kp::withEmptyTransparent(copied));
 
     // Pasted back, every pixel keeps its colour, so Apply gives each its index again.
     keys(Qt::Key_Escape);
@@ -395,6 +395,68 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     EXPECT_EQ(selection().patch(), copied);
     clickPixel({70, 40});
     EXPECT_EQ(buffer().copy(QRect(64, 32, 16, 21)), copied);
+}
+
+// Transparency has one rule: a picture's pixels less than half opaque paste as the empty colour, and the
+// empty colour leaves for other programs as transparent.
+TEST_F(Form1PixelSelection, SeeThroughPixelsPasteAsTheEmptyColourAndTheEmptyColourCopiesAsTransparent) {
+    enterAt(1);
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    const QRgb alphas[4] = {qRgba(0, 0, 0, 0), qRgba(200, 30, 30, 127), qRgba(200, 30, 30, 128),
+                            qRgba(10, 220, 10, 255)};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, alphas[x]);
+    const struct {
+        const char* name;
+        std::function<QMimeData*()> data;
+    } sources[] = {
+        {"a PNG",
+         [&] {
+             QByteArray png;
+             QBuffer file(&png);
+             file.open(QIODevice::WriteOnly);
+             picture.save(&file, "PNG");
+             auto* d = new QMimeData;
+             d->setData(QStringLiteral("image/png"), png);
+             return d;
+         }},
+        {"a picture",
+         [&] {
+             auto* d = new QMimeData;
+             d->setImageData(picture);
+             return d;
+         }},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        QGuiApplication::clipboard()->setMimeData(s.data());
+        pasteAt({3, 4});
+        ASSERT_TRUE(selection().floating());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(selection().patch().pixel(x, y) == kp::kEmptyColor, x < 2) << x << "," << y;
+        keys(Qt::Key_Escape);
+    }
+
+    // Emptied pixels in a copy are transparent in its PNG, the others opaque.
+    dragPixels({{10, 10}, {20, 20}});
+    keys(Qt::Key_Delete);
+    dragPixels({{5, 5}, {30, 30}});
+    const QImage copied = buffer().copy(QRect(5, 5, 25, 25));
+    keys(Qt::Key_C, Qt::ControlModifier);
+    const QImage png =
+        QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(png.size(), copied.size());
+    int transparent = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const bool empty = copied.pixel(x, y) == kp::kEmptyColor;
+            transparent += empty;
+            EXPECT_EQ(qAlpha(png.pixel(x, y)), empty ? 0 : 255) << x << "," << y;
+        }
+    EXPECT_GE(transparent, 100);
 }
 
 // Pixels from another program, or copied under another palette, go through Dither to the document's
