@@ -46,6 +46,8 @@ void Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_A), key(CanvasKey::SelectAll)},
         {QKeySequence(Qt::Key_Delete), key(CanvasKey::Delete)},
         {QKeySequence(Qt::Key_Escape), key(CanvasKey::Escape)},
+        {QKeySequence(Qt::Key_Return), key(CanvasKey::Enter)},
+        {QKeySequence(Qt::Key_Enter), key(CanvasKey::Enter)},
         {QKeySequence(Qt::CTRL | Qt::Key_R), [this] { m_list->terrainSize(); }},
         {QKeySequence(Qt::Key_F3), [this] { toggleTiles(); }},
         // E does what a click on the Edit toggle does, wherever the toggle can be clicked.

@@ -156,6 +156,8 @@ bool PixelSelectionTool::key(const CanvasKeyEvent& event) {
     case CanvasKey::Transform:
         transform(event.transform);
         break;
+    case CanvasKey::Enter:
+        return false;
     }
     return true;
 }

@@ -84,7 +84,8 @@ TEST(TerrainSizeCommand, DroppedCellsTakeTheirTilesWithThem) {
     kptest::ScriptedPrompts prompts;
     prompts.sizeAnswers = {kp::TerrainSize{1, 1, ResizeAnchor::West}};
     kp::TerrainSelection selection;
-    ASSERT_TRUE(kp::runTerrainSize(doc, selection, prompts));
+    ResizeAnchor anchor = ResizeAnchor::NorthWest;
+    ASSERT_TRUE(kp::runTerrainSize(doc, selection, prompts, anchor));
     ASSERT_EQ(doc.tileCount(), 1);
     EXPECT_EQ(doc.tiles[0], kptest::patternTile(1));
     EXPECT_EQ(doc.terrains[0].attributes, std::vector<std::uint8_t>({4}));
