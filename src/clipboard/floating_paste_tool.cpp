@@ -35,28 +35,31 @@ void FloatingPasteTool::start(CellClip clip, QPoint cell, std::function<void()> 
 }
 
 void FloatingPasteTool::lift(CellClip clip, QPoint cell, LiftedCells from) {
+    m_centre2 = cell * 2 + QPoint(clip.width, clip.height);
     m_paste = FloatingPaste::of(std::move(clip), cell);
     m_paste->lifted = std::move(from);
     m_cancelled = nullptr;
     m_host.redrawCanvas();
 }
 
-QPoint turnedBox(QPoint topLeft, QSize size, CellTransform transform) {
-    if (transform != CellTransform::RotateClockwise && transform != CellTransform::RotateCounterClockwise)
-        return topLeft;
-    const auto halfDown = [](int twice) { return twice >= 0 ? twice / 2 : -((-twice + 1) / 2); };
-    // Twice the centre, so a half cell is a whole number.
-    const QPoint centre2 = topLeft * 2 + QPoint(size.width(), size.height());
-    return {halfDown(centre2.x() - size.height()), halfDown(centre2.y() - size.width())};
+namespace {
+
+// Half of a whole number, rounded down (toward the top-left for cells).
+int halfDown(int twice) {
+    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
 }
+
+} // namespace
 
 bool FloatingPasteTool::transform(CellTransform transform) {
     if (!m_paste || m_paste->finished)
         return false;
-    const QPoint cell = m_paste->lifted ? turnedBox(m_paste->cell, QSize(m_paste->clip.width, m_paste->clip.height),
-                                                    transform)
+    CellClip clip = transformClip(m_paste->clip, transform);
+    // Lifted cells keep their box's centre, a half cell rounded toward the top-left: two quarter turns
+    // bring them back where they were.
+    const QPoint cell = m_paste->lifted ? QPoint(halfDown(m_centre2.x() - clip.width), halfDown(m_centre2.y() - clip.height))
                                         : m_paste->cell;
-    FloatingPaste turned = FloatingPaste::of(transformClip(m_paste->clip, transform), cell);
+    FloatingPaste turned = FloatingPaste::of(std::move(clip), cell);
     turned.lifted = std::move(m_paste->lifted);
     m_paste = std::move(turned);
     m_host.redrawCanvas();
@@ -155,6 +158,7 @@ bool FloatingPasteTool::liftedMouse(const CanvasMouseEvent& event, QPoint cell) 
     case MouseEventKind::Move:
         if (m_grab && (event.buttons & kLeftButton) && cell != *m_grab) {
             m_paste->cell += cell - *m_grab;
+            m_centre2 += (cell - *m_grab) * 2;
             m_grab = cell;
             m_grabMoved = true;
             m_host.redrawCanvas();

@@ -41,7 +41,7 @@ public:
     // Floats cells lifted out of a terrain (see LiftedCells), and shows them.
     void lift(CellClip clip, QPoint cell, LiftedCells from);
     // Transforms the floating copy, and shows it; false when none floats. Lifted cells keep their box
-    // through a flip and turn a quarter about its centre (see turnedBox).
+    // through a flip and turn a quarter about its centre.
     bool transform(CellTransform transform);
     // Enter: places the paste where it floats; false when none floats.
     bool placeWhereItFloats();
@@ -84,10 +84,7 @@ private:
     // Lifted cells being dragged: the cell under the pointer, and whether they moved since the press.
     std::optional<QPoint> m_grab;
     bool m_grabMoved = false;
+    QPoint m_centre2; // twice the centre of lifted cells' box, in cells
 };
-
-// Where a box of cells at topLeft lies after transform: a flip keeps it, a quarter turn turns it about
-// its centre (a half cell rounded toward the top-left).
-QPoint turnedBox(QPoint topLeft, QSize size, CellTransform transform);
 
 } // namespace kp

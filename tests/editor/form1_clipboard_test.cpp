@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -128,18 +129,32 @@ TEST_F(Form1Clipboard, CopiedCellsPngShowsTheEmptyColourTransparent) {
     const QImage png =
         QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(png.size(), shown.size());
-    int empty = 0;
     for (int y = 0; y < png.height(); ++y)
         for (int x = 0; x < png.width(); ++x) {
             const QRgb c = shown.pixel(x, y);
             const bool seeThrough = c == kp::kEmptyColor || qAlpha(c) == 0;
-            empty += c == kp::kEmptyColor;
             if (seeThrough)
                 EXPECT_EQ(qAlpha(png.pixel(x, y)), 0) << x << "," << y;
             else
                 EXPECT_EQ(png.pixel(x, y), c) << x << "," << y;
         }
-    EXPECT_GT(empty, 0) << "the fixture's cells hold the empty colour";
+    // The fixture's tiles show no pixel of the empty colour: cells made for it do.
+    kp::CellClip made;
+    made.width = 2;
+    made.height = 1;
+    made.palette[5] = {0, 0, 88, 0}; // blue, green, red: the empty colour
+    made.palette[6] = {30, 20, 10, 0};
+    kp::Tile tile{};
+    for (std::size_t i = 0; i < tile.size(); ++i)
+        tile[i] = i % 2 ? 5 : 6;
+    made.tiles = {tile};
+    made.cells = {{true, 0, -1, 0}, {true, -1, -1, 0}};
+    std::unique_ptr<QMimeData> ours(kp::cellClipMimeData(made));
+    const QImage picture =
+        QImage::fromData(ours->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(40, 3)})
+        EXPECT_EQ(picture.pixel(p), p.x() == 1 ? 0u : p.x() == 0 ? qRgb(10, 20, 30) : 0u) << p.x();
 }
 
 TEST_F(Form1Clipboard, EscapeAndRightClickCancelAndEscapeThenClearsTheSelection) {

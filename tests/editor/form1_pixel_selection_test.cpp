@@ -402,8 +402,9 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
 TEST_F(Form1PixelSelection, SeeThroughPixelsPasteAsTheEmptyColourAndTheEmptyColourCopiesAsTransparent) {
     enterAt(1);
     QImage picture(4, 2, QImage::Format_ARGB32);
-    const QRgb alphas[4] = {qRgba(0, 0, 0, 0), qRgba(200, 30, 30, 127), qRgba(200, 30, 30, 128),
-                            qRgba(10, 220, 10, 255)};
+    // Colours of the palette, so that none dithers to the empty colour.
+    const QRgb alphas[4] = {qRgba(0, 0, 0, 0), qRgba(240, 1, 15, 127), qRgba(240, 1, 15, 128),
+                            qRgba(248, 1, 7, 255)};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             picture.setPixel(x, y, alphas[x]);

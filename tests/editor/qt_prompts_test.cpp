@@ -55,7 +55,9 @@ TEST(QtPrompts, TheOpenDialogStartsInTheRememberedFolderElseTheOneGiven) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QWidget owner;
     kp::QtPrompts prompts(&owner);
-    kp::FileDialogRequest request{QStringLiteral("Open KP file"), QStringLiteral("KP file (*.kp)")};
+    kp::FileDialogRequest request;
+    request.title = QStringLiteral("Open KP file");
+    request.filter = QStringLiteral("KP file (*.kp)");
     request.fallbackDirectory = fallback.path();
     const auto startsIn = [&] {
         QString seen;
