@@ -726,6 +726,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>The copied pixels cannot be pasted: %1.</source>
+        <translation>The copied pixels cannot be pasted: %1.</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>

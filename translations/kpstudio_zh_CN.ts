@@ -726,6 +726,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>The copied pixels cannot be pasted: %1.</source>
+        <translation>无法粘贴复制的像素：%1。</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>

@@ -168,8 +168,8 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
             for (TileRef& ref : *layer)
                 if (ref != kNoTile)
                     ref = TileRef(target[std::size_t(ref)]);
-        doc.terrains.push_back(std::move(terrain));
     }
+    appendTerrains(doc.terrains, std::move(incoming.terrains));
     return MergeResult::Merged;
 }
 

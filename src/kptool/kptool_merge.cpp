@@ -2,9 +2,9 @@
 
 #include "kptool/kptool_commands.h"
 
-#include "import_export/kp_merge_core.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/kp_merge_core.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -24,7 +24,8 @@ namespace {
 class BaseFile {
 public:
     // Opened before BASE is read, so a change while it is read shows.
-    explicit BaseFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    explicit BaseFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
         if (m_fd >= 0 && ::fstat(m_fd, &m_opened) != 0) {
             ::close(m_fd);
             m_fd = -1;
@@ -64,23 +65,9 @@ private:
 
 } // namespace
 
-int merge(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-o") {
-            if (i + 1 >= argc)
-                return usageError("merge");
-            out = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("merge");
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (out.empty() || files.size() < 2)
-        return usageError("merge");
+int merge(const Args& args) {
+    const std::string out = args.value("-o");
+    const std::vector<std::string>& files = args.positionals();
     // Each OTHER is read on a thread of its own while BASE, or the OTHER before it, is read and merged.
     struct Read {
         kp::Status status = kp::Status::success();

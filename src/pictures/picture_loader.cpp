@@ -73,8 +73,10 @@ std::uint32_t pngBe32(const char* p) {
 }
 
 // False for a PNG file one of whose chunks claims more bytes than the file holds: the decoder would set
-// aside memory for what the chunk claims (a text chunk claiming gigabytes) before finding it missing.
-// Anything that is not a PNG passes.
+// aside memory for what the chunk claims (a text chunk claiming gigabytes) before finding it missing. A
+// chunk whose type is not four letters ends the walk too: zeros past the header would otherwise read as
+// empty chunks, twelve bytes at a time, through gigabytes of a sparse file. Anything that is not a PNG
+// passes.
 bool pngChunksFit(QIODevice& device) {
     static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     const QByteArray head = device.peek(8);
@@ -90,7 +92,9 @@ bool pngChunksFit(QIODevice& device) {
         if (chunk.size() < 8)
             break;
         const std::uint32_t length = pngBe32(chunk.constData());
-        if (length > 0x7FFFFFFFu || at + 12 + qint64(length) > size)
+        const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        if (length > 0x7FFFFFFFu || at + 12 + qint64(length) > size ||
+            !std::all_of(chunk.constData() + 4, chunk.constData() + 8, letter))
             break;
         at += 12 + qint64(length);
         if (chunk.mid(4, 4) == "IEND") {
@@ -269,6 +273,41 @@ std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool
     out.image = onCanvas(decoded);
     out.size = out.image.size();
     return std::nullopt;
+}
+
+std::optional<QSize> pictureHeadSize(const QString& path) {
+    QFile file;
+    if (openRegular(path, file))
+        return std::nullopt;
+    // A BMP file is read by its own rules, whatever Qt makes of it.
+    if (path.right(4).toLower() == QLatin1String(".bmp")) {
+        const QByteArray head = file.read(kFileHeaderBytes + kLongestInfoHeader);
+        BmpHead bmp;
+        if (readBmpHead({reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size())},
+                        bmp) != BmpFault::None ||
+            sideTooLarge(bmp.width) || sideTooLarge(bmp.height))
+            return std::nullopt;
+        return QSize(int(std::llabs(bmp.width)), int(std::llabs(bmp.height)));
+    }
+    // A PNG's size is in its first chunk, read here: Qt's reader would have libpng read every chunk
+    // before the pixels, each as long as it claims (a text chunk claiming gigabytes among them).
+    static const char kPngStart[16] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n',
+                                       0,      0,   0,   13,  'I',  'H',  'D',    'R'};
+    const QByteArray head = file.peek(24);
+    if (head.startsWith(QByteArray::fromRawData(kPngStart, 8))) {
+        if (head.size() < 24 || !head.startsWith(QByteArray::fromRawData(kPngStart, 16)))
+            return std::nullopt;
+        const std::uint32_t width = pngBe32(head.constData() + 16), height = pngBe32(head.constData() + 20);
+        if (width == 0 || height == 0 || sideTooLarge(width) || sideTooLarge(height))
+            return std::nullopt;
+        return QSize(int(width), int(height));
+    }
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
 }
 
 std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out) {

@@ -44,6 +44,11 @@ std::optional<PromptMessage> loadPicture(const QString& path, Picture& out, bool
 // see-through pixels keep their alpha. Pictures larger than the import allows are refused alike.
 std::optional<PromptMessage> loadPictureAsIs(const QString& path, QImage& out);
 
+// The size a picture file's header gives, read without decoding its pixels; nothing when the file cannot
+// be read or its header says none. For refusing a picture whose size alone rules it out before it costs
+// the memory of its pixels; the decode checks the file in full.
+std::optional<QSize> pictureHeadSize(const QString& path);
+
 // "Failed to load the picture file.": what a picture that cannot be decoded is refused with.
 PromptMessage pictureLoadFailed();
 

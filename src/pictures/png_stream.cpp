@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace kp {
 
@@ -28,12 +27,12 @@ std::optional<QSize> PngStream::probe(const QString& path) {
     return QSize(int(size->width), int(size->height));
 }
 
-PngStream::PngStream(const QString& path, QSize size) : m_image(largePicture(size)) {
-    if (m_image.isNull())
-        throw std::bad_alloc();
-    // Taken once here: the decoding thread writes through these and never through the image itself.
-    m_bits = m_image.bits();
-    m_stride = m_image.bytesPerLine();
+PngStream::PngStream(const QString& path, QSize size)
+    : m_size(size), m_stride(qsizetype(size.width()) * 4),
+      m_bands(std::size_t((size.height() + kBandRows - 1) / kBandRows)) {
+    m_missing.resize(std::size_t(m_stride));
+    auto* missing = reinterpret_cast<QRgb*>(m_missing.data());
+    std::fill(missing, missing + size.width(), kSeeThrough);
     m_thread = std::thread([this, path] { decode(path); });
 }
 
@@ -46,14 +45,32 @@ bool PngStream::damaged() {
     return m_damaged;
 }
 
-const QImage& PngStream::waitForRows(int count) {
+void PngStream::waitForRows(int count) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_more.wait(lock, [&] { return m_rows >= count; });
-    return m_image;
+}
+
+const uchar* PngStream::row(int y) const {
+    const std::unique_ptr<uchar[]>& band = m_bands[std::size_t(y / kBandRows)];
+    return band ? band.get() + m_stride * (y % kBandRows) : m_missing.data();
+}
+
+void PngStream::releaseRowsBefore(int y) {
+    for (int b = 0; b < y / kBandRows; ++b)
+        m_bands[std::size_t(b)].reset();
+}
+
+uchar* PngStream::bandRow(int y) {
+    std::unique_ptr<uchar[]>& band = m_bands[std::size_t(y / kBandRows)];
+    if (!band) {
+        const int rows = std::min(kBandRows, m_size.height() - y / kBandRows * kBandRows);
+        band.reset(new uchar[std::size_t(m_stride) * std::size_t(rows)]);
+    }
+    return band.get() + m_stride * (y % kBandRows);
 }
 
 void PngStream::decode(const QString& path) {
-    const int height = m_image.height(), width = m_image.width();
+    const int height = m_size.height(), width = m_size.width();
     int done = 0;
     const auto publish = [&](int rows, bool damaged) {
         {
@@ -76,17 +93,17 @@ void PngStream::decode(const QString& path) {
             return take;
         };
         whole = decodePngRows(
-            read, PngSize{std::uint32_t(width), std::uint32_t(height)},
-            [this](int y) { return m_bits + m_stride * y; },
+            read, PngSize{std::uint32_t(width), std::uint32_t(height)}, [this](int y) { return bandRow(y); },
             [&](int rows) {
                 done = rows;
                 if (rows % 32 == 0 && rows < height)
                     publish(rows, false);
             });
     }
-    // What could not be read shows as the see-through colour, and the picture is damaged.
-    for (int y = whole ? height : done; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_bits + m_stride * y);
+    // What could not be read shows as the see-through colour, and the picture is damaged. Only the rest of
+    // a band begun is filled; rows of bands never begun read as the one missing row.
+    for (int y = whole ? height : done; y < height && y % kBandRows != 0; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bandRow(y));
         std::fill(line, line + width, kSeeThrough);
     }
     publish(height, !whole);

@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace kp {
 
@@ -23,10 +25,15 @@ public:
     PngStream(const PngStream&) = delete;
     PngStream& operator=(const PngStream&) = delete;
 
-    // Waits until the first count rows are there and returns the picture (Format_RGB32), whose rows from
-    // count on may still be being written. Rows the file turns out not to hold are the see-through colour,
-    // and the picture counts as damaged.
-    const QImage& waitForRows(int count);
+    // Waits until the first count rows are there. Rows the file turns out not to hold are the see-through
+    // colour, and the picture counts as damaged.
+    void waitForRows(int count);
+    // Row y, waited for and not yet released, as blue, green, red, 255 (a scan line of Format_RGB32).
+    const uchar* row(int y) const;
+    // The rows before y are no longer needed. Rows live in bands of 32, made as the decoder reaches them
+    // and given back here, so the memory follows what the file holds and what is being cut, never the
+    // size its header claims.
+    void releaseRowsBefore(int y);
     // Whether decoding failed before the rows waited for were all read (a checksum, a filter byte or the
     // compressed data wrong, or rows missing); a damaged picture is refused, never used.
     bool damaged();
@@ -34,9 +41,15 @@ public:
 private:
     void decode(const QString& path);
 
-    QImage m_image;
-    uchar* m_bits = nullptr;
+    static constexpr int kBandRows = 32;
+    uchar* bandRow(int y);
+
+    QSize m_size;
     qsizetype m_stride = 0;
+    // One entry a band, made up front (a few hundred pointers at most); each band is made by the decoding
+    // thread before it publishes the band's first row, and dropped by the reader once it is past it.
+    std::vector<std::unique_ptr<uchar[]>> m_bands;
+    std::vector<uchar> m_missing; // one row of the see-through colour, for rows never decoded
     std::mutex m_mutex;
     std::condition_variable m_more;
     int m_rows = 0;

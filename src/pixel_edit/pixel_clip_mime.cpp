@@ -4,6 +4,7 @@
 #include "pixel_edit/pixel_selection.h"
 #include "tile_painter/tile_painter.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 namespace kp {
@@ -21,16 +22,29 @@ ClipboardPixels pixelsFromClipboard(const QMimeData* data, const Palette& palett
     if (!data)
         return content;
     const QString ours = QString::fromLatin1(kPixelsMimeType);
+    const auto refuse = [&content](const QString& text) {
+        content.refused =
+            PromptMessage{text, QCoreApplication::translate("kp::PasteSource", "Paste"), PromptIcon::Warning};
+        return content;
+    };
     if (data->hasFormat(ours)) {
         Palette theirs{};
-        if (const std::optional<QImage> pixels = decodePixelClip(data->data(ours), &theirs))
-            content.pixels = theirs == palette ? *pixels : pixelsInPalette(*pixels, palette);
+        std::string why;
+        std::optional<QImage> pixels = decodePixelClip(data->data(ours), &theirs, &why);
+        if (!pixels)
+            return refuse(
+                QCoreApplication::translate("kp::PasteSource", "The copied pixels cannot be pasted: %1.")
+                    .arg(QString::fromStdString(why)));
+        content.pixels = theirs == palette ? *pixels : pixelsInPalette(std::move(*pixels), palette);
         return content;
     }
     QImage picture;
-    content.refused = clipboardPicture(data, picture);
+    if (const std::optional<PromptMessage> refused = clipboardPicture(data, picture))
+        return refuse(QCoreApplication::translate("kp::PasteSource",
+                                                  "The picture on the clipboard cannot be pasted.\n\n%1")
+                          .arg(refused->text));
     if (!picture.isNull())
-        content.pixels = pixelsInPalette(picture, palette);
+        content.pixels = pixelsInPalette(std::move(picture), palette);
     return content;
 }
 

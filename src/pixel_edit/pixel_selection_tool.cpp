@@ -197,10 +197,7 @@ bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> poi
     }
     const ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
     if (content.refused) {
-        m_prompts.tell(QCoreApplication::translate("kp::PasteSource",
-                                                   "The picture on the clipboard cannot be pasted.\n\n%1")
-                           .arg(content.refused->text),
-                       QCoreApplication::translate("kp::PasteSource", "Paste"), PromptIcon::Warning);
+        m_prompts.tell(content.refused->text, content.refused->title, content.refused->icon);
         return false;
     }
     const QImage& pixels = content.pixels;

@@ -41,7 +41,8 @@ kptest::FileSpec blockTransformBefore() {
     kptest::FileSpec contents;
     contents.tiles = {kptest::patternTile(1), blockTransformUniform(3)};
     contents.terrains = {kptest::terrain(3, 2, {0, 1, kBtNone, kBtNone, kBtNone, kBtNone},
-                                     {kBtNone, kBtNone, 0, kBtNone, kBtNone, kBtNone}, {1, 2, 3, 4, 5, 6})};
+                                         {kBtNone, kBtNone, 0, kBtNone, kBtNone, kBtNone},
+                                         {1, 2, 3, 4, 5, 6})};
     return contents;
 }
 
@@ -191,7 +192,7 @@ TEST_F(BlockTransformTest, AFloatingPasteTurnsWhereItFloatsAndEachTurnAddsToTheL
     EXPECT_EQ(m_tool.paste()->cell, QPoint(1, 1));
     EXPECT_EQ(m_tool.paste()->clip, kp::transformClip(kp::transformClip(clip, CellTransform::Rotate180),
                                                       CellTransform::RotateCounterClockwise));
-    EXPECT_EQ(m_tool.paste()->picture.size(), QSize(32, 64));
+    EXPECT_EQ(m_tool.paste()->pixelSize(), QSize(32, 64));
     // The document and the selection are left alone until the paste is placed.
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(m_steps.log, "");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using kp::PromptIcon;
@@ -268,8 +270,11 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
         }
         if (c.streamed) {
             kp::PngStream stream(path, picture.size);
-            EXPECT_EQ(stream.waitForRows(45), QImage(path).convertToFormat(QImage::Format_RGB32))
-                << "the same pixels as a whole decode";
+            stream.waitForRows(45);
+            const QImage decoded = QImage(path).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < 45; ++y)
+                ASSERT_EQ(std::memcmp(stream.row(y), decoded.constScanLine(y), 70 * 4), 0)
+                    << "row " << y << ": the same pixels as a whole decode";
         }
 
         kp::KpDocument streamed, whole;
