@@ -18,6 +18,14 @@ PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, Prompts& prompts,
     m_ants.callOnTimeout([this] { stepOutline(); });
 }
 
+QString PixelSelectionTool::statusText() const {
+    if (m_target.pixels.selection.floating())
+        return QCoreApplication::translate(
+            "kp::PixelEditTool", "Floating pixels: drag to move them, click beside them to place them, Esc drops them");
+    return QCoreApplication::translate(
+        "kp::PixelEditTool", "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it");
+}
+
 bool PixelSelectionTool::ready() const {
     return m_target.editing && !m_target.pixels.filling;
 }

@@ -62,6 +62,9 @@ public:
     // Ctrl+A: the whole picture is selected; a floating patch is put down first.
     bool selectAll();
 
+    // The tool and what its buttons and keys do.
+    QString statusText() const override;
+
     // Shows the selection as it is now, and runs the outline's timer only while there is one. The
     // canvas redraw calls it, so whatever else changed the selection is shown too.
     void showOutline();

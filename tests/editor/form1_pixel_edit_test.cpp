@@ -2,6 +2,7 @@
 // the canvas, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas/canvas_renderer.h"
+#include "editor/status_bar.h"
 #include "form1_fixture.h"
 #include "pixel_edit/colour_swatch.h"
 #include "pixel_edit/palette_grid.h"
@@ -305,6 +306,32 @@ TEST_F(Form1PixelEdit, CancelAsksOnlyWhenThePictureDiffersFromTheOneEditingBegan
             return s.message.text == QStringLiteral("Are you sure to discard changes?");
         });
         EXPECT_EQ(asked, c.asks);
+    }
+}
+
+// While pixels are edited the status bar names the chosen tool and what its buttons do, from the
+// start ("Get color" is the tool then) and after each choice.
+TEST_F(Form1PixelEdit, TheStatusBarNamesTheChosenToolAndWhatItsButtonsDo) {
+    open();
+    enter();
+    mouse(kptest::picEdit(*m_form), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {5, 5});
+    const auto status = [this] { return kptest::staMain(*m_form)->lblStatus->text(); };
+    EXPECT_TRUE(status().contains(
+        "Get color: the left button picks the drawing colour, the right one the second colour"))
+        << status().toStdString();
+    const struct {
+        QPushButton* kp::EditTerranFrame::*button;
+        const char* name;
+    } tools[] = {
+        {&kp::EditTerranFrame::OpPen, "Pencil: drag"},      {&kp::EditTerranFrame::OpBrush, "Brush: drag"},
+        {&kp::EditTerranFrame::OpEraser, "Eraser: drag"},   {&kp::EditTerranFrame::OpLine, "Line: drag"},
+        {&kp::EditTerranFrame::OpRect, "Rectangle: drag"},  {&kp::EditTerranFrame::OpCircle, "Oval: drag"},
+        {&kp::EditTerranFrame::OpFiller, "Flood fill: click"}, {&kp::EditTerranFrame::OpSelPix, "Select: drag"},
+        {&kp::EditTerranFrame::OpSelCol, "Get color: the left button"},
+    };
+    for (const auto& t : tools) {
+        click(frame().*t.button);
+        EXPECT_TRUE(status().contains(QString::fromUtf8(t.name))) << t.name << ": " << status().toStdString();
     }
 }
 
