@@ -389,6 +389,13 @@
     </message>
 </context>
 <context>
+    <name>kp::FloatingPasteTool</name>
+    <message>
+        <source>Cells float: drag to move them, click or Enter places them, Esc cancels</source>
+        <translation>单元格浮动中：拖动以移动，单击或按 Enter 放置，按 Esc 取消</translation>
+    </message>
+</context>
+<context>
     <name>kp::Form1</name>
     <message>
         <source>Failed to open KP file.</source>
@@ -798,6 +805,49 @@
     <message>
         <source>Are you sure to discard changes?</source>
         <translation>确定要放弃更改吗？</translation>
+    </message>
+</context>
+<context>
+    <name>kp::PixelEditTool</name>
+    <message>
+        <source>Get color: the left button picks the drawing colour, the right one the second colour</source>
+        <translation>取色：左键选取绘图颜色，右键选取第二颜色</translation>
+    </message>
+    <message>
+        <source>Pencil: drag to draw one pixel wide in the drawing colour</source>
+        <translation>铅笔：拖动以绘图颜色画一像素宽的线</translation>
+    </message>
+    <message>
+        <source>Brush: drag to paint the pen&apos;s width in the drawing colour</source>
+        <translation>画刷：拖动以绘图颜色按笔宽涂画</translation>
+    </message>
+    <message>
+        <source>Eraser: drag to erase the pen&apos;s width to the empty colour</source>
+        <translation>橡皮：拖动按笔宽擦成空白颜色</translation>
+    </message>
+    <message>
+        <source>Line: drag from one end to the other</source>
+        <translation>直线：从一端拖到另一端</translation>
+    </message>
+    <message>
+        <source>Rectangle: drag from corner to corner; filled in the second colour when chosen</source>
+        <translation>矩形：从一角拖到对角；选中填充时以第二颜色填充</translation>
+    </message>
+    <message>
+        <source>Oval: drag across its box; filled in the second colour when chosen</source>
+        <translation>椭圆：拖过其外框；选中填充时以第二颜色填充</translation>
+    </message>
+    <message>
+        <source>Flood fill: click to fill the area of one colour</source>
+        <translation>填充：单击以填充同一颜色的区域</translation>
+    </message>
+    <message>
+        <source>Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it</source>
+        <translation>选择：拖动以选择，拖动选区以移动；X、Y、Z 翻转或旋转，Esc 取消选择</translation>
+    </message>
+    <message>
+        <source>Floating pixels: drag to move them, click beside them to place them, Esc drops them</source>
+        <translation>浮动像素：拖动以移动，在旁边单击以放置，Esc 丢弃</translation>
     </message>
 </context>
 <context>
