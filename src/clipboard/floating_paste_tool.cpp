@@ -57,8 +57,9 @@ bool FloatingPasteTool::transform(CellTransform transform) {
     CellClip clip = transformClip(m_paste->clip, transform);
     // Lifted cells keep their box's centre, a half cell rounded toward the top-left: two quarter turns
     // bring them back where they were.
-    const QPoint cell = m_paste->lifted ? QPoint(halfDown(m_centre2.x() - clip.width), halfDown(m_centre2.y() - clip.height))
-                                        : m_paste->cell;
+    const QPoint cell =
+        m_paste->lifted ? QPoint(halfDown(m_centre2.x() - clip.width), halfDown(m_centre2.y() - clip.height))
+                        : m_paste->cell;
     FloatingPaste turned = FloatingPaste::of(std::move(clip), cell);
     turned.lifted = std::move(m_paste->lifted);
     m_paste = std::move(turned);
@@ -105,8 +106,8 @@ bool FloatingPasteTool::placeWhereItFloats() {
 QString FloatingPasteTool::statusText() const {
     if (!m_paste || m_paste->finished || !m_paste->lifted || !floats())
         return {};
-    return QCoreApplication::translate("kp::FloatingPasteTool",
-                                       "Cells float: drag to move them, click or Enter places them, Esc cancels");
+    return QCoreApplication::translate(
+        "kp::FloatingPasteTool", "Cells float: drag to move them, click or Enter places them, Esc cancels");
 }
 
 void FloatingPasteTool::tellCancelled() {

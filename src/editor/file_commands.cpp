@@ -78,5 +78,4 @@ QString chooseKpFileToOpen(Prompts& prompts, const std::filesystem::path& openFi
     return chosen.isEmpty() ? QString() : trimmedSpaces(chosen.constFirst());
 }
 
-
 } // namespace kp

@@ -28,5 +28,4 @@ bool offerToSaveChanges(bool modified, Prompts& prompts, const QString& title, c
 // A file open in the editor (openFile) names where the dialog starts while no folder is remembered.
 QString chooseKpFileToOpen(Prompts& prompts, const std::filesystem::path& openFile = {});
 
-
 } // namespace kp

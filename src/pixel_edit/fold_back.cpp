@@ -191,7 +191,8 @@ bool bufferShowsLayer(const PixelEditBuffer& buffer, const KpDocument& doc, int 
             const QRgb* tile = isTile(doc, ref) ? tiles.tile(ref) : nullptr;
             for (int line = 0; line < kTileSide; ++line) {
                 const auto* shown =
-                    reinterpret_cast<const QRgb*>(image.constScanLine(row * kTileSide + line)) + column * kTileSide;
+                    reinterpret_cast<const QRgb*>(image.constScanLine(row * kTileSide + line)) +
+                    column * kTileSide;
                 const QRgb* drawn = tile ? tile + line * kTileSide : emptyLine.data();
                 if (std::memcmp(shown, drawn, kTileSide * sizeof(QRgb)) != 0)
                     return false;

@@ -21,9 +21,11 @@ PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, Prompts& prompts,
 QString PixelSelectionTool::statusText() const {
     if (m_target.pixels.selection.floating())
         return QCoreApplication::translate(
-            "kp::PixelEditTool", "Floating pixels: drag to move them, click beside them to place them, Esc drops them");
+            "kp::PixelEditTool",
+            "Floating pixels: drag to move them, click beside them to place them, Esc drops them");
     return QCoreApplication::translate(
-        "kp::PixelEditTool", "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it");
+        "kp::PixelEditTool",
+        "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it");
 }
 
 bool PixelSelectionTool::ready() const {

@@ -123,11 +123,12 @@ TEST_F(Form1Clipboard, CopiedCellsPngShowsTheEmptyColourTransparent) {
     const QByteArray bytes = data->data(QString::fromLatin1(kp::kCellClipMimeType));
     kp::CellClip clip;
     ASSERT_TRUE(
-        kp::decodeCellClip({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, clip)
+        kp::decodeCellClip(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, clip)
             .ok());
     const QImage shown = kp::clipPicture(clip);
-    const QImage png =
-        QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
+                           .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(png.size(), shown.size());
     for (int y = 0; y < png.height(); ++y)
         for (int x = 0; x < png.width(); ++x) {
@@ -150,8 +151,8 @@ TEST_F(Form1Clipboard, CopiedCellsPngShowsTheEmptyColourTransparent) {
     made.tiles = {tile};
     made.cells = {{true, 0, -1, 0}, {true, -1, -1, 0}};
     std::unique_ptr<QMimeData> ours(kp::cellClipMimeData(made));
-    const QImage picture =
-        QImage::fromData(ours->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage::fromData(ours->data(QStringLiteral("image/png")), "PNG")
+                               .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(picture.size(), QSize(64, 32));
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(40, 3)})
         EXPECT_EQ(picture.pixel(p), p.x() == 1 ? 0u : p.x() == 0 ? qRgb(10, 20, 30) : 0u) << p.x();

@@ -323,10 +323,14 @@ TEST_F(Form1PixelEdit, TheStatusBarNamesTheChosenToolAndWhatItsButtonsDo) {
         QPushButton* kp::EditTerranFrame::*button;
         const char* name;
     } tools[] = {
-        {&kp::EditTerranFrame::OpPen, "Pencil: drag"},      {&kp::EditTerranFrame::OpBrush, "Brush: drag"},
-        {&kp::EditTerranFrame::OpEraser, "Eraser: drag"},   {&kp::EditTerranFrame::OpLine, "Line: drag"},
-        {&kp::EditTerranFrame::OpRect, "Rectangle: drag"},  {&kp::EditTerranFrame::OpCircle, "Oval: drag"},
-        {&kp::EditTerranFrame::OpFiller, "Flood fill: click"}, {&kp::EditTerranFrame::OpSelPix, "Select: drag"},
+        {&kp::EditTerranFrame::OpPen, "Pencil: drag"},
+        {&kp::EditTerranFrame::OpBrush, "Brush: drag"},
+        {&kp::EditTerranFrame::OpEraser, "Eraser: drag"},
+        {&kp::EditTerranFrame::OpLine, "Line: drag"},
+        {&kp::EditTerranFrame::OpRect, "Rectangle: drag"},
+        {&kp::EditTerranFrame::OpCircle, "Oval: drag"},
+        {&kp::EditTerranFrame::OpFiller, "Flood fill: click"},
+        {&kp::EditTerranFrame::OpSelPix, "Select: drag"},
         {&kp::EditTerranFrame::OpSelCol, "Get color: the left button"},
     };
     for (const auto& t : tools) {

@@ -162,9 +162,12 @@ TEST_F(Form1PixelSelection, ADragSelectsUpToButNotIncludingThePixelReleasedOn) {
         QPoint from, to;
         QRect want;
     } drags[] = {
-        {{10, 10}, {90, 80}, QRect(10, 10, 80, 70)}, {{90, 80}, {10, 10}, QRect(11, 11, 80, 70)},
-        {{90, 10}, {10, 80}, QRect(11, 10, 80, 70)}, {{4, 6}, {5, 7}, QRect(4, 6, 1, 1)},
-        {{4, 6}, {4, 20}, QRect()},                  {{4, 6}, {4, 6}, QRect()},
+        {{10, 10}, {90, 80}, QRect(10, 10, 80, 70)},
+        {{90, 80}, {10, 10}, QRect(11, 11, 80, 70)},
+        {{90, 10}, {10, 80}, QRect(11, 10, 80, 70)},
+        {{4, 6}, {5, 7}, QRect(4, 6, 1, 1)},
+        {{4, 6}, {4, 20}, QRect()},
+        {{4, 6}, {4, 6}, QRect()},
     };
     for (const int zoom : {1, 4}) {
         enterAt(zoom);

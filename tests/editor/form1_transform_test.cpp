@@ -4,8 +4,8 @@
 #include "document/kp_writer.h"
 #include "document/terrain_resize.h"
 #include "document/terrain_transform.h"
-#include "form1_fixture.h"
 #include "editor/status_bar.h"
+#include "form1_fixture.h"
 #include "support/cell_points.h"
 
 #include <QLabel>
@@ -192,7 +192,8 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
 // about its centre. Moving the pointer leaves them there; Enter places them there, as one step; Esc puts
 // everything back, the selection too. While they float the status bar says how to place or cancel.
 TEST_F(Form1Transform, LiftedCellsFloatInPlaceUntilPlacedOrCancelled) {
-    const QString kFloating = QStringLiteral("Cells float: drag to move them, click or Enter places them, Esc cancels");
+    const QString kFloating =
+        QStringLiteral("Cells float: drag to move them, click or Enter places them, Esc cancels");
     blockMode();
     const struct {
         const char* name;

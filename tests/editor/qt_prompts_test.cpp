@@ -39,7 +39,8 @@ TEST(QtPrompts, AMessageWithoutATitleIsTheProgramsWhateverItsFileIsCalled) {
     kp::QtPrompts prompts(&owner);
     const struct {
         QString given, shown;
-    } titles[] = {{QString(), QStringLiteral("KP Studio")}, {QStringLiteral("Save KP"), QStringLiteral("Save KP")}};
+    } titles[] = {{QString(), QStringLiteral("KP Studio")},
+                  {QStringLiteral("Save KP"), QStringLiteral("Save KP")}};
     ASSERT_NE(QApplication::applicationDisplayName(), QStringLiteral("KP Studio"));
     for (const auto& t : titles) {
         QString seen;
