@@ -348,6 +348,14 @@
         <source>Select pixels</source>
         <translation>Select pixels</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>Load palette file...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>Save palette file...</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>
@@ -679,6 +687,15 @@
     <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 could not be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kp::ImportCommands</name>
+    <message>
+        <source>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</source>
+        <translation>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</translation>
     </message>
 </context>
 <context>

@@ -348,6 +348,14 @@
         <source>Select pixels</source>
         <translation>选择像素</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>载入调色板文件...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>保存调色板文件...</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>
@@ -679,6 +687,15 @@
     <message>
         <source>%1 could not be written: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>kp::ImportCommands</name>
+    <message>
+        <source>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</source>
+        <translation>保留索引：每个像素保留其调色板索引，显示该项的新颜色。
+重新映射颜色：每个像素尽量保留其颜色，取新调色板中最接近的颜色。</translation>
     </message>
 </context>
 <context>

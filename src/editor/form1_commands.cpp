@@ -330,6 +330,8 @@ void Form1::connectPixelEdit() {
         m_session->work().pixelEdit.tool = kind;
         m_views->statusUpdate();
     });
+    connect(frame, &EditTerranFrame::loadPaletteClicked, this, [this] { m_import->loadPalette(); });
+    connect(frame, &EditTerranFrame::savePaletteClicked, this, [this] { m_import->savePalette(); });
     connect(frame, &EditTerranFrame::fillShapesToggled, this,
             [this](bool on) { m_session->work().pixelEdit.fillShapes = on; });
     const PixelEditHost colours = pixelEditHost();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace kp {
@@ -113,6 +114,19 @@ void QtPrompts::beep() {
 void QtPrompts::choosePalette(Palette& palette) {
     Form2 dialog(palette, m_owner, this);
     runModal(dialog, m_owner);
+}
+
+std::optional<int> QtPrompts::choose(const PromptMessage& message, const QStringList& choices) {
+    const QString title = message.title.isEmpty() ? QStringLiteral("KP Studio") : message.title;
+    QMessageBox box(toQt(message.icon), title, message.text, QMessageBox::Cancel, m_owner);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    runModal(box, m_owner);
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(int(chosen));
 }
 
 std::optional<TerrainSize> QtPrompts::askTerrainSize(const TerrainSize& current) {

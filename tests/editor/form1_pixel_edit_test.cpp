@@ -4,13 +4,17 @@
 #include "canvas/canvas_renderer.h"
 #include "editor/status_bar.h"
 #include "form1_fixture.h"
+#include "import_export/palette_file.h"
 #include "pixel_edit/colour_swatch.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
 #include "terrain_list/terrain_list_view.h"
 #include "tile_painter/tile_painter.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -337,6 +341,70 @@ TEST_F(Form1PixelEdit, TheStatusBarNamesTheChosenToolAndWhatItsButtonsDo) {
         click(frame().*t.button);
         EXPECT_TRUE(status().contains(QString::fromUtf8(t.name))) << t.name << ": " << status().toStdString();
     }
+}
+
+// The palette grid's menu (the menu key, or Shift with the right button) loads a palette file into the
+// open tileset, its tiles keeping their indices or remapped as chosen, as one step; and saves the palette.
+TEST_F(Form1PixelEdit, ThePaletteGridsMenuLoadsAPaletteFileAsOneStepAndSavesThePalette) {
+    open();
+    kp::Palette grey{};
+    for (int i = 0; i < 256; ++i)
+        grey[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
+    const QString greyFile = m_dir.filePath("grey.gpl");
+    ASSERT_TRUE(kp::savePaletteFile(greyFile.toStdString(), grey).ok());
+
+    kp::PaletteGrid* grid = frame().picPal;
+    const auto menuShown = [&](Qt::KeyboardModifiers modifiers, QContextMenuEvent::Reason reason) {
+        frame().mnuPalette->hide();
+        QContextMenuEvent event(reason, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), modifiers);
+        QApplication::sendEvent(grid, &event);
+        const bool shown = frame().mnuPalette->isVisible();
+        frame().mnuPalette->hide();
+        return shown;
+    };
+    EXPECT_FALSE(menuShown(Qt::NoModifier, QContextMenuEvent::Mouse)) << "the right button picks a colour";
+    EXPECT_TRUE(menuShown(Qt::ShiftModifier, QContextMenuEvent::Mouse));
+    EXPECT_TRUE(menuShown(Qt::NoModifier, QContextMenuEvent::Keyboard));
+    EXPECT_EQ(frame().actLoadPalette->text(), "Load palette file...");
+    EXPECT_EQ(frame().actSavePalette->text(), "Save palette file...");
+
+    const struct {
+        const char* name;
+        std::optional<int> choice;
+        bool changes, tilesKept;
+    } choices[] = {
+        {"cancelled", std::nullopt, false, true},
+        {"Keep indices", 0, true, true},
+        {"Remap colours", 1, true, false},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = bytes();
+        const auto tiles = state().doc.tiles;
+        m_prompts->shown.clear();
+        m_prompts->openAnswers = {{greyFile}};
+        m_prompts->choiceAnswers = {c.choice};
+        frame().actLoadPalette->trigger();
+        ASSERT_EQ(m_prompts->shown.size(), 2);
+        EXPECT_EQ(m_prompts->shown[0].dialog.kind, kp::FileKind::Palette);
+        EXPECT_EQ(m_prompts->shown[1].kind, "choose");
+        EXPECT_EQ(m_prompts->shown[1].choices, (QStringList{"Keep indices", "Remap colours"}));
+        EXPECT_EQ(state().doc.palette() == grey, c.changes);
+        EXPECT_EQ(state().doc.tiles == tiles, c.tilesKept);
+        if (c.changes)
+            expectOneStep(before, c.name);
+        else
+            EXPECT_EQ(bytes(), before);
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(bytes(), before);
+    }
+
+    const QString saved = m_dir.filePath("saved.gpl");
+    m_prompts->saveAnswers = {saved};
+    frame().actSavePalette->trigger();
+    kp::PaletteFile file;
+    ASSERT_TRUE(kp::loadPaletteFile(saved.toStdString(), file).ok());
+    EXPECT_EQ(file.colours, state().doc.palette());
 }
 
 TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) {
