@@ -863,8 +863,8 @@ Remap colours: every pixel keeps its colour as near as the new palette allows.</
         <translation>Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it</translation>
     </message>
     <message>
-        <source>Floating pixels: drag to move them, click beside them to place them, Esc drops them</source>
-        <translation>Floating pixels: drag to move them, click beside them to place them, Esc drops them</translation>
+        <source>Floating pixels: drag to move them, click or Enter places them, Esc drops them</source>
+        <translation>Floating pixels: drag to move them, click or Enter places them, Esc drops them</translation>
     </message>
 </context>
 <context>

@@ -863,8 +863,8 @@ Remap colours: every pixel keeps its colour as near as the new palette allows.</
         <translation>选择：拖动以选择，拖动选区以移动；X、Y、Z 翻转或旋转，Esc 取消选择</translation>
     </message>
     <message>
-        <source>Floating pixels: drag to move them, click beside them to place them, Esc drops them</source>
-        <translation>浮动像素：拖动以移动，在旁边单击以放置，Esc 丢弃</translation>
+        <source>Floating pixels: drag to move them, click or Enter places them, Esc drops them</source>
+        <translation>浮动像素：拖动以移动，单击或按 Enter 放置，Esc 丢弃</translation>
     </message>
 </context>
 <context>

@@ -22,7 +22,7 @@ QString PixelSelectionTool::statusText() const {
     if (m_target.pixels.selection.floating())
         return QCoreApplication::translate(
             "kp::PixelEditTool",
-            "Floating pixels: drag to move them, click beside them to place them, Esc drops them");
+            "Floating pixels: drag to move them, click or Enter places them, Esc drops them");
     return QCoreApplication::translate(
         "kp::PixelEditTool",
         "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it");
@@ -65,7 +65,7 @@ void PixelSelectionTool::press(const CanvasMouseEvent& event) {
     PixelSelection& selection = p.selection;
     const QPoint at = bufferPoint(event.pos);
     m_pressed = true;
-    m_moved = m_lifted = false;
+    m_moved = false;
     m_anchor = m_last = at;
     if (selection.contains(at)) {
         m_drag = Drag::Moving;
@@ -108,16 +108,11 @@ void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
         showOutline();
         break;
     case Drag::Moving:
-        if (selection.floating()) {
+        // A selection's pixels are lifted and float, all of them wherever the drag takes them, until
+        // they are placed.
+        if (!selection.empty()) {
             selection.moveBy(at - m_last, p.buffer, empty());
             showOutline();
-        } else if (!selection.empty()) {
-            // The selected pixels leave the picture, emptying their place: the stroke lasts until they
-            // are put down on release.
-            p.history.beginStroke(p.buffer);
-            m_lifted = true;
-            selection.moveBy(at - m_last, p.buffer, empty());
-            m_host.redrawCanvas();
         }
         break;
     case Drag::None:
@@ -132,13 +127,10 @@ bool PixelSelectionTool::release(const CanvasMouseEvent& event) {
     m_pressed = false;
     const Drag drag = std::exchange(m_drag, Drag::None);
     PixelEditState& p = m_target.pixels;
-    if (std::exchange(m_lifted, false)) {
-        p.selection.place(p.buffer);
-        if (p.history.endStroke())
-            m_target.steps.markModified();
-        m_host.redrawCanvas();
-    } else if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
+    // A click on floating pixels puts them down.
+    if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
         placePatch();
+        showOutline();
     }
     return false;
 }
@@ -167,7 +159,12 @@ bool PixelSelectionTool::key(const CanvasKeyEvent& event) {
         transform(event.transform);
         break;
     case CanvasKey::Enter:
-        return false;
+        // Floating pixels are put down where they float.
+        if (!ready() || !m_target.pixels.selection.floating())
+            return false;
+        placePatch();
+        showOutline();
+        break;
     }
     return true;
 }
@@ -248,12 +245,9 @@ bool PixelSelectionTool::transform(CellTransform transform) {
             break;
         }
     };
-    if (p.selection.floating()) {
-        change(p.selection, p.buffer);
-        showOutline();
-    } else {
-        asStroke(change);
-    }
+    // The pixels float, changed, until they are placed: none is lost past the picture's edge meanwhile.
+    change(p.selection, p.buffer);
+    showOutline();
     return true;
 }
 
@@ -291,6 +285,14 @@ void PixelSelectionTool::showOutline() {
     figure.visible = m_target.editing && !selection.empty();
     figure.box = figure.visible ? selection.rect().translated(-m_host.mapping().pictureOrigin()) : QRect();
     figure.patch = figure.visible ? selection.patch() : QImage();
+    const QRect emptiedBefore = figure.emptied;
+    figure.emptied = figure.visible && selection.liftedFrom()
+                         ? selection.liftedFrom()->translated(-m_host.mapping().pictureOrigin())
+                         : QRect();
+    const int zoom = m_host.mapping().zoom;
+    for (const QRect& area : {emptiedBefore, figure.emptied})
+        if (!area.isEmpty())
+            m_window.repaintArea(QRect(area.topLeft() * zoom, area.size() * zoom));
     const QRect after = figure.visible ? figureArea() : QRect();
     // A patch's pixels show inside the outline; without one only the outline's edges change.
     if (wasFloating || !figure.patch.isNull()) {

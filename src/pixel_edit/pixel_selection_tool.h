@@ -98,7 +98,6 @@ private:
     Drag m_drag = Drag::None;
     bool m_pressed = false;
     bool m_moved = false;  // the pointer moved since the press
-    bool m_lifted = false; // this drag lifted a selection: its stroke is open until the release
     QPoint m_anchor;       // buffer pixels: the press
     QPoint m_last;         // buffer pixels: the pointer's last place
 };

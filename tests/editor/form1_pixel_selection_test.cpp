@@ -184,6 +184,59 @@ TEST_F(Form1PixelSelection, ADragSelectsUpToButNotIncludingThePixelReleasedOn) {
     }
 }
 
+// Floating pixels keep every pixel while they float, past the picture's edge too; only placing them cuts
+// them to the picture. Each way below ends where it began, so placing gives the picture back unchanged.
+TEST_F(Form1PixelSelection, FloatingPixelsKeepEveryPixelUntilPlaced) {
+    enterAt(1);
+    const QImage original = buffer().copy();
+    const QRect sel(2, 3, 8, 5);
+    const struct {
+        const char* name;
+        QRect selected;
+        std::function<void()> act;
+    } ways[] = {
+        {"moved past the edge and back", sel,
+         [&] {
+             dragPixels({{4, 4}, {124, 4}});
+             EXPECT_EQ(selection().rect(), QRect(122, 3, 8, 5));
+             // Their place shows empty meanwhile; the picture is left alone.
+             const QImage shown = kptest::picEdit(*m_form)->grab().toImage();
+             EXPECT_EQ(shown.pixel(on({3, 4})), kp::kEmptyColor);
+             EXPECT_EQ(shown.pixel(on({12, 4})), original.pixel(12, 4));
+             dragPixels({{123, 4}, {3, 4}});
+         }},
+        {"dragged wholly outside and back", sel,
+         [&] {
+             dragPixels({{4, 4}, {70, 4}, {134, 4}});
+             EXPECT_EQ(selection().rect(), QRect(132, 3, 8, 5));
+             dragPixels({{133, 4}, {3, 4}});
+         }},
+        {"a non-square one turned twice", QRect(0, 0, 128, 96),
+         [&] {
+             keys(Qt::Key_Z);
+             EXPECT_EQ(selection().rect(), QRect(16, -16, 96, 128));
+             keys(Qt::Key_Z, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        if (w.selected == sel)
+            dragPixels({{2, 3}, {10, 8}});
+        else
+            keys(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(selection().rect(), w.selected);
+        w.act();
+        ASSERT_TRUE(selection().floating());
+        EXPECT_EQ(selection().rect(), w.selected);
+        EXPECT_EQ(selection().patch(), original.copy(w.selected)) << "every pixel is still there";
+        EXPECT_EQ(buffer(), original) << "nothing is written while they float";
+        keys(Qt::Key_Return);
+        EXPECT_FALSE(selection().floating());
+        EXPECT_EQ(buffer(), original);
+        keys(Qt::Key_Escape);
+    }
+}
+
 TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTimes) {
     const QRect sel(2, 3, 8, 5);
     const auto same = [](const QImage& original, QRect) { return original; };
@@ -210,18 +263,19 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
              EXPECT_EQ(palette, state().doc.palette());
          },
          emptied, sel, false, 1},
-        {"X", [&](const QImage&, QRect) { keys(Qt::Key_X); }, mapped(PixSelMap::FlipX, sel.topLeft()), sel,
+        {"X then Enter", [&](const QImage&, QRect) { keys(Qt::Key_X); keys(Qt::Key_Return); }, mapped(PixSelMap::FlipX, sel.topLeft()), sel,
          false, 1},
-        {"Y", [&](const QImage&, QRect) { keys(Qt::Key_Y); }, mapped(PixSelMap::FlipY, sel.topLeft()), sel,
+        {"Y then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Y); keys(Qt::Key_Return); }, mapped(PixSelMap::FlipY, sel.topLeft()), sel,
          false, 1},
         // About the centre: 8 x 5 at (2, 3) turns into 5 x 8 at (3, 1).
-        {"Z", [&](const QImage&, QRect) { keys(Qt::Key_Z); }, mapped(PixSelMap::Clockwise, {3, 1}),
+        {"Z then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Z); keys(Qt::Key_Return); }, mapped(PixSelMap::Clockwise, {3, 1}),
          QRect(3, 1, 5, 8), false, 1},
-        {"Shift+Z", [&](const QImage&, QRect) { keys(Qt::Key_Z, Qt::ShiftModifier); },
+        {"Shift+Z then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Z, Qt::ShiftModifier); keys(Qt::Key_Return); },
          mapped(PixSelMap::Anticlockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
-        {"a drag inside moves it",
+        {"a drag inside moves it, Enter puts it down",
          [&](const QImage&, QRect) {
              dragPixels({{4, 4}, {7, 5}, {10, 6}});
+             keys(Qt::Key_Return);
          },
          [](const QImage& original, QRect r) {
              return pixSelMoved(original, r, original.copy(r), {8, 5});
