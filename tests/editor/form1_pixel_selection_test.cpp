@@ -263,14 +263,30 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
              EXPECT_EQ(palette, state().doc.palette());
          },
          emptied, sel, false, 1},
-        {"X then Enter", [&](const QImage&, QRect) { keys(Qt::Key_X); keys(Qt::Key_Return); }, mapped(PixSelMap::FlipX, sel.topLeft()), sel,
-         false, 1},
-        {"Y then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Y); keys(Qt::Key_Return); }, mapped(PixSelMap::FlipY, sel.topLeft()), sel,
-         false, 1},
+        {"X then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_X);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::FlipX, sel.topLeft()), sel, false, 1},
+        {"Y then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Y);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::FlipY, sel.topLeft()), sel, false, 1},
         // About the centre: 8 x 5 at (2, 3) turns into 5 x 8 at (3, 1).
-        {"Z then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Z); keys(Qt::Key_Return); }, mapped(PixSelMap::Clockwise, {3, 1}),
-         QRect(3, 1, 5, 8), false, 1},
-        {"Shift+Z then Enter", [&](const QImage&, QRect) { keys(Qt::Key_Z, Qt::ShiftModifier); keys(Qt::Key_Return); },
+        {"Z then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Z);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::Clockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
+        {"Shift+Z then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Z, Qt::ShiftModifier);
+             keys(Qt::Key_Return);
+         },
          mapped(PixSelMap::Anticlockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
         {"a drag inside moves it, Enter puts it down",
          [&](const QImage&, QRect) {
