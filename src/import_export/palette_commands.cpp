@@ -16,26 +16,28 @@ void ImportCommands::loadPalette() {
         return;
     const QString title = QCoreApplication::translate("kp::Form2", "Load palette file");
     const QStringList chosen = m_prompts.openFiles(
-        {title, QCoreApplication::translate("kp::Form2", "Palette files (*.gpl *.pal *.act);;All files (*)"), QString(), QString(), false,
-         FileKind::Palette});
+        {title, QCoreApplication::translate("kp::Form2", "Palette files (*.gpl *.pal *.act);;All files (*)"),
+         QString(), QString(), false, FileKind::Palette});
     if (chosen.isEmpty())
         return;
     PaletteFile file;
     const Status read = loadPaletteFile(QFile::encodeName(chosen.constFirst()).toStdString(), file);
     if (!read.ok()) {
-        m_prompts.tell(QCoreApplication::translate("kp::Form2", "%1 is not a palette file that can be used: %2")
-                           .arg(chosen.constFirst(), QString::fromStdString(read.error())),
-                       title, PromptIcon::Error);
+        m_prompts.tell(
+            QCoreApplication::translate("kp::Form2", "%1 is not a palette file that can be used: %2")
+                .arg(chosen.constFirst(), QString::fromStdString(read.error())),
+            title, PromptIcon::Error);
         return;
     }
     const PromptMessage question{
-        QCoreApplication::translate("kp::ImportCommands",
-                                    "Keep indices: every pixel keeps its palette index and shows that entry's "
-                                    "new colour.\nRemap colours: every pixel keeps its colour as near as the "
-                                    "new palette allows."),
+        QCoreApplication::translate(
+            "kp::ImportCommands", "Keep indices: every pixel keeps its palette index and shows that entry's "
+                                  "new colour.\nRemap colours: every pixel keeps its colour as near as the "
+                                  "new palette allows."),
         title, PromptIcon::Question, PromptButtons::OkCancel};
     const std::optional<int> choice =
-        m_prompts.choose(question, {QCoreApplication::translate("kp::Form2", "Keep indices"), QCoreApplication::translate("kp::Form2", "Remap colours")});
+        m_prompts.choose(question, {QCoreApplication::translate("kp::Form2", "Keep indices"),
+                                    QCoreApplication::translate("kp::Form2", "Remap colours")});
     if (!choice)
         return;
     const DocumentStep step(m_steps);
@@ -45,13 +47,16 @@ void ImportCommands::loadPalette() {
 void ImportCommands::savePalette() {
     const QString title = QCoreApplication::translate("kp::Form2", "Save palette file");
     const QString path = m_prompts.saveFile(
-        {title, QCoreApplication::translate("kp::Form2", "GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)"),
+        {title,
+         QCoreApplication::translate(
+             "kp::Form2", "GIMP palette (*.gpl);;JASC palette (*.pal);;Adobe colour table (*.act)"),
          QStringLiteral("gpl"), QString(), false, FileKind::Palette});
     if (path.isEmpty())
         return;
     const Status written = savePaletteFile(QFile::encodeName(path).toStdString(), m_doc.palette());
     if (!written.ok())
-        m_prompts.tell(QCoreApplication::translate("kp::Form2", "%1 could not be written: %2").arg(path, QString::fromStdString(written.error())),
+        m_prompts.tell(QCoreApplication::translate("kp::Form2", "%1 could not be written: %2")
+                           .arg(path, QString::fromStdString(written.error())),
                        title, PromptIcon::Error);
 }
 
