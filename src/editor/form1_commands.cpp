@@ -61,7 +61,7 @@ void Form1::buildCommands() {
             // Turning the attribute layer on redraws by itself.
             .showAttributes = [this] { ckShowAttr->setChecked(true); },
             .tilePaintChosen = [this] { return frmTiles->painting(); },
-            .tileChoice = [this] { return TileChoice{frmTiles->layer(), frmTiles->chosenTile()}; },
+            .tileChoice = [this] { return frmTiles->paintChoice(); },
             .clipBorder = clipBorder,
             .chooseEditMode = [this](EditMode mode, bool keep) { chooseEditMode(mode, keep); },
             .pointerCell = [this, pointer]() -> std::optional<QPoint> {
@@ -290,6 +290,7 @@ void Form1::connectCommands() {
     connect(frmBlockEdit, &BlockEditFrame::transformClicked, this,
             [this](CellTransform t) { canvasKey({CanvasKey::Transform, t, std::nullopt}); });
     connect(frmBlockEdit, &BlockEditFrame::terrainSizeClicked, this, [this] { m_list->terrainSize(); });
+    connect(frmAttr, &AttrFrame::oddAttributesToggled, this, [this] { m_views->canvasRedraw(); });
     connect(frmAttr, &AttrFrame::attributeChosen, this, [this](int value) {
         m_session->work().attribute = value;
         frmAttr->showChosen(value);
@@ -299,6 +300,9 @@ void Form1::connectCommands() {
     connect(frmTiles, &TilesWindow::fillClicked, this, [this] { m_tileCommands->fill(); });
     connect(frmTiles, &TilesWindow::selectUsesClicked, this, [this](bool add) { m_tileCommands->selectUses(add); });
     connect(frmTiles, &TilesWindow::tileActivated, this, [this](int tile) { m_tileCommands->activate(tile); });
+    connect(frmTiles, &TilesWindow::replaceUsesRequested, this,
+            [this](int from, int to) { m_tileCommands->replaceUses(from, to); });
+    connect(frmTiles, &TilesWindow::mergeRequested, this, [this](int from, int to) { m_tileCommands->merge(from, to); });
     connect(frmTiles, &TilesWindow::paintingChanged, this, [this] {
         m_views->cursorUpdate();
         m_views->statusUpdate();
