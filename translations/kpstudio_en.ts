@@ -876,6 +876,13 @@ Remap colours: every pixel keeps its colour as near as the new palette allows.</
     </message>
 </context>
 <context>
+    <name>kp::QtPrompts</name>
+    <message>
+        <source>KP Studio</source>
+        <translation>KP Studio</translation>
+    </message>
+</context>
+<context>
     <name>kp::RecoveryOffer</name>
     <message>
         <source>Recover</source>

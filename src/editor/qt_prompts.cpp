@@ -5,6 +5,7 @@
 #include "terrain_list/terrain_size_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,11 +54,16 @@ template <typename Dialog> int runModal(Dialog& dialog, QWidget* owner) {
     return result;
 }
 
+// The title of a box the program gives none of its own.
+QString programTitle() {
+    return QCoreApplication::translate("kp::QtPrompts", "KP Studio");
+}
+
 } // namespace
 
 PromptAnswer QtPrompts::ask(const PromptMessage& message) {
     // A box without a title of its own is the program's, whatever its file is called.
-    const QString title = message.title.isEmpty() ? QStringLiteral("KP Studio") : message.title;
+    const QString title = message.title.isEmpty() ? programTitle() : message.title;
     QMessageBox box(toQt(message.icon), title, message.text, toQt(message.buttons), m_owner);
     switch (runModal(box, m_owner)) {
     case QMessageBox::Yes:
@@ -117,7 +123,7 @@ void QtPrompts::choosePalette(Palette& palette) {
 }
 
 std::optional<int> QtPrompts::choose(const PromptMessage& message, const QStringList& choices) {
-    const QString title = message.title.isEmpty() ? QStringLiteral("KP Studio") : message.title;
+    const QString title = message.title.isEmpty() ? programTitle() : message.title;
     QMessageBox box(toQt(message.icon), title, message.text, QMessageBox::Cancel, m_owner);
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
