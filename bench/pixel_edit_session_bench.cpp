@@ -30,6 +30,7 @@ public:
     void beep() override {}
     void choosePalette(kp::Palette&) override {}
     std::optional<kp::TerrainSize> askTerrainSize(const kp::TerrainSize&) override { return std::nullopt; }
+    std::optional<int> choose(const kp::PromptMessage&, const QStringList&) override { return 0; }
 };
 
 struct Editor {

@@ -356,6 +356,14 @@
         <source>Select pixels</source>
         <translation>Select pixels</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>Load palette file...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>Save palette file...</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>
@@ -394,6 +402,13 @@
     <message>
         <source>KP file(Both Tarrow&apos;s Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)</source>
         <translation>KP file (both Tarrow&apos;s Brix 2.0 KP format and KKND2 official KP files are OK) (*.kp)</translation>
+    </message>
+</context>
+<context>
+    <name>kp::FloatingPasteTool</name>
+    <message>
+        <source>Cells float: drag to move them, click or Enter places them, Esc cancels</source>
+        <translation>Cells float: drag to move them, click or Enter places them, Esc cancels</translation>
     </message>
 </context>
 <context>
@@ -683,6 +698,15 @@
     </message>
 </context>
 <context>
+    <name>kp::ImportCommands</name>
+    <message>
+        <source>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</source>
+        <translation>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</translation>
+    </message>
+</context>
+<context>
     <name>kp::KpMerge</name>
     <message>
         <source>Processing blocks</source>
@@ -806,6 +830,56 @@
     <message>
         <source>Are you sure to discard changes?</source>
         <translation>Are you sure you want to discard the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>kp::PixelEditTool</name>
+    <message>
+        <source>Get color: the left button picks the drawing colour, the right one the second colour</source>
+        <translation>Get color: the left button picks the drawing colour, the right one the second colour</translation>
+    </message>
+    <message>
+        <source>Pencil: drag to draw one pixel wide in the drawing colour</source>
+        <translation>Pencil: drag to draw one pixel wide in the drawing colour</translation>
+    </message>
+    <message>
+        <source>Brush: drag to paint the pen&apos;s width in the drawing colour</source>
+        <translation>Brush: drag to paint the pen&apos;s width in the drawing colour</translation>
+    </message>
+    <message>
+        <source>Eraser: drag to erase the pen&apos;s width to the empty colour</source>
+        <translation>Eraser: drag to erase the pen&apos;s width to the empty colour</translation>
+    </message>
+    <message>
+        <source>Line: drag from one end to the other</source>
+        <translation>Line: drag from one end to the other</translation>
+    </message>
+    <message>
+        <source>Rectangle: drag from corner to corner; filled in the second colour when chosen</source>
+        <translation>Rectangle: drag from corner to corner; filled in the second colour when chosen</translation>
+    </message>
+    <message>
+        <source>Oval: drag across its box; filled in the second colour when chosen</source>
+        <translation>Oval: drag across its box; filled in the second colour when chosen</translation>
+    </message>
+    <message>
+        <source>Flood fill: click to fill the area of one colour</source>
+        <translation>Flood fill: click to fill the area of one colour</translation>
+    </message>
+    <message>
+        <source>Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it</source>
+        <translation>Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it</translation>
+    </message>
+    <message>
+        <source>Floating pixels: drag to move them, click or Enter places them, Esc drops them</source>
+        <translation>Floating pixels: drag to move them, click or Enter places them, Esc drops them</translation>
+    </message>
+</context>
+<context>
+    <name>kp::QtPrompts</name>
+    <message>
+        <source>KP Studio</source>
+        <translation>KP Studio</translation>
     </message>
 </context>
 <context>

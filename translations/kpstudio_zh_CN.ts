@@ -356,6 +356,14 @@
         <source>Select pixels</source>
         <translation>选择像素</translation>
     </message>
+    <message>
+        <source>Load palette file...</source>
+        <translation>载入调色板文件...</translation>
+    </message>
+    <message>
+        <source>Save palette file...</source>
+        <translation>保存调色板文件...</translation>
+    </message>
 </context>
 <context>
     <name>kp::FileCommands</name>
@@ -394,6 +402,13 @@
     <message>
         <source>KP file(Both Tarrow&apos;s Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)</source>
         <translation>KP文件（Tarrow&apos;s Brix 2.0格式和KKND2官方KP文件均可） (*.kp)</translation>
+    </message>
+</context>
+<context>
+    <name>kp::FloatingPasteTool</name>
+    <message>
+        <source>Cells float: drag to move them, click or Enter places them, Esc cancels</source>
+        <translation>单元格浮动中：拖动以移动，单击或按 Enter 放置，按 Esc 取消</translation>
     </message>
 </context>
 <context>
@@ -683,6 +698,15 @@
     </message>
 </context>
 <context>
+    <name>kp::ImportCommands</name>
+    <message>
+        <source>Keep indices: every pixel keeps its palette index and shows that entry&apos;s new colour.
+Remap colours: every pixel keeps its colour as near as the new palette allows.</source>
+        <translation>保留索引：每个像素保留其调色板索引，显示该项的新颜色。
+重新映射颜色：每个像素尽量保留其颜色，取新调色板中最接近的颜色。</translation>
+    </message>
+</context>
+<context>
     <name>kp::KpMerge</name>
     <message>
         <source>Processing blocks</source>
@@ -806,6 +830,56 @@
     <message>
         <source>Are you sure to discard changes?</source>
         <translation>确定要放弃更改吗？</translation>
+    </message>
+</context>
+<context>
+    <name>kp::PixelEditTool</name>
+    <message>
+        <source>Get color: the left button picks the drawing colour, the right one the second colour</source>
+        <translation>取色：左键选取绘图颜色，右键选取第二颜色</translation>
+    </message>
+    <message>
+        <source>Pencil: drag to draw one pixel wide in the drawing colour</source>
+        <translation>铅笔：拖动以绘图颜色画一像素宽的线</translation>
+    </message>
+    <message>
+        <source>Brush: drag to paint the pen&apos;s width in the drawing colour</source>
+        <translation>画刷：拖动以绘图颜色按笔宽涂画</translation>
+    </message>
+    <message>
+        <source>Eraser: drag to erase the pen&apos;s width to the empty colour</source>
+        <translation>橡皮：拖动按笔宽擦成空白颜色</translation>
+    </message>
+    <message>
+        <source>Line: drag from one end to the other</source>
+        <translation>直线：从一端拖到另一端</translation>
+    </message>
+    <message>
+        <source>Rectangle: drag from corner to corner; filled in the second colour when chosen</source>
+        <translation>矩形：从一角拖到对角；选中填充时以第二颜色填充</translation>
+    </message>
+    <message>
+        <source>Oval: drag across its box; filled in the second colour when chosen</source>
+        <translation>椭圆：拖过其外框；选中填充时以第二颜色填充</translation>
+    </message>
+    <message>
+        <source>Flood fill: click to fill the area of one colour</source>
+        <translation>填充：单击以填充同一颜色的区域</translation>
+    </message>
+    <message>
+        <source>Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it</source>
+        <translation>选择：拖动以选择，拖动选区以移动；X、Y、Z 翻转或旋转，Esc 取消选择</translation>
+    </message>
+    <message>
+        <source>Floating pixels: drag to move them, click or Enter places them, Esc drops them</source>
+        <translation>浮动像素：拖动以移动，单击或按 Enter 放置，Esc 丢弃</translation>
+    </message>
+</context>
+<context>
+    <name>kp::QtPrompts</name>
+    <message>
+        <source>KP Studio</source>
+        <translation>KP Studio</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,7 @@ struct SelectionFigure {
     bool visible = false;
     QRect box;    // picture pixels, from the one at the canvas origin
     QImage patch; // the floating pixels, box.size(), or null
+    QRect emptied; // picture pixels shown empty under lifted pixels until they are placed
     int dashOffset = 0;
 };
 

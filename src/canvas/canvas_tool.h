@@ -12,7 +12,7 @@
 namespace kp {
 
 // The keys the window hands to the canvas's tool before doing anything of its own with them.
-enum class CanvasKey { Copy, Cut, Paste, SelectAll, Delete, Escape, Transform };
+enum class CanvasKey { Copy, Cut, Paste, SelectAll, Delete, Escape, Transform, Enter };
 
 struct CanvasKeyEvent {
     CanvasKey key = CanvasKey::Escape;

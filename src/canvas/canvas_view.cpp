@@ -120,6 +120,10 @@ void CanvasView::paintSelection(QPainter& painter) const {
     const SelectionFigure& selection = m_figures.selection;
     if (!selection.visible || selection.box.isEmpty())
         return;
+    // Lifted pixels' place shows empty until they are put down.
+    if (!selection.emptied.isEmpty())
+        painter.fillRect(QRect(selection.emptied.topLeft() * m_zoom, selection.emptied.size() * m_zoom),
+                         QColor::fromRgb(kEmptyColor));
     const QRect box(selection.box.topLeft() * m_zoom, selection.box.size() * m_zoom);
     const QRect shown = box & rect();
     if (shown.isEmpty())

@@ -25,6 +25,7 @@ bool BlockModeTool::key(const CanvasKeyEvent& event) {
         transformInBlockMode(event.transform, m_paste, m_doc, m_terrains, m_selection, m_steps, m_prompts);
         return true;
     case CanvasKey::Paste:
+    case CanvasKey::Enter:
         break;
     }
     return false;

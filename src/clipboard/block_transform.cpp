@@ -24,7 +24,9 @@ BlockTransformResult transformInBlockMode(CellTransform transform, FloatingPaste
         if (std::optional<CellClip> clip = copyCells(doc, terrain, *mask)) {
             LiftedCells from{terrains.current, *mask, terrain.ground.block()};
             blocks.deselect();
-            paste.lift(transformClip(*clip, transform), QPoint(rect.left, rect.top), std::move(from));
+            // The cells float where they were, then turn there (see FloatingPasteTool::transform).
+            paste.lift(std::move(*clip), QPoint(rect.left, rect.top), std::move(from));
+            paste.transform(transform);
             return BlockTransformResult::SelectionLifted;
         }
     }

@@ -3,6 +3,7 @@
 #include "document/compaction.h"
 #include "document/tile_hash.h"
 #include "palettes/dither.h"
+#include "tile_painter/tile_painter.h"
 
 #include <algorithm>
 
@@ -231,7 +232,7 @@ std::optional<CellClip> clipFromPicture(const QImage& source, const Palette& pal
                     if (px >= picture.width())
                         break;
                     const QRgb rgb = line[px];
-                    if (qAlpha(rgb) < 128)
+                    if (seeThrough(rgb))
                         continue;
                     const PaletteEntry colour{std::uint8_t(qBlue(rgb)), std::uint8_t(qGreen(rgb)),
                                               std::uint8_t(qRed(rgb)), 0};

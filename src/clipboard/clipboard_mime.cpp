@@ -2,6 +2,7 @@
 
 #include "clipboard/cell_paste.h"
 #include "pictures/picture_mime.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QByteArray>
 #include <QMimeData>
@@ -14,12 +15,13 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-// The picture of cells in our layout (see clipPicture); null when the bytes are damaged.
+// The picture of cells in our layout (see clipPicture), the empty colour transparent; null when the
+// bytes are damaged.
 QImage pictureOfCells(const QByteArray& cells) {
     CellClip clip;
     if (!decodeCellClip(bytesOf(cells), clip).ok())
         return {};
-    return clipPicture(clip);
+    return withEmptyTransparent(clipPicture(clip));
 }
 
 QMimeData* cellsMimeData(QByteArray cells) {

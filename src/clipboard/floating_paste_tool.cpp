@@ -4,6 +4,9 @@
 #include "clipboard/cell_paste.h"
 #include "clipboard/paste_source.h"
 
+#include <QCoreApplication>
+#include <QRect>
+
 #include <utility>
 
 namespace kp {
@@ -32,16 +35,32 @@ void FloatingPasteTool::start(CellClip clip, QPoint cell, std::function<void()> 
 }
 
 void FloatingPasteTool::lift(CellClip clip, QPoint cell, LiftedCells from) {
+    m_centre2 = cell * 2 + QPoint(clip.width, clip.height);
     m_paste = FloatingPaste::of(std::move(clip), cell);
     m_paste->lifted = std::move(from);
     m_cancelled = nullptr;
     m_host.redrawCanvas();
 }
 
+namespace {
+
+// Half of a whole number, rounded down (toward the top-left for cells).
+int halfDown(int twice) {
+    return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+}
+
+} // namespace
+
 bool FloatingPasteTool::transform(CellTransform transform) {
     if (!m_paste || m_paste->finished)
         return false;
-    FloatingPaste turned = FloatingPaste::of(transformClip(m_paste->clip, transform), m_paste->cell);
+    CellClip clip = transformClip(m_paste->clip, transform);
+    // Lifted cells keep their box's centre, a half cell rounded toward the top-left: two quarter turns
+    // bring them back where they were.
+    const QPoint cell =
+        m_paste->lifted ? QPoint(halfDown(m_centre2.x() - clip.width), halfDown(m_centre2.y() - clip.height))
+                        : m_paste->cell;
+    FloatingPaste turned = FloatingPaste::of(std::move(clip), cell);
     turned.lifted = std::move(m_paste->lifted);
     m_paste = std::move(turned);
     m_host.redrawCanvas();
@@ -53,11 +72,42 @@ bool FloatingPasteTool::cancel() {
         return false;
     // A paste already placed or given up only waits for its release.
     const bool floating = !m_paste->finished;
+    if (floating)
+        giveUp();
     m_paste.reset();
+    m_grab.reset();
     m_host.redrawCanvas();
     if (floating)
         tellCancelled();
     return true;
+}
+
+void FloatingPasteTool::giveUp() {
+    if (!m_paste || !m_paste->lifted)
+        return;
+    Terrain* from = liftedFrom(m_doc, *m_paste->lifted);
+    if (from && from == m_host.terrain()) {
+        m_blocks.fitTo(from);
+        m_blocks.select(m_paste->lifted->cells);
+    }
+}
+
+bool FloatingPasteTool::placeWhereItFloats() {
+    if (!m_paste || m_paste->finished || !floats())
+        return false;
+    m_cancelled = nullptr;
+    place(m_paste->cell);
+    m_paste.reset();
+    m_grab.reset();
+    m_host.redrawCanvas();
+    return true;
+}
+
+QString FloatingPasteTool::statusText() const {
+    if (!m_paste || m_paste->finished || !m_paste->lifted || !floats())
+        return {};
+    return QCoreApplication::translate(
+        "kp::FloatingPasteTool", "Cells float: drag to move them, click or Enter places them, Esc cancels");
 }
 
 void FloatingPasteTool::tellCancelled() {
@@ -80,6 +130,8 @@ bool FloatingPasteTool::mouse(const CanvasMouseEvent& event) {
             m_paste.reset();
         return true;
     }
+    if (m_paste->lifted)
+        return liftedMouse(event, cell);
     if (event.kind == MouseEventKind::Move) {
         if (cell != m_paste->cell) {
             m_paste->cell = cell;
@@ -97,6 +149,42 @@ bool FloatingPasteTool::mouse(const CanvasMouseEvent& event) {
     m_host.redrawCanvas();
     if (event.buttons != kLeftButton)
         tellCancelled();
+    return true;
+}
+
+// Lifted cells stay where they float: a left press on them grabs them, and a drag moves them by whole
+// cells; a click (on them or beside them) places them there; any other press gives them up.
+bool FloatingPasteTool::liftedMouse(const CanvasMouseEvent& event, QPoint cell) {
+    switch (event.kind) {
+    case MouseEventKind::Move:
+        if (m_grab && (event.buttons & kLeftButton) && cell != *m_grab) {
+            m_paste->cell += cell - *m_grab;
+            m_centre2 += (cell - *m_grab) * 2;
+            m_grab = cell;
+            m_grabMoved = true;
+            m_host.redrawCanvas();
+        }
+        return true;
+    case MouseEventKind::Press: {
+        const QRect box(m_paste->cell, QSize(m_paste->clip.width, m_paste->clip.height));
+        if (event.buttons == kLeftButton && box.contains(cell)) {
+            m_grab = cell;
+            m_grabMoved = false;
+            return true;
+        }
+        m_paste->finished = true;
+        if (event.buttons == kLeftButton)
+            place(m_paste->cell);
+        else
+            giveUp();
+        m_host.redrawCanvas();
+        return true;
+    }
+    case MouseEventKind::Release:
+        if (std::exchange(m_grab, std::nullopt) && !m_grabMoved)
+            placeWhereItFloats();
+        return true;
+    }
     return true;
 }
 

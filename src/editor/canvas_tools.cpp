@@ -100,6 +100,8 @@ void CanvasTools::route(const CanvasMouseEvent& event) {
 bool CanvasTools::key(const CanvasKeyEvent& event) {
     if (event.key == CanvasKey::Escape && m_paste.cancel())
         return true;
+    if (event.key == CanvasKey::Enter && m_paste.placeWhereItFloats())
+        return true;
     // A tool that only paints leaves the keys to the mode's tool after it (tile painting to block mode).
     for (const Registration& r : m_tools)
         if (r.applies(m_session.state()) && r.tool->key(event))

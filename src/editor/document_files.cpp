@@ -30,7 +30,7 @@ void DocumentFiles::newDocument() {
 void DocumentFiles::open() {
     if (!guard() || !offerToSave(QCoreApplication::translate("kp::Form1", "Open an existing KP file")))
         return;
-    const QString path = chooseKpFileToOpen(m_prompts);
+    const QString path = chooseKpFileToOpen(m_prompts, m_session.state().doc.filePath);
     if (!path.isEmpty())
         openPath(path);
 }

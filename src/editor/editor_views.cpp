@@ -159,7 +159,10 @@ void EditorViews::statusUpdate() {
     const bool blocks = tool && tool == static_cast<const CanvasTool*>(&m_tools.blockTool());
     QString text = canvasStatusText({s.doc, terrain, canvasMapping(), m_pointer, blocks ? &s.blocks : nullptr});
     // A tool that paints says so wherever the pointer is; the others speak of the terrain under it.
-    const QString mode = tool && ((m_pointer && terrain) || tool->paints()) ? tool->statusText() : QString();
+    // Cells floating say how to place or give them up, whatever tool waits under them.
+    QString mode = m_tools.paste().statusText();
+    if (mode.isEmpty() && tool && ((m_pointer && terrain) || tool->paints()))
+        mode = tool->statusText();
     if (!mode.isEmpty())
         text = text.isEmpty() ? mode : text + QStringLiteral("    ") + mode;
     m_w.status->showText(text);

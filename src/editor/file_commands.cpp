@@ -64,16 +64,18 @@ bool offerToSaveChanges(bool modified, Prompts& prompts, const QString& title, c
     }
 }
 
-QString chooseKpFileToOpen(Prompts& prompts) {
-    const FileDialogRequest request{
+QString chooseKpFileToOpen(Prompts& prompts, const std::filesystem::path& openFile) {
+    FileDialogRequest request{
         QCoreApplication::translate("kp::FileCommands", "Open KP file"),
         QCoreApplication::translate(
             "kp::FileCommands",
             "KP file(Both Tarrow's Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)"),
         QStringLiteral("KP"), QString(), false};
+    // Before any folder is remembered, the open file's folder is the likeliest place of the next.
+    if (!openFile.empty())
+        request.fallbackDirectory = QString::fromStdString(openFile.parent_path().string());
     const QStringList chosen = prompts.openFiles(request);
     return chosen.isEmpty() ? QString() : trimmedSpaces(chosen.constFirst());
 }
-
 
 } // namespace kp

@@ -25,7 +25,7 @@ bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts);
 bool offerToSaveChanges(bool modified, Prompts& prompts, const QString& title, const std::function<bool()>& save);
 
 // The KP file picked in the open dialog, or empty when the dialog was cancelled.
-QString chooseKpFileToOpen(Prompts& prompts);
-
+// A file open in the editor (openFile) names where the dialog starts while no folder is remembered.
+QString chooseKpFileToOpen(Prompts& prompts, const std::filesystem::path& openFile = {});
 
 } // namespace kp

@@ -330,8 +330,12 @@ void Form1::connectPixelEdit() {
     });
     connect(frame, &EditTerranFrame::applyClicked, this, [&mode] { mode.apply(); });
     connect(frame, &EditTerranFrame::cancelClicked, this, [&mode] { mode.cancel(); });
-    connect(frame, &EditTerranFrame::toolChosen, this,
-            [this](ToolKind kind) { m_session->work().pixelEdit.tool = kind; });
+    connect(frame, &EditTerranFrame::toolChosen, this, [this](ToolKind kind) {
+        m_session->work().pixelEdit.tool = kind;
+        m_views->statusUpdate();
+    });
+    connect(frame, &EditTerranFrame::loadPaletteClicked, this, [this] { m_import->loadPalette(); });
+    connect(frame, &EditTerranFrame::savePaletteClicked, this, [this] { m_import->savePalette(); });
     connect(frame, &EditTerranFrame::fillShapesToggled, this,
             [this](bool on) { m_session->work().pixelEdit.fillShapes = on; });
     const PixelEditHost colours = pixelEditHost();

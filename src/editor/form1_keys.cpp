@@ -11,16 +11,45 @@
 #include "pixel_edit/edit_terran_frame.h"
 #include "terrain_list/terrain_list_commands.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <vector>
 
 namespace kp {
 
 void Form1::buildShortcuts() {
     const auto key = [this](CanvasKey k) {
         return [this, k] { canvasKey({k, CellTransform::FlipHorizontal, std::nullopt}); };
+    };
+    // Enter places floating cells; with nothing floating it goes on to whatever has the focus (the Tiles
+    // window's number, a dialog's default button), as if no shortcut had taken it.
+    const auto enter = [this](int pressed) {
+        return [this, pressed] {
+            if (m_tools->key({CanvasKey::Enter, CellTransform::FlipHorizontal, std::nullopt}))
+                return;
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return;
+            // The key sent on would come back to this shortcut: it stands aside meanwhile.
+            std::vector<QShortcut*> enters;
+            for (QShortcut* shortcut : findChildren<QShortcut*>())
+                if (shortcut->isEnabled() && (shortcut->key() == QKeySequence(Qt::Key_Return) ||
+                                              shortcut->key() == QKeySequence(Qt::Key_Enter))) {
+                    shortcut->setEnabled(false);
+                    enters.push_back(shortcut);
+                }
+            QKeyEvent press(QEvent::KeyPress, pressed, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, pressed, Qt::NoModifier);
+            QApplication::sendEvent(focus, &release);
+            for (QShortcut* shortcut : enters)
+                shortcut->setEnabled(true);
+        };
     };
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_files->newDocument(); }},
@@ -48,6 +77,8 @@ void Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_A), key(CanvasKey::SelectAll)},
         {QKeySequence(Qt::Key_Delete), key(CanvasKey::Delete)},
         {QKeySequence(Qt::Key_Escape), key(CanvasKey::Escape)},
+        {QKeySequence(Qt::Key_Return), enter(Qt::Key_Return)},
+        {QKeySequence(Qt::Key_Enter), enter(Qt::Key_Enter)},
         {QKeySequence(Qt::CTRL | Qt::Key_R), [this] { m_list->terrainSize(); }},
         {QKeySequence(Qt::Key_F3), [this] { toggleTiles(); }},
         // E does what a click on the Edit toggle does, wherever the toggle can be clicked.
@@ -84,8 +115,11 @@ void Form1::canvasKey(CanvasKeyEvent event, const std::function<void()>& otherwi
         otherwise();
 }
 
-// While pixels are edited the keys take back strokes in the picture, not steps of the document.
+// While pixels are edited the keys take back strokes in the picture, not steps of the document. Undo
+// with cells floating drops them, as Esc does, and leaves the steps before them alone.
 void Form1::undo(bool redo) {
+    if (!redo && m_tools->paste().cancel())
+        return;
     PixelEditMode& pixels = m_tools->pixelMode();
     if (m_session->state().pixelEditing)
         redo ? pixels.redoStroke() : pixels.undoStroke();

@@ -5,8 +5,10 @@
 #include "terrain_list/terrain_size_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace kp {
@@ -52,10 +54,17 @@ template <typename Dialog> int runModal(Dialog& dialog, QWidget* owner) {
     return result;
 }
 
+// The title of a box the program gives none of its own.
+QString programTitle() {
+    return QCoreApplication::translate("kp::QtPrompts", "KP Studio");
+}
+
 } // namespace
 
 PromptAnswer QtPrompts::ask(const PromptMessage& message) {
-    QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), m_owner);
+    // A box without a title of its own is the program's, whatever its file is called.
+    const QString title = message.title.isEmpty() ? programTitle() : message.title;
+    QMessageBox box(toQt(message.icon), title, message.text, toQt(message.buttons), m_owner);
     switch (runModal(box, m_owner)) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
@@ -86,7 +95,9 @@ QStringList QtPrompts::runFileDialog(const FileDialogRequest& request, int mode)
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kpstudio"),
                        QStringLiteral("kpstudio"));
     RecentFolders folders(settings);
-    const QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    QString start = request.directory.isEmpty() ? folders.folderFor(request.kind) : request.directory;
+    if (start.isEmpty())
+        start = request.fallbackDirectory;
     QFileDialog dialog(m_owner, request.title, start, request.filter);
     dialog.setFileMode(QFileDialog::FileMode(mode));
     if (mode == QFileDialog::AnyFile)
@@ -109,6 +120,19 @@ void QtPrompts::beep() {
 void QtPrompts::choosePalette(Palette& palette) {
     Form2 dialog(palette, m_owner, this);
     runModal(dialog, m_owner);
+}
+
+std::optional<int> QtPrompts::choose(const PromptMessage& message, const QStringList& choices) {
+    const QString title = message.title.isEmpty() ? programTitle() : message.title;
+    QMessageBox box(toQt(message.icon), title, message.text, QMessageBox::Cancel, m_owner);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    runModal(box, m_owner);
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(int(chosen));
 }
 
 std::optional<TerrainSize> QtPrompts::askTerrainSize(const TerrainSize& current) {

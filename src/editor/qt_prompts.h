@@ -17,6 +17,7 @@ public:
     void beep() override;
     void choosePalette(Palette& palette) override;
     std::optional<TerrainSize> askTerrainSize(const TerrainSize& current) override;
+    std::optional<int> choose(const PromptMessage& message, const QStringList& choices) override;
 
 private:
     QStringList runFileDialog(const FileDialogRequest& request, int mode);

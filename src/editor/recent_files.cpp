@@ -35,16 +35,22 @@ void RecentFiles::add(const QString& path) {
     if (path.isEmpty())
         return;
     const QString clean = normalised(path);
-    m_paths.removeAll(clean);
-    m_paths.prepend(clean);
-    while (m_paths.size() > kMaxFiles)
-        m_paths.removeLast();
+    for (QStringList* list : {&m_paths, &m_own}) {
+        list->removeAll(clean);
+        list->prepend(clean);
+        while (list->size() > kMaxFiles)
+            list->removeLast();
+    }
     store();
 }
 
 void RecentFiles::clear() {
     m_paths.clear();
-    store();
+    m_own.clear();
+    if (m_settings) {
+        m_settings->setValue(kKey, m_paths);
+        m_settings->sync();
+    }
 }
 
 QList<RecentFiles::Entry> RecentFiles::entries() const {
@@ -56,10 +62,21 @@ QList<RecentFiles::Entry> RecentFiles::entries() const {
     return out;
 }
 
+// Another editor may have written the list since this one read it: what is on disk now stays, after the
+// files this editor added itself, newest first.
 void RecentFiles::store() {
     if (!m_settings)
         return;
+    m_settings->sync();
+    QStringList merged = m_own;
+    for (const QString& path : m_settings->value(kKey).toStringList()) {
+        const QString clean = normalised(path);
+        if (!path.isEmpty() && !merged.contains(clean) && merged.size() < kMaxFiles)
+            merged.append(clean);
+    }
+    m_paths = merged;
     m_settings->setValue(kKey, m_paths);
+    m_settings->sync();
 }
 
 } // namespace kp

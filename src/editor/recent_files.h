@@ -9,8 +9,9 @@ class QSettings;
 
 namespace kp {
 
-// The files last opened or saved, newest first, kept in the user's settings across runs. No widgets:
-// the Open button's menu shows what entries() gives.
+// The files last opened or saved, newest first, kept in the user's settings across runs and shared by
+// every editor running: each write merges with the list on disk. No widgets: the Open button's menu
+// shows what entries() gives.
 class RecentFiles {
     Q_DECLARE_TR_FUNCTIONS(RecentFiles)
 
@@ -44,6 +45,7 @@ private:
 
     QSettings* m_settings = nullptr;
     QStringList m_paths;
+    QStringList m_own; // the files this editor added since it started, newest first
 };
 
 } // namespace kp

@@ -4,7 +4,6 @@
 #include "import_export/picture_canvas.h"
 #include "prompts/prompts.h"
 
-#include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -33,7 +32,7 @@ Form2::Form2(Palette& target, QWidget* parent, Prompts* prompts)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("Select palette"));
     // The palette files' row sits below the dialog's first 124 pixels, whose controls keep their places.
-    setFixedSize(336, 182);
+    setFixedSize(336, 158);
 
     OpHL = option(this, "OpHL", QT_TR_NOOP("Highland Palette"), 8);
     OpU = option(this, "OpU", QT_TR_NOOP("Urban palette"), 32);
@@ -73,20 +72,8 @@ Form2::Form2(Palette& target, QWidget* parent, Prompts* prompts)
     cmdSavePal = new QPushButton(tr("Save palette file..."), this);
     cmdSavePal->setObjectName(QStringLiteral("cmdSavePal"));
     cmdSavePal->setGeometry(172, 124, 156, 26);
-    // Their own group, apart from the four palettes' options.
-    auto* mapping = new QButtonGroup(this);
-    OpKeepIdx = new QRadioButton(tr("Keep indices"), this);
-    OpKeepIdx->setObjectName(QStringLiteral("OpKeepIdx"));
-    OpKeepIdx->setGeometry(8, 156, 156, 20);
-    OpRemap = new QRadioButton(tr("Remap colours"), this);
-    OpRemap->setObjectName(QStringLiteral("OpRemap"));
-    OpRemap->setGeometry(172, 156, 156, 20);
-    mapping->addButton(OpKeepIdx);
-    mapping->addButton(OpRemap);
-    OpKeepIdx->setChecked(true);
-    for (QWidget* w : {static_cast<QWidget*>(cmdLoadPal), static_cast<QWidget*>(cmdSavePal),
-                       static_cast<QWidget*>(OpKeepIdx), static_cast<QWidget*>(OpRemap)})
-        w->setEnabled(m_prompts != nullptr);
+    for (QPushButton* button : {cmdLoadPal, cmdSavePal})
+        button->setEnabled(m_prompts != nullptr);
     connect(cmdLoadPal, &QPushButton::clicked, this, &Form2::loadClicked);
     connect(cmdSavePal, &QPushButton::clicked, this, &Form2::saveClicked);
 
@@ -117,10 +104,6 @@ void Form2::drawSwatches() {
 void Form2::okClicked() {
     m_target = m_shown;
     accept();
-}
-
-bool Form2::remapColours() const {
-    return OpRemap->isChecked();
 }
 
 namespace {

@@ -16,9 +16,8 @@ class Prompts;
 
 // The palette dialog: shows one of the four built-in palettes as a grid of swatches and, on OK, copies
 // it over the palette it was given. Closing it any other way leaves that palette alone. With prompts it
-// also loads the shown palette from a palette file (.gpl, .pal, .act) and saves it to one; the choice
-// between keeping the tiles' indices and remapping their colours is for a caller whose document has
-// tiles (replacePalette).
+// also loads the shown palette from a palette file (.gpl, .pal, .act) and saves it to one. (The open
+// tileset's palette is changed from the palette grid's menu, which asks how its tiles take it.)
 class Form2 : public QDialog {
     Q_OBJECT
 
@@ -27,8 +26,6 @@ public:
 
     // The palette the grid shows, which OK would copy.
     const Palette& shownPalette() const { return m_shown; }
-    // Whether "Remap colours" rather than "Keep indices" is chosen.
-    bool remapColours() const;
 
     QRadioButton* OpHL = nullptr;
     QRadioButton* OpU = nullptr;
@@ -39,8 +36,6 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdLoadPal = nullptr;
     QPushButton* cmdSavePal = nullptr;
-    QRadioButton* OpKeepIdx = nullptr;
-    QRadioButton* OpRemap = nullptr;
 
 private:
     void optionClicked(QRadioButton* option, BuiltInPalette palette);

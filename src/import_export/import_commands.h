@@ -46,6 +46,11 @@ public:
     void merge();
     void exportLayer(bool top);
     void replaceLayer(bool top);
+    // The palette grid's menu: the document's palette from a palette file (.gpl, .pal, .act), its tiles
+    // keeping their indices or remapped to keep their colours as the user chooses, as one step; and the
+    // palette saved to one.
+    void loadPalette();
+    void savePalette();
 
 private:
     KpDocument& m_doc;

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -106,6 +107,13 @@ void EditTerranFrame::buildPalette() {
     picPal = new PaletteGrid(this);
     picPal->setGeometry(170, 20, 64, 64);
     connect(picPal, &PaletteGrid::mouse, this, &EditTerranFrame::paletteMouse);
+    mnuPalette = new QMenu(this);
+    mnuPalette->setObjectName(QStringLiteral("mnuPalette"));
+    actLoadPalette = mnuPalette->addAction(tr("Load palette file..."));
+    actSavePalette = mnuPalette->addAction(tr("Save palette file..."));
+    connect(actLoadPalette, &QAction::triggered, this, &EditTerranFrame::loadPaletteClicked);
+    connect(actSavePalette, &QAction::triggered, this, &EditTerranFrame::savePaletteClicked);
+    connect(picPal, &PaletteGrid::menuRequested, mnuPalette, [this](QPoint at) { mnuPalette->popup(at); });
 
     picFCol = new ColourSwatch("picFCol", QT_TRANSLATE_NOOP("kp::ColourSwatch", "Secondary color"), this);
     picFCol->setGeometry(242, 44, 36, 36);

@@ -4,8 +4,10 @@
 
 #include <QGroupBox>
 
+class QAction;
 class QButtonGroup;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 
@@ -44,6 +46,10 @@ public:
     QLabel* lblPWidth = nullptr;
     QScrollBar* HSPenWidth = nullptr;
     PenWidthSample* lnDW = nullptr;
+    // The palette grid's menu: "Load palette file..." and "Save palette file...".
+    QMenu* mnuPalette = nullptr;
+    QAction* actLoadPalette = nullptr;
+    QAction* actSavePalette = nullptr;
 
     // The tool buttons in ToolKind order.
     QPushButton* toolButton(ToolKind kind) const;
@@ -64,6 +70,8 @@ signals:
     void fillShapesToggled(bool on);
     // The pen-width bar's value changed or its thumb moved.
     void penWidthChanged(int width);
+    void loadPaletteClicked();
+    void savePaletteClicked();
 
 private:
     void buildTools();

@@ -176,6 +176,31 @@ bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int ter
     return true;
 }
 
+bool bufferShowsLayer(const PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer) {
+    const Terrain& t = doc.terrains.at(std::size_t(terrain));
+    const QImage& image = buffer.image();
+    if (image.width() != t.width * kTileSide || image.height() != t.height * kTileSide)
+        return false;
+    TileColours tiles(doc, colourTable(doc.palette()));
+    const std::span<const TileRef> cells = layerCells(t, layer).get();
+    std::array<QRgb, kTileSide> emptyLine;
+    emptyLine.fill(kEmptyColor);
+    for (int row = 0; row < t.height; ++row)
+        for (int column = 0; column < t.width; ++column) {
+            const TileRef ref = cells[t.cellIndex(column, row)];
+            const QRgb* tile = isTile(doc, ref) ? tiles.tile(ref) : nullptr;
+            for (int line = 0; line < kTileSide; ++line) {
+                const auto* shown =
+                    reinterpret_cast<const QRgb*>(image.constScanLine(row * kTileSide + line)) +
+                    column * kTileSide;
+                const QRgb* drawn = tile ? tile + line * kTileSide : emptyLine.data();
+                if (std::memcmp(shown, drawn, kTileSide * sizeof(QRgb)) != 0)
+                    return false;
+            }
+        }
+    return true;
+}
+
 FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
                               const PixelEditBuffer& buffer) {
     Terrain& edited = doc.terrains.at(std::size_t(terrain));

@@ -13,6 +13,10 @@ enum class EditedLayer { Ground, Top };
 // does not exist, stay kEmptyColor. False when there is no memory for the picture.
 bool drawLayerIntoBuffer(PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer);
 
+// Whether the buffer still shows the layer exactly as drawLayerIntoBuffer drew it: nothing would be lost
+// by leaving without Apply.
+bool bufferShowsLayer(const PixelEditBuffer& buffer, const KpDocument& doc, int terrain, EditedLayer layer);
+
 struct FoldBackResult {
     bool applied = false;
     int tilesNeeded = 0; // tiles the document holds afterwards (or would have held, when refused)

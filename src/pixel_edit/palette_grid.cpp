@@ -3,6 +3,7 @@
 #include "canvas/mouse_dispatch.h"
 #include "pixel_edit/colour_selection.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -88,6 +89,11 @@ void PaletteGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
     emit mouse(canvasButtons(event->button()), event->position());
+}
+
+void PaletteGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Mouse || (event->modifiers() & Qt::ShiftModifier))
+        emit menuRequested(event->globalPos());
 }
 
 } // namespace kp

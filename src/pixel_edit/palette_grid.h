@@ -31,12 +31,16 @@ signals:
     // A press, move or release: the buttons (left 1, right 2, middle 4; for a move, those held) and the
     // pointer in the grid's pixels.
     void mouse(int buttons, QPointF pos);
+    // The menu key, or Shift with the right button (the right button alone picks the second colour):
+    // the grid's menu, at globalPos.
+    void menuRequested(QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Only composes the picture: paintEvent calls it, and a paint must never ask for another.

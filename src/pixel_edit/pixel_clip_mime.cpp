@@ -2,6 +2,7 @@
 
 #include "pictures/picture_mime.h"
 #include "pixel_edit/pixel_selection.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
@@ -9,8 +10,11 @@
 namespace kp {
 
 QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette) {
-    return lazyPngMimeData(kPixelsMimeType, encodePixelClip(pixels, palette),
-                           [](const QByteArray& bytes) { return decodePixelClip(bytes).value_or(QImage()); });
+    // Other programs see the empty colour as transparent.
+    return lazyPngMimeData(kPixelsMimeType, encodePixelClip(pixels, palette), [](const QByteArray& bytes) {
+        const std::optional<QImage> picture = decodePixelClip(bytes);
+        return picture ? withEmptyTransparent(*picture) : QImage();
+    });
 }
 
 ClipboardPixels pixelsFromClipboard(const QMimeData* data, const Palette& palette) {

@@ -66,10 +66,14 @@ void PixelEditMode::apply() {
 void PixelEditMode::cancel() {
     if (!m_target.editing)
         return;
+    // Only a picture that differs from the one editing began with has something to lose; a selection
+    // made, copied or dropped changes nothing.
+    const PixelEditState& p = m_target.pixels;
     const PromptMessage question{
         QCoreApplication::translate("kp::PixelEditMode", "Are you sure to discard changes?"), QString(),
         PromptIcon::None, PromptButtons::OkCancel};
-    if (m_prompts.ask(question) != PromptAnswer::Ok)
+    if (!bufferShowsLayer(p.buffer, m_target.doc, p.terrain, p.layer) &&
+        m_prompts.ask(question) != PromptAnswer::Ok)
         return;
     leave();
     const DocumentStep step(m_steps);

@@ -2,6 +2,8 @@
 
 #include "document/colour.h"
 
+#include <QCoreApplication>
+
 namespace kp {
 
 namespace {
@@ -17,6 +19,28 @@ QRect dotArea(const LineFigure& dot) {
 }
 
 } // namespace
+
+QString PixelEditTool::statusText() const {
+    // In ToolKind order; the pixel selection speaks for itself (PixelSelectionTool).
+    static const char* const texts[kToolCount] = {
+        QT_TRANSLATE_NOOP(
+            "kp::PixelEditTool",
+            "Get color: the left button picks the drawing colour, the right one the second colour"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool", "Pencil: drag to draw one pixel wide in the drawing colour"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool", "Brush: drag to paint the pen's width in the drawing colour"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool", "Eraser: drag to erase the pen's width to the empty colour"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool", "Line: drag from one end to the other"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool",
+                          "Rectangle: drag from corner to corner; filled in the second colour when chosen"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool",
+                          "Oval: drag across its box; filled in the second colour when chosen"),
+        QT_TRANSLATE_NOOP("kp::PixelEditTool", "Flood fill: click to fill the area of one colour"),
+        QT_TRANSLATE_NOOP(
+            "kp::PixelEditTool",
+            "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it"),
+    };
+    return QCoreApplication::translate("kp::PixelEditTool", texts[int(m_target.pixels.tool)]);
+}
 
 QRgb PixelEditTool::drawColour() const {
     return paletteColour(m_target.doc.palette(), m_target.pixels.colours.drawIndex);

@@ -26,6 +26,8 @@ public:
     void hover(const CanvasMouseEvent& event) override;
     bool key(const CanvasKeyEvent& event) override { return m_keys.key(event); }
     std::optional<Qt::CursorShape> cursor() const override { return Qt::UpArrowCursor; }
+    // The chosen tool and what its buttons do.
+    QString statusText() const override;
 
     // Fills the area of one colour around buffer point start, showing it spread and letting the event
     // loop run; the canvas takes no input until it ends. The whole fill is one stroke.

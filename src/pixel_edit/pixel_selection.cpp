@@ -3,6 +3,7 @@
 #include "palettes/dither.h"
 #include "pixel_edit/pixel_clip.h"
 #include "pixel_edit/raster.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QTransform>
 
@@ -20,6 +21,7 @@ QImage asRgb32(const QImage& picture) {
 
 void PixelSelection::select(QPoint a, QPoint b, const PixelEditBuffer& buffer) {
     m_patch = QImage();
+    m_liftedFrom.reset();
     const QRect corners(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                         QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     m_rect = corners & QRect(0, 0, buffer.width(), buffer.height());
@@ -28,6 +30,7 @@ void PixelSelection::select(QPoint a, QPoint b, const PixelEditBuffer& buffer) {
 void PixelSelection::drop() {
     m_rect = QRect();
     m_patch = QImage();
+    m_liftedFrom.reset();
 }
 
 QImage PixelSelection::pixels(const PixelEditBuffer& buffer) const {
@@ -46,6 +49,9 @@ QImage PixelSelection::cut(PixelEditBuffer& buffer, QRgb empty) {
 
 void PixelSelection::erase(PixelEditBuffer& buffer, QRgb empty) {
     if (floating()) {
+        // Lifted pixels leave their place empty; a pasted patch only goes.
+        if (m_liftedFrom)
+            buffer.drawBox(m_liftedFrom->topLeft(), m_liftedFrom->bottomRight(), 0, empty, empty);
         drop();
         return;
     }
@@ -54,15 +60,17 @@ void PixelSelection::erase(PixelEditBuffer& buffer, QRgb empty) {
 }
 
 void PixelSelection::paste(const QImage& picture, QPoint bufferPoint) {
+    m_liftedFrom.reset();
     m_patch = asRgb32(picture);
     m_rect = QRect(bufferPoint, m_patch.size());
 }
 
-void PixelSelection::lift(PixelEditBuffer& buffer, QRgb empty) {
+void PixelSelection::lift(const PixelEditBuffer& buffer, QRgb empty) {
     if (floating() || PixelSelection::empty())
         return;
     m_patch = buffer.image().copy(m_rect);
-    buffer.drawBox(m_rect.topLeft(), m_rect.bottomRight(), 0, empty, empty);
+    m_liftedFrom = m_rect;
+    m_liftedEmpty = empty;
 }
 
 void PixelSelection::moveBy(QPoint delta, PixelEditBuffer& buffer, QRgb empty) {
@@ -75,32 +83,29 @@ void PixelSelection::moveBy(QPoint delta, PixelEditBuffer& buffer, QRgb empty) {
 void PixelSelection::flip(bool horizontal, PixelEditBuffer& buffer, QRgb empty) {
     if (PixelSelection::empty())
         return;
-    const bool wasFloating = floating();
     lift(buffer, empty);
     m_patch = m_patch.mirrored(horizontal, !horizontal);
-    if (!wasFloating)
-        place(buffer);
 }
 
 void PixelSelection::turn(Turn direction, PixelEditBuffer& buffer, QRgb empty) {
     if (PixelSelection::empty())
         return;
-    const bool wasFloating = floating();
     lift(buffer, empty);
     m_patch = m_patch.transformed(QTransform().rotate(direction == Turn::Clockwise ? 90 : -90));
     // About the centre: the turned rectangle keeps the old one's centre (rounded down to whole pixels).
     const QPoint centre2 = m_rect.topLeft() * 2 + QPoint(m_rect.width(), m_rect.height());
     const QPoint topLeft((centre2.x() - m_patch.width()) / 2, (centre2.y() - m_patch.height()) / 2);
     m_rect = QRect(topLeft, m_patch.size());
-    if (!wasFloating)
-        place(buffer);
 }
 
 bool PixelSelection::place(PixelEditBuffer& buffer) {
     if (!floating())
         return false;
+    if (m_liftedFrom)
+        buffer.drawBox(m_liftedFrom->topLeft(), m_liftedFrom->bottomRight(), 0, m_liftedEmpty, m_liftedEmpty);
     write(buffer, m_patch, m_rect.topLeft());
     m_patch = QImage();
+    m_liftedFrom.reset();
     m_rect &= QRect(0, 0, buffer.width(), buffer.height());
     return true;
 }
@@ -188,18 +193,24 @@ std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteO
 }
 
 QImage pixelsInPalette(QImage picture, const Palette& palette) {
+    // Alpha is read before it is dropped: see-through pixels become the empty colour, as in block mode.
     QImage out = std::move(picture);
-    out.convertTo(QImage::Format_RGB32);
+    out.convertTo(QImage::Format_ARGB32);
     DitherCache cache;
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
+            if (seeThrough(row[x])) {
+                row[x] = kEmptyColor;
+                continue;
+            }
             const PaletteEntry colour{std::uint8_t(qBlue(row[x])), std::uint8_t(qGreen(row[x])),
                                       std::uint8_t(qRed(row[x])), 0};
             const PaletteEntry& e = palette[std::size_t(Dither(x, y, colour, palette, cache))];
             row[x] = qRgb(e.red, e.green, e.blue);
         }
     }
+    out.convertTo(QImage::Format_RGB32);
     return out;
 }
 

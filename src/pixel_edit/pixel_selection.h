@@ -29,44 +29,49 @@ public:
     // picture, whose pixels only are written when it is placed).
     QRect rect() const { return m_rect; }
     const QImage& patch() const { return m_patch; }
+    // Where floating pixels were lifted from: shown empty, and emptied when they are placed. Nothing for
+    // a pasted patch.
+    const std::optional<QRect>& liftedFrom() const { return m_liftedFrom; }
 
     // Selects the rectangle with corners a and b (both included), cut to the picture; an earlier
     // selection is dropped and a floating patch forgotten.
     void select(QPoint a, QPoint b, const PixelEditBuffer& buffer);
-    // Esc or a click outside: the selection goes, a floating patch is dropped without being placed.
+    // Esc or a click outside: the selection goes, a floating patch is dropped without being placed
+    // (lifted pixels stay where they were).
     void drop();
     bool contains(QPoint bufferPoint) const { return m_rect.contains(bufferPoint); }
 
     // The pixels selected (those under the rectangle) or the floating patch.
     QImage pixels(const PixelEditBuffer& buffer) const;
-    // Copies, then fills the selection with empty; a floating patch is only dropped. The picture's
-    // pixels.
+    // Copies, then erases (below). The picture's pixels.
     QImage cut(PixelEditBuffer& buffer, QRgb empty);
-    // Delete: fills the selection with empty, or drops the floating patch.
+    // Delete: fills the selection with empty; floating pixels go, lifted ones leaving their place empty.
     void erase(PixelEditBuffer& buffer, QRgb empty);
 
     // A floating patch of picture with its top-left corner at bufferPoint; an earlier one is dropped.
     void paste(const QImage& picture, QPoint bufferPoint);
-    // Moves the selection or the patch by delta. A selection is lifted first: its pixels float and
-    // its rectangle in the picture is filled with empty (a change of the picture).
+    // Moves the selection or the patch by delta. A selection is lifted first: its pixels float, all of
+    // them wherever they go, and the picture is left alone until they are placed (see liftedFrom).
     void moveBy(QPoint delta, PixelEditBuffer& buffer, QRgb empty);
     // Flips (X: left and right change places, Y: top and bottom) or turns a quarter about the
-    // centre. A floating patch changes alone; a selection changes in the picture, and a turn leaves
-    // empty where the turned rectangle no longer covers.
+    // centre. A selection is lifted first, as by moveBy; the floating pixels change.
     void flip(bool horizontal, PixelEditBuffer& buffer, QRgb empty);
     void turn(Turn direction, PixelEditBuffer& buffer, QRgb empty);
-    // Writes the floating patch into the picture where it lies; what remains is a selection of its
-    // rectangle cut to the picture. False when nothing floats.
+    // Writes the floating patch into the picture where it lies (lifted pixels first emptying their
+    // place): only here are they cut to the picture. What remains is a selection of its rectangle cut to
+    // the picture. False when nothing floats.
     bool place(PixelEditBuffer& buffer);
 
 private:
-    // Lifts a selection into a floating patch, leaving empty in its place.
-    void lift(PixelEditBuffer& buffer, QRgb empty);
+    // Lifts a selection into a floating patch; its place shows empty until the patch is placed.
+    void lift(const PixelEditBuffer& buffer, QRgb empty);
     // Writes the picture's pixels of a patch lying at topLeft.
     static void write(PixelEditBuffer& buffer, const QImage& patch, QPoint topLeft);
 
     QRect m_rect;
     QImage m_patch;
+    std::optional<QRect> m_liftedFrom;
+    QRgb m_liftedEmpty = 0;
 };
 
 // The dashed outline of a selection on the canvas: the rectangle of canvas pixels it covers at zoom
@@ -84,7 +89,8 @@ QByteArray encodePixelClip(const QImage& pixels, const Palette& palette);
 // are not a well-formed clip (every count is checked), with why saying what is wrong.
 std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette = nullptr,
                                       std::string* why = nullptr);
-// A picture from elsewhere in the colours of palette: each pixel the entry Dither (nearest) picks.
+// A picture from elsewhere in the colours of palette: each pixel the entry Dither (nearest) picks, a
+// see-through one (less than half opaque) the empty colour.
 // Works in the picture's own memory when no other copy shares it (hand it over with std::move), so a
 // picture of hundreds of megabytes is not copied twice on its way to a paste.
 QImage pixelsInPalette(QImage picture, const Palette& palette);

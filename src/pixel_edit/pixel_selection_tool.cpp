@@ -18,6 +18,16 @@ PixelSelectionTool::PixelSelectionTool(PixelEditTarget target, Prompts& prompts,
     m_ants.callOnTimeout([this] { stepOutline(); });
 }
 
+QString PixelSelectionTool::statusText() const {
+    if (m_target.pixels.selection.floating())
+        return QCoreApplication::translate(
+            "kp::PixelEditTool",
+            "Floating pixels: drag to move them, click or Enter places them, Esc drops them");
+    return QCoreApplication::translate(
+        "kp::PixelEditTool",
+        "Select: drag to select, drag the selection to move it; X, Y, Z turn it, Esc drops it");
+}
+
 bool PixelSelectionTool::ready() const {
     return m_target.editing && !m_target.pixels.filling;
 }
@@ -55,7 +65,7 @@ void PixelSelectionTool::press(const CanvasMouseEvent& event) {
     PixelSelection& selection = p.selection;
     const QPoint at = bufferPoint(event.pos);
     m_pressed = true;
-    m_moved = m_lifted = false;
+    m_moved = false;
     m_anchor = m_last = at;
     if (selection.contains(at)) {
         m_drag = Drag::Moving;
@@ -70,6 +80,19 @@ void PixelSelectionTool::press(const CanvasMouseEvent& event) {
     showOutline();
 }
 
+// As in other editors, a drag selects from the pixel pressed up to the pointer's pixel, that one left out:
+// a drag of 80 x 70 pixels selects 80 x 70. Back on the pressed row or column, nothing is selected.
+void PixelSelectionTool::selectUpTo(QPoint at) {
+    PixelSelection& selection = m_target.pixels.selection;
+    if (at.x() == m_anchor.x() || at.y() == m_anchor.y()) {
+        selection.drop();
+        return;
+    }
+    const auto towardAnchor = [](int to, int from) { return to > from ? to - 1 : to + 1; };
+    selection.select(m_anchor, QPoint(towardAnchor(at.x(), m_anchor.x()), towardAnchor(at.y(), m_anchor.y())),
+                     m_target.pixels.buffer);
+}
+
 void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
     if (!m_pressed || !ready() || !(event.buttons & kLeftButton))
         return;
@@ -81,20 +104,15 @@ void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
     m_moved = true;
     switch (m_drag) {
     case Drag::Selecting:
-        selection.select(m_anchor, at, p.buffer);
+        selectUpTo(at);
         showOutline();
         break;
     case Drag::Moving:
-        if (selection.floating()) {
+        // A selection's pixels are lifted and float, all of them wherever the drag takes them, until
+        // they are placed.
+        if (!selection.empty()) {
             selection.moveBy(at - m_last, p.buffer, empty());
             showOutline();
-        } else if (!selection.empty()) {
-            // The selected pixels leave the picture, emptying their place: the stroke lasts until they
-            // are put down on release.
-            p.history.beginStroke(p.buffer);
-            m_lifted = true;
-            selection.moveBy(at - m_last, p.buffer, empty());
-            m_host.redrawCanvas();
         }
         break;
     case Drag::None:
@@ -109,13 +127,10 @@ bool PixelSelectionTool::release(const CanvasMouseEvent& event) {
     m_pressed = false;
     const Drag drag = std::exchange(m_drag, Drag::None);
     PixelEditState& p = m_target.pixels;
-    if (std::exchange(m_lifted, false)) {
-        p.selection.place(p.buffer);
-        if (p.history.endStroke())
-            m_target.steps.markModified();
-        m_host.redrawCanvas();
-    } else if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
+    // A click on floating pixels puts them down.
+    if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
         placePatch();
+        showOutline();
     }
     return false;
 }
@@ -142,6 +157,13 @@ bool PixelSelectionTool::key(const CanvasKeyEvent& event) {
         return drop();
     case CanvasKey::Transform:
         transform(event.transform);
+        break;
+    case CanvasKey::Enter:
+        // Floating pixels are put down where they float.
+        if (!ready() || !m_target.pixels.selection.floating())
+            return false;
+        placePatch();
+        showOutline();
         break;
     }
     return true;
@@ -223,12 +245,9 @@ bool PixelSelectionTool::transform(CellTransform transform) {
             break;
         }
     };
-    if (p.selection.floating()) {
-        change(p.selection, p.buffer);
-        showOutline();
-    } else {
-        asStroke(change);
-    }
+    // The pixels float, changed, until they are placed: none is lost past the picture's edge meanwhile.
+    change(p.selection, p.buffer);
+    showOutline();
     return true;
 }
 
@@ -266,6 +285,14 @@ void PixelSelectionTool::showOutline() {
     figure.visible = m_target.editing && !selection.empty();
     figure.box = figure.visible ? selection.rect().translated(-m_host.mapping().pictureOrigin()) : QRect();
     figure.patch = figure.visible ? selection.patch() : QImage();
+    const QRect emptiedBefore = figure.emptied;
+    figure.emptied = figure.visible && selection.liftedFrom()
+                         ? selection.liftedFrom()->translated(-m_host.mapping().pictureOrigin())
+                         : QRect();
+    const int zoom = m_host.mapping().zoom;
+    for (const QRect& area : {emptiedBefore, figure.emptied})
+        if (!area.isEmpty())
+            m_window.repaintArea(QRect(area.topLeft() * zoom, area.size() * zoom));
     const QRect after = figure.visible ? figureArea() : QRect();
     // A patch's pixels show inside the outline; without one only the outline's edges change.
     if (wasFloating || !figure.patch.isNull()) {

@@ -62,6 +62,9 @@ public:
     // Ctrl+A: the whole picture is selected; a floating patch is put down first.
     bool selectAll();
 
+    // The tool and what its buttons and keys do.
+    QString statusText() const override;
+
     // Shows the selection as it is now, and runs the outline's timer only while there is one. The
     // canvas redraw calls it, so whatever else changed the selection is shown too.
     void showOutline();
@@ -74,6 +77,8 @@ private:
     bool ready() const;
     QPoint bufferPoint(QPointF canvas) const;
     QRgb empty() const;
+    // A drag's selection from the press to the pointer at.
+    void selectUpTo(QPoint at);
     // Runs change as one stroke of the history; the canvas is composed again.
     template <class Change> void asStroke(Change change);
     // Puts a floating patch down as one stroke.
@@ -93,7 +98,6 @@ private:
     Drag m_drag = Drag::None;
     bool m_pressed = false;
     bool m_moved = false;  // the pointer moved since the press
-    bool m_lifted = false; // this drag lifted a selection: its stroke is open until the release
     QPoint m_anchor;       // buffer pixels: the press
     QPoint m_last;         // buffer pixels: the pointer's last place
 };

@@ -33,6 +33,7 @@ struct FileDialogRequest {
     QString directory;     // empty: the folder last used for this kind
     bool multipleFiles = false;
     FileKind kind = FileKind::Kp;
+    QString fallbackDirectory{}; // where it starts while no folder is remembered for its kind
 };
 
 // Every message box, question, file dialog and beep of the editor goes through here, so that tests can
@@ -53,6 +54,9 @@ public:
     // Shows the "Terrain size" dialog, starting from current: the size and anchor chosen on OK, nothing
     // when it is cancelled.
     virtual std::optional<TerrainSize> askTerrainSize(const TerrainSize& current) = 0;
+    // A question answered by one of choices (each a button of its own) or Cancel: the index of the
+    // choice, nothing when cancelled.
+    virtual std::optional<int> choose(const PromptMessage& message, const QStringList& choices) = 0;
 
     void tell(const QString& text, const QString& title, PromptIcon icon) {
         ask({text, title, icon, PromptButtons::Ok});

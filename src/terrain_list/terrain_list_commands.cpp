@@ -30,7 +30,7 @@ void TerrainListCommands::terrainSize() {
     if (!applyFirstGuard(m_window.pixelEditing(), m_prompts))
         return;
     const DocumentStep step(m_steps);
-    runTerrainSize(m_doc, m_selection, m_prompts);
+    runTerrainSize(m_doc, m_selection, m_prompts, m_anchor);
 }
 
 void TerrainListCommands::pointer(qreal y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

@@ -2,6 +2,7 @@
 
 #include "document/document_step.h"
 #include "document/kp_document.h"
+#include "document/terrain_resize.h"
 #include "prompts/prompts.h"
 #include "terrain_list/list_commands.h"
 #include "terrain_list/list_geometry.h"
@@ -46,6 +47,8 @@ private:
     StepScope& m_steps;
     Prompts& m_prompts;
     Window m_window;
+    // The anchor "Terrain size" last chose, offered again the next time.
+    ResizeAnchor m_anchor = ResizeAnchor::NorthWest;
 };
 
 } // namespace kp

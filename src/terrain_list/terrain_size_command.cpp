@@ -2,15 +2,18 @@
 
 namespace kp {
 
-bool runTerrainSize(KpDocument& doc, const TerrainSelection& selection, Prompts& prompts) {
+bool runTerrainSize(KpDocument& doc, const TerrainSelection& selection, Prompts& prompts,
+                    ResizeAnchor& anchor) {
     if (!selection.hasCurrent(doc)) {
         prompts.beep();
         return false;
     }
     const Terrain& terrain = doc.terrains[std::size_t(selection.current)];
-    const std::optional<TerrainSize> size =
-        prompts.askTerrainSize({terrain.width, terrain.height, ResizeAnchor::NorthWest});
-    return size && resizeTerrain(doc, selection.current, *size);
+    const std::optional<TerrainSize> size = prompts.askTerrainSize({terrain.width, terrain.height, anchor});
+    if (!size)
+        return false;
+    anchor = size->anchor;
+    return resizeTerrain(doc, selection.current, *size);
 }
 
 } // namespace kp

@@ -32,8 +32,21 @@ const AnchorText kAnchors[9] = {
     {"OpAnchorSE", "\u2198", QT_TRANSLATE_NOOP("TerrainSizeDialog", "Bottom right")},
 };
 
+// A side's number field selects its text whenever it takes the focus, so what is typed replaces the
+// number (the dialog opens with the focus in Width, where typing 20 would otherwise make 212).
+class SideBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QSpinBox::focusInEvent(event);
+        selectAll();
+    }
+};
+
 QSpinBox* sideBox(const char* name, int value, QWidget* parent) {
-    auto* box = new QSpinBox(parent);
+    auto* box = new SideBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(1, kMaxTerrainSide);
     box->setValue(value);
@@ -67,6 +80,8 @@ TerrainSizeDialog::TerrainSizeDialog(const TerrainSize& current, QWidget* parent
         button->setObjectName(QString::fromLatin1(kAnchors[i].name));
         button->setToolTip(tr(kAnchors[i].tooltip));
         button->setCheckable(true);
+        // Enter stays OK while an anchor has the focus.
+        button->setAutoDefault(false);
         button->setFixedSize(28, 28);
         m_anchors->addButton(button, i);
         grid->addWidget(button, i / 3, i % 3);

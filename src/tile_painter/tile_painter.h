@@ -3,6 +3,7 @@
 #include "document/bitmap_info.h"
 #include "document/tile.h"
 
+#include <QImage>
 #include <QRgb>
 
 #include <array>
@@ -11,6 +12,15 @@ namespace kp {
 
 // The canvas background, and the colour that is see-through in the top layer and in thumbnails.
 constexpr QRgb kEmptyColor = 0xFF580000; // red 88, green 0, blue 0
+
+// One rule for transparency between us and other programs: a pixel less than half opaque is see-through,
+// which becomes kEmptyColor (an empty cell in block mode) when pasted ...
+constexpr bool seeThrough(QRgb colour) {
+    return qAlpha(colour) < 128;
+}
+// ... and kEmptyColor leaves as a transparent pixel: a copy of the picture for other programs, every
+// kEmptyColor pixel made transparent.
+QImage withEmptyTransparent(const QImage& picture);
 
 // The palette as screen colours, made once per redraw so no pixel looks anything up twice.
 using ColourTable = std::array<QRgb, 256>;

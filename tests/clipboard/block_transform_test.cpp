@@ -112,11 +112,12 @@ TEST_F(BlockTransformTest, SelectedCellsAreLiftedTurnedAndPlacedWithTheirPlaceEm
     const std::vector<std::uint8_t> before = saved();
 
     EXPECT_EQ(transform(CellTransform::RotateClockwise), kp::BlockTransformResult::SelectionLifted);
-    // Nothing changes until the click; the lifted cells float over their old place, turned to 1 x 2.
+    // Nothing changes until the click; the lifted cells float over their old place, turned to 1 x 2 about
+    // its centre (1, 0.5), a half cell rounded toward the top-left.
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(m_steps.log, "");
     ASSERT_TRUE(m_tool.paste());
-    EXPECT_EQ(m_tool.paste()->cell, QPoint(0, 0));
+    EXPECT_EQ(m_tool.paste()->cell, QPoint(0, -1));
     EXPECT_EQ(m_tool.paste()->clip.width, 1);
     EXPECT_EQ(m_tool.paste()->clip.height, 2);
     EXPECT_EQ(kptest::maskRows(m_blocks.mask()), ".../...");
@@ -129,6 +130,16 @@ TEST_F(BlockTransformTest, SelectedCellsAreLiftedTurnedAndPlacedWithTheirPlaceEm
     EXPECT_EQ(shown->terrains[0].attributes, m_doc.terrains[0].attributes);
     EXPECT_TRUE(shown->tiles == m_doc.tiles);
 
+    // The pointer passing over leaves them; a drag by a cell of theirs moves them by whole cells.
+    const auto at = [](int column, int row) { return QPointF(column * 32 + 5, row * 32 + 5); };
+    m_tool.mouse({kp::MouseEventKind::Move, 0, false, at(2, 1)});
+    EXPECT_EQ(m_tool.paste()->cell, QPoint(0, -1));
+    m_tool.mouse({kp::MouseEventKind::Press, kp::kLeftButton, false, at(0, 0)});
+    m_tool.mouse({kp::MouseEventKind::Move, kp::kLeftButton, false, at(2, 1)});
+    m_tool.mouse({kp::MouseEventKind::Release, kp::kLeftButton, false, at(2, 1)});
+    ASSERT_TRUE(m_tool.paste());
+    EXPECT_EQ(m_tool.paste()->cell, QPoint(2, 0));
+    EXPECT_EQ(m_steps.log, "");
     clickCell(2, 0);
     EXPECT_FALSE(m_tool.shownDocument());
     EXPECT_EQ(m_steps.log, "be");
@@ -152,8 +163,10 @@ TEST_F(BlockTransformTest, ALiftedPasteDroppedLeavesEverythingAsItWas) {
     const std::vector<std::uint8_t> before = saved();
     EXPECT_EQ(transform(CellTransform::FlipVertical), kp::BlockTransformResult::SelectionLifted);
     EXPECT_TRUE(m_tool.shownDocument());
+    EXPECT_EQ(kptest::maskRows(m_blocks.mask()), ".../...");
     EXPECT_TRUE(m_tool.cancel());
     EXPECT_FALSE(m_tool.shownDocument());
+    EXPECT_EQ(kptest::maskRows(m_blocks.mask()), "..#/...") << "the selection is back";
     EXPECT_EQ(saved(), before);
     EXPECT_FALSE(m_doc.modified);
     EXPECT_EQ(m_steps.log, "");

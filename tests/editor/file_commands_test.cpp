@@ -172,6 +172,12 @@ TEST_F(FileCommands, TheOpenDialog) {
               "KP file(Both Tarrow's Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)");
     EXPECT_EQ(dialog.defaultSuffix, "KP");
     EXPECT_FALSE(dialog.multipleFiles);
+    EXPECT_EQ(dialog.fallbackDirectory, QString()) << "no file open";
+
+    // With a file open, its folder is where the dialog starts while no folder is remembered.
+    kp::chooseKpFileToOpen(m_prompts, kp::toDocumentPath(path("sub/open.kp")));
+    EXPECT_EQ(m_prompts.shown[2].dialog.fallbackDirectory, path("sub"));
+    EXPECT_EQ(m_prompts.shown[2].dialog.directory, QString());
 }
 
 TEST(DroppedNames, PicturesAreToldByTheirLastFourCharacters) {

@@ -2,17 +2,23 @@
 // gives them, with the clipboard of this process.
 
 #include "clipboard/cell_clip.h"
+#include "clipboard/cell_paste.h"
+#include "clipboard/clipboard_mime.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
 #include "palettes/builtin_palettes.h"
 #include "support/cell_points.h"
 #include "terrain_list/terrain_list_view.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -70,6 +76,86 @@ TEST_F(Form1Clipboard, CopyThenPasteFloatsUnderThePointerAndAClickPlacesIt) {
     EXPECT_TRUE(state().doc.modified);
     EXPECT_EQ(selected(), (std::vector<int>{6, 7}));
     expectOneStep(before, "paste");
+}
+
+// Ctrl+Z while cells float drops them, as Esc does; the change before them stays until the next Ctrl+Z.
+TEST_F(Form1Clipboard, UndoWithCellsFloatingDropsThemAndTakesNoEarlierStepBack) {
+    const struct {
+        const char* name;
+        std::function<void()> floatCells;
+    } floats[] = {
+        {"a paste",
+         [&] {
+             keys(Qt::Key_C, Qt::ControlModifier);
+             keys(Qt::Key_V, Qt::ControlModifier);
+             moveTo(centre(2, 1));
+         }},
+        {"lifted cells", [&] { keys(Qt::Key_X); }},
+    };
+    blockMode();
+    for (const auto& f : floats) {
+        SCOPED_TRACE(f.name);
+        const std::vector<std::uint8_t> original = bytes();
+        selectCells({3, 2}, {3, 2});
+        keys(Qt::Key_Delete);
+        const std::vector<std::uint8_t> deleted = bytes();
+        ASSERT_NE(deleted, original);
+        selectCells({0, 0}, {1, 0});
+        f.floatCells();
+        ASSERT_TRUE(m_form->tools().paste().paste());
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(m_form->tools().paste().paste()) << "the float is dropped";
+        EXPECT_EQ(bytes(), deleted) << "the delete before it stays";
+        EXPECT_FALSE(m_form->session().history().canRedo()) << "no step was taken back";
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(bytes(), original) << "the next Ctrl+Z takes the delete back";
+    }
+}
+
+// Copied cells give other programs a PNG whose empty-colour pixels are transparent, like the cells left
+// out of the selection; every other pixel is the cells' own colour.
+TEST_F(Form1Clipboard, CopiedCellsPngShowsTheEmptyColourTransparent) {
+    blockMode();
+    keys(Qt::Key_A, Qt::ControlModifier);
+    keys(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QByteArray bytes = data->data(QString::fromLatin1(kp::kCellClipMimeType));
+    kp::CellClip clip;
+    ASSERT_TRUE(
+        kp::decodeCellClip(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, clip)
+            .ok());
+    const QImage shown = kp::clipPicture(clip);
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
+                           .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(png.size(), shown.size());
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            const bool seeThrough = c == kp::kEmptyColor || qAlpha(c) == 0;
+            if (seeThrough)
+                EXPECT_EQ(qAlpha(png.pixel(x, y)), 0) << x << "," << y;
+            else
+                EXPECT_EQ(png.pixel(x, y), c) << x << "," << y;
+        }
+    // The fixture's tiles show no pixel of the empty colour: cells made for it do.
+    kp::CellClip made;
+    made.width = 2;
+    made.height = 1;
+    made.palette[5] = {0, 0, 88, 0}; // blue, green, red: the empty colour
+    made.palette[6] = {30, 20, 10, 0};
+    kp::Tile tile{};
+    for (std::size_t i = 0; i < tile.size(); ++i)
+        tile[i] = i % 2 ? 5 : 6;
+    made.tiles = {tile};
+    made.cells = {{true, 0, -1, 0}, {true, -1, -1, 0}};
+    std::unique_ptr<QMimeData> ours(kp::cellClipMimeData(made));
+    const QImage picture = QImage::fromData(ours->data(QStringLiteral("image/png")), "PNG")
+                               .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(40, 3)})
+        EXPECT_EQ(picture.pixel(p), p.x() == 1 ? 0u : p.x() == 0 ? qRgb(10, 20, 30) : 0u) << p.x();
 }
 
 TEST_F(Form1Clipboard, EscapeAndRightClickCancelAndEscapeThenClearsTheSelection) {

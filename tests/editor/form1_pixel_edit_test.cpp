@@ -2,19 +2,27 @@
 // the canvas, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas/canvas_renderer.h"
+#include "editor/status_bar.h"
 #include "form1_fixture.h"
+#include "import_export/palette_file.h"
 #include "pixel_edit/colour_swatch.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
 #include "terrain_list/terrain_list_view.h"
 #include "tile_painter/tile_painter.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -249,6 +257,154 @@ TEST_F(Form1PixelEdit, CancelAsksThenStaysOrDiscards) {
     EXPECT_TRUE(state().doc.modified) << "drawing set it; Cancel leaves it";
     EXPECT_FALSE(frame().cmdCancel->isEnabled());
     expectCanvasShows(terrain(0), 0, 0);
+}
+
+// Cancel asks only when the picture differs from the one editing began with: selecting, copying,
+// pasting and dropping the paste, or a stroke taken back, lose nothing.
+TEST_F(Form1PixelEdit, CancelAsksOnlyWhenThePictureDiffersFromTheOneEditingBeganWith) {
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool asks;
+    } cases[] = {
+        {"nothing done", [] {}, false},
+        {"a selection made, copied, pasted and the paste dropped",
+         [&] {
+             click(frame().OpSelPix);
+             drag({10, 10}, {{20, 20}, {30, 30}});
+             ASSERT_FALSE(state().pixelEdit.selection.empty());
+             keys(Qt::Key_C, Qt::ControlModifier);
+             keys(Qt::Key_V, Qt::ControlModifier);
+             ASSERT_TRUE(state().pixelEdit.selection.floating());
+             keys(Qt::Key_Escape);
+         },
+         false},
+        {"a pixel drawn, then taken back",
+         [&] {
+             pickDrawColour(7);
+             click(frame().OpPen);
+             clickCanvas({5, 6});
+             ASSERT_EQ(bufferPixel({5, 6}), kptest::fixtureColour(7));
+             keys(Qt::Key_Z, Qt::ControlModifier);
+         },
+         false},
+        {"a pixel drawn",
+         [&] {
+             pickDrawColour(7);
+             click(frame().OpPen);
+             clickCanvas({5, 6});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter();
+        ASSERT_TRUE(state().pixelEditing);
+        c.act();
+        m_prompts->shown.clear();
+        m_prompts->answers = {PromptAnswer::Ok};
+        click(frame().cmdCancel);
+        EXPECT_FALSE(state().pixelEditing);
+        const bool asked = std::any_of(m_prompts->shown.begin(), m_prompts->shown.end(), [](const auto& s) {
+            return s.message.text == QStringLiteral("Are you sure to discard changes?");
+        });
+        EXPECT_EQ(asked, c.asks);
+    }
+}
+
+// While pixels are edited the status bar names the chosen tool and what its buttons do, from the
+// start ("Get color" is the tool then) and after each choice.
+TEST_F(Form1PixelEdit, TheStatusBarNamesTheChosenToolAndWhatItsButtonsDo) {
+    open();
+    enter();
+    mouse(kptest::picEdit(*m_form), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {5, 5});
+    const auto status = [this] { return kptest::staMain(*m_form)->lblStatus->text(); };
+    EXPECT_TRUE(status().contains(
+        "Get color: the left button picks the drawing colour, the right one the second colour"))
+        << status().toStdString();
+    const struct {
+        QPushButton* kp::EditTerranFrame::*button;
+        const char* name;
+    } tools[] = {
+        {&kp::EditTerranFrame::OpPen, "Pencil: drag"},
+        {&kp::EditTerranFrame::OpBrush, "Brush: drag"},
+        {&kp::EditTerranFrame::OpEraser, "Eraser: drag"},
+        {&kp::EditTerranFrame::OpLine, "Line: drag"},
+        {&kp::EditTerranFrame::OpRect, "Rectangle: drag"},
+        {&kp::EditTerranFrame::OpCircle, "Oval: drag"},
+        {&kp::EditTerranFrame::OpFiller, "Flood fill: click"},
+        {&kp::EditTerranFrame::OpSelPix, "Select: drag"},
+        {&kp::EditTerranFrame::OpSelCol, "Get color: the left button"},
+    };
+    for (const auto& t : tools) {
+        click(frame().*t.button);
+        EXPECT_TRUE(status().contains(QString::fromUtf8(t.name))) << t.name << ": " << status().toStdString();
+    }
+}
+
+// The palette grid's menu (the menu key, or Shift with the right button) loads a palette file into the
+// open tileset, its tiles keeping their indices or remapped as chosen, as one step; and saves the palette.
+TEST_F(Form1PixelEdit, ThePaletteGridsMenuLoadsAPaletteFileAsOneStepAndSavesThePalette) {
+    open();
+    kp::Palette grey{};
+    for (int i = 0; i < 256; ++i)
+        grey[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
+    const QString greyFile = m_dir.filePath("grey.gpl");
+    ASSERT_TRUE(kp::savePaletteFile(greyFile.toStdString(), grey).ok());
+
+    kp::PaletteGrid* grid = frame().picPal;
+    const auto menuShown = [&](Qt::KeyboardModifiers modifiers, QContextMenuEvent::Reason reason) {
+        frame().mnuPalette->hide();
+        QContextMenuEvent event(reason, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), modifiers);
+        QApplication::sendEvent(grid, &event);
+        const bool shown = frame().mnuPalette->isVisible();
+        frame().mnuPalette->hide();
+        return shown;
+    };
+    EXPECT_FALSE(menuShown(Qt::NoModifier, QContextMenuEvent::Mouse)) << "the right button picks a colour";
+    EXPECT_TRUE(menuShown(Qt::ShiftModifier, QContextMenuEvent::Mouse));
+    EXPECT_TRUE(menuShown(Qt::NoModifier, QContextMenuEvent::Keyboard));
+    EXPECT_EQ(frame().actLoadPalette->text(), "Load palette file...");
+    EXPECT_EQ(frame().actSavePalette->text(), "Save palette file...");
+
+    const struct {
+        const char* name;
+        std::optional<int> choice;
+        bool changes, tilesKept;
+    } choices[] = {
+        {"cancelled", std::nullopt, false, true},
+        {"Keep indices", 0, true, true},
+        {"Remap colours", 1, true, false},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = bytes();
+        const auto tiles = state().doc.tiles;
+        m_prompts->shown.clear();
+        m_prompts->openAnswers = {{greyFile}};
+        m_prompts->choiceAnswers = {c.choice};
+        frame().actLoadPalette->trigger();
+        ASSERT_EQ(m_prompts->shown.size(), 2);
+        EXPECT_EQ(m_prompts->shown[0].dialog.kind, kp::FileKind::Palette);
+        EXPECT_EQ(m_prompts->shown[1].kind, "choose");
+        EXPECT_EQ(m_prompts->shown[1].choices, (QStringList{"Keep indices", "Remap colours"}));
+        EXPECT_EQ(state().doc.palette() == grey, c.changes);
+        EXPECT_EQ(state().doc.tiles == tiles, c.tilesKept);
+        if (c.changes)
+            expectOneStep(before, c.name);
+        else
+            EXPECT_EQ(bytes(), before);
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(bytes(), before);
+    }
+
+    const QString saved = m_dir.filePath("saved.gpl");
+    m_prompts->saveAnswers = {saved};
+    frame().actSavePalette->trigger();
+    kp::PaletteFile file;
+    ASSERT_TRUE(kp::loadPaletteFile(saved.toStdString(), file).ok());
+    EXPECT_EQ(file.colours, state().doc.palette());
 }
 
 TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) {

@@ -155,6 +155,88 @@ struct PixSelCase {
     int strokes; // added to the history; undo takes them back
 };
 
+// A drag selects from the pressed pixel up to the released one, that one left out, in every direction;
+// ending on the pressed row or column selects nothing.
+TEST_F(Form1PixelSelection, ADragSelectsUpToButNotIncludingThePixelReleasedOn) {
+    const struct {
+        QPoint from, to;
+        QRect want;
+    } drags[] = {
+        {{10, 10}, {90, 80}, QRect(10, 10, 80, 70)},
+        {{90, 80}, {10, 10}, QRect(11, 11, 80, 70)},
+        {{90, 10}, {10, 80}, QRect(11, 10, 80, 70)},
+        {{4, 6}, {5, 7}, QRect(4, 6, 1, 1)},
+        {{4, 6}, {4, 20}, QRect()},
+        {{4, 6}, {4, 6}, QRect()},
+    };
+    for (const int zoom : {1, 4}) {
+        enterAt(zoom);
+        for (const auto& d : drags) {
+            SCOPED_TRACE(std::to_string(zoom) + "x from " + std::to_string(d.from.x()) + "," +
+                         std::to_string(d.from.y()) + " to " + std::to_string(d.to.x()) + "," +
+                         std::to_string(d.to.y()));
+            dragPixels({d.from, d.to});
+            EXPECT_EQ(selection().rect(), d.want);
+            keys(Qt::Key_Escape);
+        }
+        QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
+        ASSERT_FALSE(state().pixelEditing);
+    }
+}
+
+// Floating pixels keep every pixel while they float, past the picture's edge too; only placing them cuts
+// them to the picture. Each way below ends where it began, so placing gives the picture back unchanged.
+TEST_F(Form1PixelSelection, FloatingPixelsKeepEveryPixelUntilPlaced) {
+    enterAt(1);
+    const QImage original = buffer().copy();
+    const QRect sel(2, 3, 8, 5);
+    const struct {
+        const char* name;
+        QRect selected;
+        std::function<void()> act;
+    } ways[] = {
+        {"moved past the edge and back", sel,
+         [&] {
+             dragPixels({{4, 4}, {124, 4}});
+             EXPECT_EQ(selection().rect(), QRect(122, 3, 8, 5));
+             // Their place shows empty meanwhile; the picture is left alone.
+             const QImage shown = kptest::picEdit(*m_form)->grab().toImage();
+             EXPECT_EQ(shown.pixel(on({3, 4})), kp::kEmptyColor);
+             EXPECT_EQ(shown.pixel(on({12, 4})), original.pixel(12, 4));
+             dragPixels({{123, 4}, {3, 4}});
+         }},
+        {"dragged wholly outside and back", sel,
+         [&] {
+             dragPixels({{4, 4}, {70, 4}, {134, 4}});
+             EXPECT_EQ(selection().rect(), QRect(132, 3, 8, 5));
+             dragPixels({{133, 4}, {3, 4}});
+         }},
+        {"a non-square one turned twice", QRect(0, 0, 128, 96),
+         [&] {
+             keys(Qt::Key_Z);
+             EXPECT_EQ(selection().rect(), QRect(16, -16, 96, 128));
+             keys(Qt::Key_Z, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        if (w.selected == sel)
+            dragPixels({{2, 3}, {10, 8}});
+        else
+            keys(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(selection().rect(), w.selected);
+        w.act();
+        ASSERT_TRUE(selection().floating());
+        EXPECT_EQ(selection().rect(), w.selected);
+        EXPECT_EQ(selection().patch(), original.copy(w.selected)) << "every pixel is still there";
+        EXPECT_EQ(buffer(), original) << "nothing is written while they float";
+        keys(Qt::Key_Return);
+        EXPECT_FALSE(selection().floating());
+        EXPECT_EQ(buffer(), original);
+        keys(Qt::Key_Escape);
+    }
+}
+
 TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTimes) {
     const QRect sel(2, 3, 8, 5);
     const auto same = [](const QImage& original, QRect) { return original; };
@@ -181,18 +263,35 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
              EXPECT_EQ(palette, state().doc.palette());
          },
          emptied, sel, false, 1},
-        {"X", [&](const QImage&, QRect) { keys(Qt::Key_X); }, mapped(PixSelMap::FlipX, sel.topLeft()), sel,
-         false, 1},
-        {"Y", [&](const QImage&, QRect) { keys(Qt::Key_Y); }, mapped(PixSelMap::FlipY, sel.topLeft()), sel,
-         false, 1},
+        {"X then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_X);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::FlipX, sel.topLeft()), sel, false, 1},
+        {"Y then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Y);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::FlipY, sel.topLeft()), sel, false, 1},
         // About the centre: 8 x 5 at (2, 3) turns into 5 x 8 at (3, 1).
-        {"Z", [&](const QImage&, QRect) { keys(Qt::Key_Z); }, mapped(PixSelMap::Clockwise, {3, 1}),
-         QRect(3, 1, 5, 8), false, 1},
-        {"Shift+Z", [&](const QImage&, QRect) { keys(Qt::Key_Z, Qt::ShiftModifier); },
+        {"Z then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Z);
+             keys(Qt::Key_Return);
+         },
+         mapped(PixSelMap::Clockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
+        {"Shift+Z then Enter",
+         [&](const QImage&, QRect) {
+             keys(Qt::Key_Z, Qt::ShiftModifier);
+             keys(Qt::Key_Return);
+         },
          mapped(PixSelMap::Anticlockwise, {3, 1}), QRect(3, 1, 5, 8), false, 1},
-        {"a drag inside moves it",
+        {"a drag inside moves it, Enter puts it down",
          [&](const QImage&, QRect) {
              dragPixels({{4, 4}, {7, 5}, {10, 6}});
+             keys(Qt::Key_Return);
          },
          [](const QImage& original, QRect r) {
              return pixSelMoved(original, r, original.copy(r), {8, 5});
@@ -263,7 +362,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             SCOPED_TRACE(c.name);
             QTest::mouseClick(frame().OpSelPix, Qt::LeftButton);
             const std::size_t before = strokes();
-            dragPixels({{2, 3}, {5, 5}, {9, 7}});
+            dragPixels({{2, 3}, {5, 5}, {10, 8}});
             ASSERT_EQ(selection().rect(), sel);
             ASSERT_FALSE(selection().floating());
             ASSERT_EQ(strokes(), before) << "selecting changes nothing";
@@ -288,11 +387,10 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             EXPECT_TRUE(selection().empty());
             EXPECT_FALSE(kptest::picEdit(*m_form)->figures().selection.visible);
         }
-        m_prompts->answers << kp::PromptAnswer::Ok;
         QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
         ASSERT_FALSE(state().pixelEditing);
     }
-    EXPECT_TRUE(m_prompts->shown.size() == 2) << "only the two questions of Cancel";
+    EXPECT_TRUE(m_prompts->shown.empty()) << "every change was taken back: Cancel has nothing to ask";
 }
 
 // The outline is drawn one canvas pixel wide round the selected pixels, in black dashes over white,
@@ -301,7 +399,7 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
     for (const int zoom : {1, 4}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         enterAt(zoom);
-        dragPixels({{10, 10}, {29, 19}});
+        dragPixels({{10, 10}, {30, 20}});
         const QRect box(QPoint(10, 10) * zoom, QSize(20, 10) * zoom);
         const auto topEdge = [&] {
             const QImage shown = kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -348,7 +446,7 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     ASSERT_EQ(m_prompts->shown.size(), 1) << "nothing selected: a beep";
     EXPECT_EQ(m_prompts->shown[0].kind, "beep");
 
-    dragPixels({{30, 20}, {45, 40}}); // over four cells
+    dragPixels({{30, 20}, {46, 41}}); // over four cells
     const QImage copied = buffer().copy(QRect(30, 20, 16, 21));
     keys(Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -361,7 +459,7 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     EXPECT_EQ(*clip, copied);
     EXPECT_EQ(palette, state().doc.palette());
     const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), copied);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32), kp::withEmptyTransparent(copied));
 
     // Pasted back, every pixel keeps its colour, so Apply gives each its index again.
     keys(Qt::Key_Escape);
@@ -370,6 +468,69 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     EXPECT_EQ(selection().patch(), copied);
     clickPixel({70, 40});
     EXPECT_EQ(buffer().copy(QRect(64, 32, 16, 21)), copied);
+}
+
+// Transparency has one rule: a picture's pixels less than half opaque paste as the empty colour, and the
+// empty colour leaves for other programs as transparent.
+TEST_F(Form1PixelSelection, SeeThroughPixelsPasteAsTheEmptyColourAndTheEmptyColourCopiesAsTransparent) {
+    enterAt(1);
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    // Colours of the palette, so that none dithers to the empty colour.
+    const QRgb alphas[4] = {qRgba(0, 0, 0, 0), qRgba(240, 1, 15, 127), qRgba(240, 1, 15, 128),
+                            qRgba(248, 1, 7, 255)};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, alphas[x]);
+    const struct {
+        const char* name;
+        std::function<QMimeData*()> data;
+    } sources[] = {
+        {"a PNG",
+         [&] {
+             QByteArray png;
+             QBuffer file(&png);
+             file.open(QIODevice::WriteOnly);
+             picture.save(&file, "PNG");
+             auto* d = new QMimeData;
+             d->setData(QStringLiteral("image/png"), png);
+             return d;
+         }},
+        {"a picture",
+         [&] {
+             auto* d = new QMimeData;
+             d->setImageData(picture);
+             return d;
+         }},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        QGuiApplication::clipboard()->setMimeData(s.data());
+        pasteAt({3, 4});
+        ASSERT_TRUE(selection().floating());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(selection().patch().pixel(x, y) == kp::kEmptyColor, x < 2) << x << "," << y;
+        keys(Qt::Key_Escape);
+    }
+
+    // Emptied pixels in a copy are transparent in its PNG, the others opaque.
+    dragPixels({{10, 10}, {20, 20}});
+    keys(Qt::Key_Delete);
+    dragPixels({{5, 5}, {30, 30}});
+    const QImage copied = buffer().copy(QRect(5, 5, 25, 25));
+    keys(Qt::Key_C, Qt::ControlModifier);
+    const QImage png =
+        QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(png.size(), copied.size());
+    int transparent = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const bool empty = copied.pixel(x, y) == kp::kEmptyColor;
+            transparent += empty;
+            EXPECT_EQ(qAlpha(png.pixel(x, y)), empty ? 0 : 255) << x << "," << y;
+        }
+    EXPECT_GE(transparent, 100);
 }
 
 // Pixels from another program, or copied under another palette, go through Dither to the document's
@@ -470,7 +631,7 @@ TEST_F(Form1PixelSelection, ApplyPlacesAFloatingCopyAndWithoutASelectionTheKeysD
     EXPECT_EQ(buffer(), original);
     EXPECT_EQ(strokes(), 0u);
 
-    dragPixels({{0, 0}, {31, 31}}); // the whole of cell (0, 0)
+    dragPixels({{0, 0}, {32, 32}}); // the whole of cell (0, 0)
     keys(Qt::Key_C, Qt::ControlModifier);
     pasteAt({32, 64}); // onto cell (1, 2)
     QTest::mouseClick(frame().cmdApply, Qt::LeftButton);

@@ -4,9 +4,11 @@
 #include "document/kp_writer.h"
 #include "document/terrain_resize.h"
 #include "document/terrain_transform.h"
+#include "editor/status_bar.h"
 #include "form1_fixture.h"
 #include "support/cell_points.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -141,9 +143,13 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     EXPECT_EQ(m_form->tools().paste().paste()->clip.width, 1);
     EXPECT_EQ(m_form->tools().paste().paste()->clip.height, 2);
     EXPECT_EQ(bytes(), before) << "nothing changes before the click";
-    // The canvas shows their place emptied (the background) while the copy floats elsewhere, and the
-    // cells beside them as they were.
-    mouse(QEvent::MouseMove, centre(3, 1), Qt::NoButton, Qt::NoButton);
+    // Turned about their box's centre, rounded toward the top-left, they float over column 0, rows -1
+    // and 0; dragged by a cell of theirs, they move by whole cells to column 3, rows 1 and 2. The canvas
+    // shows their place emptied (the background) and the cells beside them as they were.
+    EXPECT_EQ(m_form->tools().paste().paste()->cell, QPoint(0, -1));
+    drag({centre(0, 0), centre(2, 1), centre(3, 2)});
+    ASSERT_TRUE(m_form->tools().paste().paste());
+    EXPECT_EQ(m_form->tools().paste().paste()->cell, QPoint(3, 1));
     const QImage& canvas = kptest::picEdit(*m_form)->image();
     for (const QPoint p : {QPoint(1, 1), QPoint(30, 17), QPoint(40, 2), QPoint(62, 30)})
         EXPECT_EQ(canvas.pixel(p), qRgb(88, 0, 0)) << p.x() << "," << p.y();
@@ -159,7 +165,7 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     selectCells({0, 0}, {1, 0});
     keys(Qt::Key_Z);
     keys(Qt::Key_Y); // the floating cells turn again: a quarter clockwise, then upside down
-    mouse(QEvent::MouseMove, centre(3, 1), Qt::NoButton, Qt::NoButton);
+    drag({centre(0, 0), centre(3, 2)});
     click(centre(3, 1));
     EXPECT_FALSE(m_form->tools().paste().paste());
     const kp::Terrain& t = terrain();
@@ -182,6 +188,66 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     expectOneStep(before, "lift and place");
 }
 
+// Flipped or turned, selected cells float where they are: a flip keeps their box, a quarter turn turns it
+// about its centre. Moving the pointer leaves them there; Enter places them there, as one step; Esc puts
+// everything back, the selection too. While they float the status bar says how to place or cancel.
+TEST_F(Form1Transform, LiftedCellsFloatInPlaceUntilPlacedOrCancelled) {
+    const QString kFloating =
+        QStringLiteral("Cells float: drag to move them, click or Enter places them, Esc cancels");
+    blockMode();
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QPoint at;
+        QSize size;
+    } presses[] = {
+        // Two quarter turns keep the centre: the box comes back where it was.
+        {"cmdRotateCW twice",
+         [&] {
+             kptest::frmBlockEdit(*m_form)->cmdRotateCW->click();
+             kptest::frmBlockEdit(*m_form)->cmdRotateCW->click();
+         },
+         {1, 1},
+         {2, 1}},
+        {"X", [&] { keys(Qt::Key_X); }, {1, 1}, {2, 1}},
+        {"Y", [&] { keys(Qt::Key_Y); }, {1, 1}, {2, 1}},
+        // The box's centre is (2, 1.5) in cells: 1 x 2 about it lies at (1.5, 0.5), rounded to (1, 0).
+        {"Z", [&] { keys(Qt::Key_Z); }, {1, 0}, {1, 2}},
+        {"Shift+Z", [&] { keys(Qt::Key_Z, Qt::ShiftModifier); }, {1, 0}, {1, 2}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        const std::vector<std::uint8_t> before = bytes();
+        selectCells({1, 1}, {2, 1});
+        const std::string selected = selection();
+        p.press();
+        ASSERT_TRUE(m_form->tools().paste().paste());
+        EXPECT_EQ(m_form->tools().paste().paste()->cell, p.at);
+        EXPECT_TRUE(kptest::staMain(*m_form)->lblStatus->text().endsWith(kFloating));
+        for (const QPoint over : {centre(3, 2), centre(0, 0)})
+            mouse(QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(m_form->tools().paste().paste()->cell, p.at) << "the pointer does not carry them";
+
+        keys(Qt::Key_Escape);
+        EXPECT_FALSE(m_form->tools().paste().paste());
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(selection(), selected) << "Esc gives the selection back";
+        EXPECT_FALSE(kptest::staMain(*m_form)->lblStatus->text().contains(kFloating));
+
+        p.press();
+        keys(Qt::Key_Return);
+        EXPECT_FALSE(m_form->tools().paste().paste());
+        kp::SelectionMask placed(terrain().width, terrain().height);
+        for (int y = 0; y < p.size.height(); ++y)
+            for (int x = 0; x < p.size.width(); ++x)
+                if (terrain().width > p.at.x() + x && p.at.y() + y >= 0)
+                    placed.set(p.at.x() + x, p.at.y() + y, true);
+        EXPECT_EQ(selection(), kptest::maskRows(placed)) << "placed where they floated";
+        expectOneStep(before, p.name);
+        keys(Qt::Key_Escape);
+    }
+}
+
 TEST_F(Form1Transform, CtrlRResizesTheCurrentTerrainAsOneStep) {
     m_prompts->sizeAnswers = {kp::TerrainSize{30, 2, kp::ResizeAnchor::East}};
     const std::vector<std::uint8_t> before = bytes();
@@ -197,13 +263,13 @@ TEST_F(Form1Transform, CtrlRResizesTheCurrentTerrainAsOneStep) {
     expectCanvasShowsTerrain();
     expectOneStep(before, "resize");
 
-    // The button does the same; a cancelled dialog changes nothing.
+    // The button does the same, offering the anchor chosen last; a cancelled dialog changes nothing.
     m_prompts->shown.clear();
     blockMode();
     const std::vector<std::uint8_t> after = bytes();
     kptest::frmBlockEdit(*m_form)->cmdTerrainSize->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
-    EXPECT_EQ(m_prompts->shown[0].size, (kp::TerrainSize{30, 2, kp::ResizeAnchor::NorthWest}));
+    EXPECT_EQ(m_prompts->shown[0].size, (kp::TerrainSize{30, 2, kp::ResizeAnchor::East}));
     EXPECT_EQ(bytes(), after);
 }
 

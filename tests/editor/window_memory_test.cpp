@@ -280,4 +280,34 @@ TEST_F(WindowMemoryRuns, TheOpenButtonsMenuListsTheFilesOpenedAndSavedNewestFirs
     EXPECT_TRUE(settings.value("recent/files").toStringList().isEmpty());
 }
 
+// Two editors running at once over the same settings: each one's files stay in the list when the other
+// writes it, its own newest first.
+TEST_F(WindowMemoryRuns, TwoEditorsKeepOneListOfRecentFiles) {
+    const QString a = fixture("a.kp"), b = fixture("b.kp"), c = fixture("c.kp"), d = fixture("d.kp");
+    auto editorA = run({QStringLiteral("kpstudio"), a});
+    auto editorB = run({QStringLiteral("kpstudio"), b});
+    const auto onDisk = [this] {
+        return QSettings(settingsFile(), QSettings::IniFormat).value("recent/files").toStringList();
+    };
+    ASSERT_EQ(onDisk(), (QStringList{b, a}));
+    const struct {
+        kp::Form1* editor;
+        QString opens;
+        QStringList want;
+    } steps[] = {
+        {editorA.get(), c, {c, a, b}},
+        {editorB.get(), d, {d, b, c, a}},
+        {editorA.get(), a, {a, c, d, b}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.opens.toStdString());
+        step.editor->OpenKPAction(step.opens);
+        EXPECT_EQ(onDisk(), step.want);
+        EXPECT_EQ(step.editor->recentFiles().paths(), step.want);
+    }
+    editorB->close();
+    editorA->close();
+    EXPECT_EQ(onDisk(), (QStringList{a, c, d, b})) << "closing keeps every editor's files";
+}
+
 } // namespace

@@ -107,20 +107,16 @@ TEST(Form2, PaletteFileControlsSitBelowTheOthers) {
     EXPECT_EQ(dialog.picPal->geometry(), QRect(248, 8, 80, 80));
     EXPECT_EQ(dialog.cmdLoadPal->text(), "Load palette file...");
     EXPECT_EQ(dialog.cmdSavePal->text(), "Save palette file...");
-    for (QWidget* w : {static_cast<QWidget*>(dialog.cmdLoadPal), static_cast<QWidget*>(dialog.cmdSavePal),
-                       static_cast<QWidget*>(dialog.OpKeepIdx), static_cast<QWidget*>(dialog.OpRemap)}) {
+    for (QWidget* w : {static_cast<QWidget*>(dialog.cmdLoadPal), static_cast<QWidget*>(dialog.cmdSavePal)}) {
         EXPECT_GE(w->geometry().top(), 124) << w->objectName().toStdString();
         EXPECT_TRUE(QRect(QPoint(), dialog.size()).contains(w->geometry())) << w->objectName().toStdString();
         EXPECT_TRUE(w->isEnabled());
     }
-    // Keep and remap are one choice of their own: choosing them leaves the palette's option alone.
-    EXPECT_TRUE(dialog.OpKeepIdx->isChecked());
-    EXPECT_FALSE(dialog.remapColours());
-    dialog.OpRemap->click();
-    EXPECT_TRUE(dialog.remapColours());
-    EXPECT_TRUE(dialog.OpHL->isChecked());
-    dialog.OpU->click();
-    EXPECT_TRUE(dialog.OpRemap->isChecked());
+    // How tiles take a palette is asked where the open tileset's palette changes (the palette grid's
+    // menu), not here: the dialog ends below its buttons.
+    EXPECT_TRUE(dialog.findChildren<QRadioButton*>(QStringLiteral("OpKeepIdx")).isEmpty());
+    EXPECT_TRUE(dialog.findChildren<QRadioButton*>(QStringLiteral("OpRemap")).isEmpty());
+    EXPECT_EQ(dialog.height(), 158);
 
     kp::Palette other{};
     Form2 without(other);

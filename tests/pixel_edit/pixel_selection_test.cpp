@@ -71,19 +71,33 @@ TEST_P(PixelSelectionTest, EachChangeIsOneStrokeThatUndoTakesBack) {
         {"delete", [](PixelSelection& s, PixelEditBuffer& b) { s.erase(b, kSelEmpty); },
          "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
          QRect(1, 1, 3, 2), false},
-        {"flip x", [](PixelSelection& s, PixelEditBuffer& b) { s.flip(true, b, kSelEmpty); },
+        // A flip or turn floats the pixels; placing them writes the picture.
+        {"flip x",
+         [](PixelSelection& s, PixelEditBuffer& b) {
+             s.flip(true, b, kSelEmpty);
+             EXPECT_EQ(selRows(b.image()), selRows(selPicture())) << "nothing written while they float";
+             s.place(b);
+         },
          "a0b0c0d0e0f0g0\na1d1c1b1e1f1g1\na2d2c2b2e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
          QRect(1, 1, 3, 2), false},
-        {"flip y", [](PixelSelection& s, PixelEditBuffer& b) { s.flip(false, b, kSelEmpty); },
+        {"flip y",
+         [](PixelSelection& s, PixelEditBuffer& b) {
+             s.flip(false, b, kSelEmpty);
+             s.place(b);
+         },
          "a0b0c0d0e0f0g0\na1b2c2d2e1f1g1\na2b1c1d1e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
          QRect(1, 1, 3, 2), false},
         {"turn clockwise",
-         [](PixelSelection& s, PixelEditBuffer& b) { s.turn(PixelSelection::Turn::Clockwise, b, kSelEmpty); },
+         [](PixelSelection& s, PixelEditBuffer& b) {
+             s.turn(PixelSelection::Turn::Clockwise, b, kSelEmpty);
+             s.place(b);
+         },
          "a0b2b1d0e0f0g0\na1c2c1..e1f1g1\na2d2d1..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
          QRect(1, 0, 2, 3), false},
         {"turn anticlockwise",
          [](PixelSelection& s, PixelEditBuffer& b) {
              s.turn(PixelSelection::Turn::Anticlockwise, b, kSelEmpty);
+             s.place(b);
          },
          "a0d1d2d0e0f0g0\na1c1c2..e1f1g1\na2b1b2..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
          QRect(1, 0, 2, 3), false},

@@ -157,7 +157,7 @@ TEST_F(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
     ASSERT_TRUE(open("pixels-from.kp"));
     clickAt(x, inFrame(editor.window, 8, 20, 25, 25));        // ChEdit
     clickAt(x, inFrame(editor.window, 138, 68, 25, 20));      // OpSelPix
-    dragAt(x, editor.canvas, editor.canvas + QPoint(31, 31)); // the pixels of cell (0, 0)
+    dragAt(x, editor.canvas, editor.canvas + QPoint(32, 32)); // the pixels of cell (0, 0)
     key(x, "ctrl+c");
     ASSERT_EQ(clipboardAs(x, QStringLiteral("application/x-kpstudio-pixels")).size(), 8 + 1024 + 32 * 32);
 

@@ -14,10 +14,11 @@ namespace kptest {
 class ScriptedPrompts final : public kp::Prompts {
 public:
     struct Shown {
-        QString kind; // "ask", "open", "save", "beep", "palette" or "size"
+        QString kind; // "ask", "open", "save", "beep", "palette", "size" or "choose"
         kp::PromptMessage message;
         kp::FileDialogRequest dialog;
         kp::TerrainSize size; // what the size dialog started from
+        QStringList choices{}; // for choose()
     };
 
     QList<kp::PromptAnswer> answers; // for ask(); Ok or Cancel by default when empty
@@ -27,6 +28,8 @@ public:
     QList<std::optional<kp::Palette>> paletteAnswers;
     // for askTerrainSize(): the size OK gives, or nothing when cancelled; cancelled when empty
     QList<std::optional<kp::TerrainSize>> sizeAnswers;
+    // for choose(): the index chosen, or nothing when cancelled; cancelled when empty
+    QList<std::optional<int>> choiceAnswers;
     QVector<Shown> shown;
 
     kp::PromptAnswer ask(const kp::PromptMessage& message) override {
@@ -49,6 +52,10 @@ public:
         if (!paletteAnswers.isEmpty())
             if (const std::optional<kp::Palette> chosen = paletteAnswers.takeFirst())
                 palette = *chosen;
+    }
+    std::optional<int> choose(const kp::PromptMessage& message, const QStringList& choices) override {
+        shown.push_back({QStringLiteral("choose"), message, {}, {}, choices});
+        return choiceAnswers.isEmpty() ? std::nullopt : choiceAnswers.takeFirst();
     }
     std::optional<kp::TerrainSize> askTerrainSize(const kp::TerrainSize& current) override {
         shown.push_back({QStringLiteral("size"), {}, {}, current});

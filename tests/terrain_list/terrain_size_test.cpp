@@ -6,11 +6,15 @@
 #include "support/kp_bytes.h"
 #include "support/scripted_prompts.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -53,7 +57,11 @@ TEST(TerrainSizeCommand, AsksFromTheCurrentSizeAndResizesAsAnswered) {
         prompts.sizeAnswers = {c.answer};
         kp::TerrainSelection selection;
         selection.current = c.current;
-        EXPECT_EQ(kp::runTerrainSize(doc, selection, prompts), c.changed);
+        ResizeAnchor anchor = ResizeAnchor::NorthWest;
+        EXPECT_EQ(kp::runTerrainSize(doc, selection, prompts, anchor), c.changed);
+        // An answer's anchor is the one offered next time.
+        EXPECT_EQ(anchor,
+                  c.answer && std::string(c.shown) != "beep" ? c.answer->anchor : ResizeAnchor::NorthWest);
         ASSERT_EQ(prompts.shown.size(), 1);
         const auto& shown = prompts.shown[0];
         const std::string seen =
@@ -76,7 +84,8 @@ TEST(TerrainSizeCommand, DroppedCellsTakeTheirTilesWithThem) {
     kptest::ScriptedPrompts prompts;
     prompts.sizeAnswers = {kp::TerrainSize{1, 1, ResizeAnchor::West}};
     kp::TerrainSelection selection;
-    ASSERT_TRUE(kp::runTerrainSize(doc, selection, prompts));
+    ResizeAnchor anchor = ResizeAnchor::NorthWest;
+    ASSERT_TRUE(kp::runTerrainSize(doc, selection, prompts, anchor));
     ASSERT_EQ(doc.tileCount(), 1);
     EXPECT_EQ(doc.tiles[0], kptest::patternTile(1));
     EXPECT_EQ(doc.terrains[0].attributes, std::vector<std::uint8_t>({4}));
@@ -112,5 +121,38 @@ TEST(TerrainSizeDialog, OkAcceptsAndCancelRejects) {
         QTest::mouseClick(ok ? dialog.cmdOK : dialog.cmdCancel, Qt::LeftButton);
         EXPECT_EQ(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+// The dialog opens with the focus in Width: what is typed replaces the number there (and in Height when
+// it takes the focus), and Enter is OK wherever the focus is, an anchor button too.
+TEST(TerrainSizeDialog, TypingReplacesTheNumberAndEnterIsOkFromEveryControl) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(kp::TerrainSizeDialog&)> focus;
+    } controls[] = {
+        {"Width", [](kp::TerrainSizeDialog& d) { return d.spnWidth; }},
+        {"Height", [](kp::TerrainSizeDialog& d) { return d.spnHeight; }},
+        {"an anchor", [](kp::TerrainSizeDialog& d) { return d.OpAnchor[4]; }},
+        {"OK", [](kp::TerrainSizeDialog& d) { return d.cmdOK; }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        kp::TerrainSizeDialog dialog({2, 3, ResizeAnchor::South});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* target = c.focus(dialog);
+        target->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        auto* box = qobject_cast<QSpinBox*>(target);
+        if (box)
+            QTest::keyClicks(box, QStringLiteral("20"));
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.chosen(), (kp::TerrainSize{box == dialog.spnWidth ? 20 : 2,
+                                                    box == dialog.spnHeight ? 20 : 3, ResizeAnchor::South}))
+            << "Enter on an anchor button does not choose it";
     }
 }
