@@ -4,8 +4,8 @@
 // handler that runs it. A handler gets the words after the command's name and returns the exit code:
 // 0 on success, 1 on a failure it has reported on stderr, 2 on a wrong command line.
 
-#include "kptool/kptool_file_error.h"
 #include "document/status.h"
+#include "kptool/kptool_file_error.h"
 
 #include <span>
 #include <string>
@@ -38,6 +38,11 @@ int merge(int argc, char** argv);
 int transform(int argc, char** argv);
 int resize(int argc, char** argv);
 int palette(int argc, char** argv);
+int dump(int argc, char** argv);
+int build(int argc, char** argv);
+int merge3(int argc, char** argv);
+// diff runs in kptool, or with --png (which draws pictures) in the picture module.
+int diff(int argc, char** argv);
 // Import, replace and render need Qt's picture decoders, so they run from the module loaded beside kptool.
 int import(int argc, char** argv);
 int replace(int argc, char** argv);

@@ -1,9 +1,9 @@
 // kptool: the editor's file core on the command line.
 
+#include "document/large_buffer.h"
+#include "kptool/kptool_commands.h"
 #include "program/info_options.h"
 #include "program/kp_version.h"
-#include "kptool/kptool_commands.h"
-#include "document/large_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +45,26 @@ const Command kCommands[] = {
      "write BASE with the terrains of each OTHER appended, equal tiles\n"
      "shared, as the editor's merge does",
      merge},
+    {"diff", "diff [--json] [--png DIR] OLD NEW",
+     "compare two tilesets as a user sees them: palette, terrain type,\n"
+     "terrains (matched by content) and, per terrain, the cells whose\n"
+     "ground, top or attribute differ; exit 0 the same, 1 different,\n"
+     "2 trouble. --json prints one object; --png writes each changed\n"
+     "terrain old and new side by side as DIR/terrain-N.png",
+     diff},
+    {"dump", "dump FILE",
+     "print the whole tileset as text, one line per palette entry, tile\n"
+     "row and cell (see kptool(1)); build turns it back into the file",
+     dump},
+    {"build", "build -o OUT TEXT",
+     "write the KP file the text of dump stands for, byte for byte;\n"
+     "TEXT - reads standard input; a mistake names its line",
+     build},
+    {"merge3", "merge3 -o OUT BASE OURS THEIRS",
+     "merge two edits of BASE per palette entry, terrain, cell and\n"
+     "layer, as git's merge driver; exit 0 clean, 1 with conflicts (one\n"
+     "line each on standard output; OUT keeps OURS there), 2 trouble",
+     merge3},
     {"palette",
      "palette -o OUT.gpl|OUT.pal|OUT.act FILE\n"
      "       palette --set PALETTE [--remap] -o OUT FILE",

@@ -2,11 +2,13 @@
 // module of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
 
 #include "kptool/kptool_commands.h"
+#include "kptool/kptool_diff.h"
 #include "kptool/kptool_module.h"
 
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace kptool {
 namespace {
@@ -42,6 +44,13 @@ int replace(int argc, char** argv) {
 
 int render(int argc, char** argv) {
     return runPictureCommand("kptoolRender", argc, argv);
+}
+
+int diff(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--png")
+            return runPictureCommand("kptoolDiff", argc, argv);
+    return runDiff(argc, argv, nullptr);
 }
 
 } // namespace kptool

@@ -1,0 +1,361 @@
+#include "document/kp_text.h"
+
+#include "document/bitmap_info.h"
+#include "document/byte_order.h"
+#include "document/kp_writer.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+namespace kp {
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kInfoBytes = BitmapInfo::kBytes;
+
+// A mistake in the text: the line it is on and what was expected there.
+struct Mistake {
+    std::size_t line;
+    std::string expected;
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Appends the bytes of a run of hexadecimal digits; false when it is not one.
+bool appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
+    if (hex.size() % 2)
+        return false;
+    const std::size_t at = out.size();
+    out.resize(at + hex.size() / 2);
+    std::uint8_t* p = out.data() + at;
+    for (std::size_t k = 0; k < hex.size(); k += 2) {
+        const int hi = hexDigit(hex[k]), lo = hexDigit(hex[k + 1]);
+        if (hi < 0 || lo < 0) {
+            out.resize(at);
+            return false;
+        }
+        *p++ = std::uint8_t(hi << 4 | lo);
+    }
+    return true;
+}
+
+template <typename T> bool number(std::string_view s, T& value) {
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || (s.size() > 1 && s[0] == '+'))
+        return false;
+    if (v < std::int64_t(std::numeric_limits<T>::min()) || v > std::int64_t(std::numeric_limits<T>::max()))
+        return false;
+    value = T(v);
+    return true;
+}
+
+std::string quoted(std::string_view s) {
+    std::string q(1, '"');
+    q.append(s);
+    q.push_back('"');
+    return q;
+}
+
+// The words of a line, split at spaces; at most N, the last false when there are more.
+template <std::size_t N> std::size_t split(std::string_view line, std::array<std::string_view, N>& words) {
+    std::size_t n = 0;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && line[k] == ' ')
+            ++k;
+        if (k == line.size())
+            break;
+        std::size_t e = line.find(' ', k);
+        if (e == std::string_view::npos)
+            e = line.size();
+        if (n == N)
+            return N + 1;
+        words[n++] = line.substr(k, e - k);
+        k = e;
+    }
+    return n;
+}
+
+class Builder {
+public:
+    Builder(std::string_view text, std::vector<std::uint8_t>& out) : m_text(text), m_out(out) {}
+
+    void run() {
+        m_out.clear();
+        m_out.reserve(m_text.size() / 2 + 4096);
+        head();
+        tiles();
+        terrains();
+        while (peek().starts_with("trailing ")) {
+            if (!appendHex(peek().substr(9), m_out))
+                fail("\"trailing\" and hexadecimal bytes");
+            take();
+        }
+        expectExactly("end");
+        if (hasLine()) {
+            peek();
+            fail("nothing after \"end\"");
+        }
+    }
+
+private:
+    // The next line that is neither blank nor a comment; empty at the end of the text.
+    std::string_view peek() {
+        while (m_pos < m_text.size()) {
+            std::size_t e = m_text.find('\n', m_pos);
+            if (e == std::string_view::npos)
+                e = m_text.size();
+            std::string_view line = m_text.substr(m_pos, e - m_pos);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (!line.empty() && line.find_first_not_of(' ') != std::string_view::npos && line[0] != '#') {
+                m_current = line;
+                m_next = e + 1;
+                return line;
+            }
+            m_pos = e + 1;
+            ++m_line;
+        }
+        m_current = {};
+        m_next = m_pos;
+        return {};
+    }
+    bool hasLine() { return !peek().empty(); }
+    std::string_view take() {
+        const std::string_view line = peek();
+        m_pos = m_next;
+        ++m_line;
+        return line;
+    }
+    [[noreturn]] void fail(const std::string& expected) {
+        throw Mistake{m_line + 1, expected + (m_current.empty() ? ", found the end of the text" : "")};
+    }
+    [[noreturn]] void failHere(std::size_t line, const std::string& expected) {
+        throw Mistake{line, expected};
+    }
+    void expectExactly(std::string_view line) {
+        if (peek() != line)
+            fail(quoted(line));
+        take();
+    }
+    // A line "keyword HEX" of exactly bytes bytes, appended to out.
+    void hexLine(std::string_view keyword, std::size_t bytes, std::vector<std::uint8_t>& out) {
+        const std::string_view line = peek();
+        const std::string what = quoted(keyword) + " and " + std::to_string(bytes) + " bytes in hexadecimal";
+        if (!line.starts_with(keyword) || line.size() != keyword.size() + 1 + 2 * bytes ||
+            line[keyword.size()] != ' ' || !appendHex(line.substr(keyword.size() + 1), out))
+            fail(what);
+        take();
+    }
+
+    void head() {
+        expectExactly("kp-text 1");
+        const std::string_view layout = peek();
+        if (layout == "layout official")
+            m_official = true;
+        else if (layout != "layout brix")
+            fail("\"layout brix\" or \"layout official\"");
+        take();
+        std::array<std::string_view, 2> w;
+        m_out.insert(m_out.end(), {'K', 'T', 'P', '0'});
+        if (m_official) {
+            m_blockLine = m_line + 1;
+            const std::string_view line = peek();
+            const std::size_t n = split(line, w);
+            std::vector<std::uint8_t> block;
+            if (n < 1 || n > 2 || w[0] != "block" || (n == 2 && !appendHex(w[1], block)) ||
+                block.size() > 255)
+                fail("\"block\" and at most 255 bytes in hexadecimal");
+            take();
+            m_out.push_back(std::uint8_t(block.size()));
+            m_out.insert(m_out.end(), block.begin(), block.end());
+            m_tileCountAt = m_out.size();
+            m_out.insert(m_out.end(), 2, 0);
+            hexLine("tile-file-header", kFileHeaderBytes, m_fileHeader);
+        } else {
+            std::uint32_t word = 0;
+            if (split(peek(), w) != 2 || w[0] != "word" || !number(w[1], word) || word >= 512)
+                fail("\"word\" and a number below 512");
+            take();
+            m_out.resize(m_out.size() + 4);
+            putLe32(m_out.data() + 4, word);
+            m_tileCountAt = m_out.size();
+            m_out.resize(m_out.size() + 8);
+            m_out.insert(m_out.end(), {'B', 'M', 'I', 'F'});
+        }
+        bitmapInfo();
+        if (!m_official) {
+            m_out.insert(m_out.end(), m_info.begin(), m_info.end());
+            m_out.insert(m_out.end(), {'B', 'I', 'T', 'S'});
+        }
+    }
+
+    void bitmapInfo() {
+        std::array<std::string_view, 12> w;
+        BitmapInfoHeader h;
+        if (split(peek(), w) != 12 || w[0] != "bitmap-header" || !number(w[1], h.size) ||
+            !number(w[2], h.width) || !number(w[3], h.height) || !number(w[4], h.planes) ||
+            !number(w[5], h.bitCount) || !number(w[6], h.compression) || !number(w[7], h.sizeImage) ||
+            !number(w[8], h.xPelsPerMeter) || !number(w[9], h.yPelsPerMeter) || !number(w[10], h.clrUsed) ||
+            !number(w[11], h.clrImportant))
+            fail("\"bitmap-header\" and its 11 numbers");
+        take();
+        BitmapInfo info;
+        info.header = h;
+        for (int i = 0; i < 256; ++i) {
+            std::array<std::string_view, 4> c;
+            std::vector<std::uint8_t> rgb, reserved;
+            int index = -1;
+            if (split(peek(), c) != 4 || c[0] != "colour" || !number(c[1], index) || index != i ||
+                c[2].size() != 6 || !appendHex(c[2], rgb) || c[3].size() != 2 || !appendHex(c[3], reserved))
+                fail("\"colour " + std::to_string(i) + " RRGGBB RESERVED\" (hexadecimal)");
+            take();
+            info.palette[std::size_t(i)] = {rgb[2], rgb[1], rgb[0], reserved[0]};
+        }
+        info.encode(std::span<std::uint8_t, kInfoBytes>(m_info.data(), kInfoBytes));
+    }
+
+    void tiles() {
+        std::array<std::string_view, 3> w;
+        while (peek().starts_with("tile ")) {
+            if (split(peek(), w) != 2 || w[1] == "-")
+                fail("\"tile\" and an id without spaces");
+            if (m_official && m_tileCount == 65535)
+                fail("no more tiles (the official layout holds at most 65535)");
+            if (!m_ids.emplace(w[1], std::int32_t(m_tileCount)).second)
+                fail("a tile id not used before (\"" + std::string(w[1]) + "\" is)");
+            take();
+            if (m_official) {
+                std::vector<std::uint8_t> header, info;
+                if (peek().starts_with("file-header "))
+                    hexLine("file-header", kFileHeaderBytes, header);
+                if (peek().starts_with("info "))
+                    hexLine("info", kInfoBytes, info);
+                const auto& h = header.empty() ? m_fileHeader : header;
+                m_out.insert(m_out.end(), h.begin(), h.end());
+                if (info.empty())
+                    m_out.insert(m_out.end(), m_info.begin(), m_info.end());
+                else
+                    m_out.insert(m_out.end(), info.begin(), info.end());
+            }
+            for (int r = 0; r < 32; ++r) {
+                const std::string_view row = peek();
+                if (row.size() != 66 || row[0] != ' ' || row[1] != ' ' || !appendHex(row.substr(2), m_out))
+                    fail("row " + std::to_string(r) + " of the tile: two spaces and 64 hexadecimal digits");
+                take();
+            }
+            ++m_tileCount;
+        }
+        if (m_official) {
+            putLe16(m_out.data() + m_tileCountAt, std::uint16_t(m_tileCount));
+            if (getLe32(m_out.data() + 4) < 512)
+                failHere(m_blockLine, "a block whose first three bytes make the four bytes at offset 4 read "
+                                      "512 or more, as the official layout needs");
+            m_terrainCountAt = m_out.size();
+            m_out.insert(m_out.end(), 2, 0);
+        } else {
+            putLe32(m_out.data() + m_tileCountAt, std::uint32_t(m_tileCount));
+        }
+    }
+
+    std::int16_t reference(std::string_view id) {
+        if (id == "-")
+            return -1;
+        const auto it = m_ids.find(id);
+        if (it == m_ids.end() || it->second > 32767)
+            fail("a tile id defined above, or \"-\" (\"" + std::string(id) + "\" is not one)");
+        return std::int16_t(it->second);
+    }
+
+    void terrains() {
+        const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(getLe32(m_out.data() + 4)));
+        std::size_t count = 0;
+        std::array<std::string_view, 6> w;
+        while (peek().starts_with("terrain ")) {
+            const std::size_t n = split(peek(), w);
+            int width = 0, height = 0;
+            std::uint8_t type = typeCode, flag = 1;
+            if ((n != 3 && n != 6) || !number(w[1], width) || !number(w[2], height) || width < 1 ||
+                width > 255 || height < 1 || height > 255 ||
+                (n == 6 && (w[3] != "bytes" || !number(w[4], type) || !number(w[5], flag))))
+                fail("\"terrain WIDTH HEIGHT\" (1 to 255 each), optionally followed by \"bytes TYPE FLAG\"");
+            if (m_official && count == 65535)
+                fail("no more terrains (the official layout holds at most 65535)");
+            take();
+            const std::size_t cells = std::size_t(width) * std::size_t(height);
+            const std::size_t at = m_out.size();
+            m_out.resize(at + 8 + 5 * cells);
+            std::uint8_t* p = m_out.data() + at;
+            putTag(p, "TIL1");
+            p[4] = std::uint8_t(width);
+            p[5] = std::uint8_t(height);
+            p[6] = type;
+            p[7] = flag;
+            std::uint8_t* ground = p + 8;
+            std::uint8_t* top = ground + 2 * cells;
+            std::uint8_t* attributes = top + 2 * cells;
+            std::array<std::string_view, 7> c;
+            std::size_t k = 0;
+            for (int r = 0; r < height; ++r)
+                for (int col = 0; col < width; ++col, ++k) {
+                    int cc = -1, rr = -1;
+                    std::uint8_t attribute = 0;
+                    if (split(peek(), c) != 6 || c[0] != "cell" || !number(c[1], cc) || !number(c[2], rr) ||
+                        cc != col || rr != r || !number(c[5], attribute))
+                        fail("\"cell " + std::to_string(col) + " " + std::to_string(r) +
+                             " GROUND TOP ATTRIBUTE\" (tile ids or \"-\", and 0 to 255)");
+                    putLe16(ground + 2 * k, std::uint16_t(reference(c[3])));
+                    putLe16(top + 2 * k, std::uint16_t(reference(c[4])));
+                    attributes[k] = attribute;
+                    take();
+                }
+            ++count;
+        }
+        if (m_official)
+            putLe16(m_out.data() + m_terrainCountAt, std::uint16_t(count));
+        else
+            putLe32(m_out.data() + m_tileCountAt + 4, std::uint32_t(count));
+    }
+
+    std::string_view m_text;
+    std::vector<std::uint8_t>& m_out;
+    std::size_t m_pos = 0;
+    std::size_t m_next = 0;
+    std::size_t m_line = 0; // lines before m_pos
+    std::string_view m_current;
+    bool m_official = false;
+    std::size_t m_blockLine = 0;
+    std::size_t m_tileCountAt = 0;
+    std::size_t m_terrainCountAt = 0;
+    std::size_t m_tileCount = 0;
+    std::vector<std::uint8_t> m_fileHeader;
+    std::array<std::uint8_t, kInfoBytes> m_info{};
+    std::unordered_map<std::string_view, std::int32_t> m_ids;
+};
+
+} // namespace
+
+Status buildKpText(std::string_view text, std::vector<std::uint8_t>& out) {
+    try {
+        Builder(text, out).run();
+    } catch (const Mistake& m) {
+        out.clear();
+        return Status::failure("line " + std::to_string(m.line) + ": expected " + m.expected);
+    }
+    return Status::success();
+}
+
+} // namespace kp
