@@ -5,6 +5,7 @@
 // cell; cells name tiles by a short id made from the tile's bytes, so renumbering the bank does not
 // rewrite them. packaging/man/kptool.1 gives the syntax of every line.
 
+#include "document/byte_buffer.h"
 #include "document/status.h"
 
 #include <cstdint>
@@ -20,8 +21,12 @@ namespace kp {
 using TextWriter = std::function<bool(std::string_view)>;
 Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write);
 
-// The bytes the text stands for. A mistake fails with "line N: " and what was expected there.
-Status buildKpText(std::string_view text, std::vector<std::uint8_t>& out);
+// The bytes the text stands for, handed in pieces to write (which returns false to stop). A mistake fails
+// with "line N: " and what was expected there; by then some pieces may have been handed on.
+using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
+Status buildKpText(std::string_view text, const ByteSink& write);
+// The same into memory, left empty on failure.
+Status buildKpText(std::string_view text, ByteBuffer& out);
 
 // The id a tile's bytes have in the text form, before any suffix: 12 hexadecimal digits.
 std::string tileTextId(std::span<const std::uint8_t, 1024> tile);

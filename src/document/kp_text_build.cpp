@@ -4,11 +4,13 @@
 #include "document/byte_order.h"
 #include "document/kp_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <limits>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 namespace kp {
 
@@ -17,39 +19,99 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoBytes = BitmapInfo::kBytes;
 
+// Thrown when the sink gives up.
+struct Stopped {};
+
 // A mistake in the text: the line it is on and what was expected there.
 struct Mistake {
     std::size_t line;
     std::string expected;
 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of each character as a hexadecimal digit, -1 for the rest.
+struct HexValues {
+    std::int8_t of[256];
+    constexpr HexValues() : of() {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c >= '0' && c <= '9'   ? std::int8_t(c - '0')
+                    : c >= 'a' && c <= 'f' ? std::int8_t(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? std::int8_t(c - 'A' + 10)
+                                           : std::int8_t(-1);
+    }
+};
+constexpr HexValues kHexValues;
 
 // Appends the bytes of a run of hexadecimal digits; false when it is not one.
-bool appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
+template <typename Bytes> bool appendHex(std::string_view hex, Bytes& out) {
     if (hex.size() % 2)
         return false;
     const std::size_t at = out.size();
     out.resize(at + hex.size() / 2);
     std::uint8_t* p = out.data() + at;
+    int bad = 0;
     for (std::size_t k = 0; k < hex.size(); k += 2) {
-        const int hi = hexDigit(hex[k]), lo = hexDigit(hex[k + 1]);
-        if (hi < 0 || lo < 0) {
-            out.resize(at);
-            return false;
-        }
+        const int hi = kHexValues.of[std::uint8_t(hex[k])], lo = kHexValues.of[std::uint8_t(hex[k + 1])];
+        bad |= hi | lo;
         *p++ = std::uint8_t(hi << 4 | lo);
     }
-    return true;
+    if (bad < 0)
+        out.resize(at);
+    return bad >= 0;
 }
+
+// Tile ids and their tiles' numbers in an open-addressed table that keeps its own copy of each id, so a
+// lookup for a cell does not reach back into the text, far away by then.
+class TileIds {
+public:
+    // False when the id is there already.
+    bool add(std::string_view id, std::int32_t tile) {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        Slot& s = find(id, std::hash<std::string_view>()(id));
+        if (s.tile >= 0)
+            return false;
+        s = {std::hash<std::string_view>()(id), tile, std::string(id)};
+        ++m_count;
+        return true;
+    }
+    // The tile of an id, -1 when there is none.
+    std::int32_t at(std::string_view id) const {
+        return m_slots.empty() ? -1 : find(id, std::hash<std::string_view>()(id)).tile;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::int32_t tile = -1;
+        std::string id;
+    };
+    Slot& find(std::string_view id, std::size_t hash) {
+        return const_cast<Slot&>(std::as_const(*this).find(id, hash));
+    }
+    const Slot& find(std::string_view id, std::size_t hash) const {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t k = hash & mask;
+        while (m_slots[k].tile >= 0 && (m_slots[k].hash != hash || m_slots[k].id != id))
+            k = (k + 1) & mask;
+        return m_slots[k];
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * m_count)), Slot{});
+        const std::size_t mask = m_slots.size() - 1;
+        for (Slot& s : old) {
+            if (s.tile < 0)
+                continue;
+            std::size_t k = s.hash & mask;
+            while (m_slots[k].tile >= 0)
+                k = (k + 1) & mask;
+            m_slots[k] = std::move(s);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
 
 template <typename T> bool number(std::string_view s, T& value) {
     std::int64_t v = 0;
@@ -91,11 +153,11 @@ template <std::size_t N> std::size_t split(std::string_view line, std::array<std
 
 class Builder {
 public:
-    Builder(std::string_view text, std::vector<std::uint8_t>& out) : m_text(text), m_out(out) {}
+    Builder(std::string_view text, const ByteSink& sink) : m_text(text), m_sink(sink) {}
 
     void run() {
-        m_out.clear();
-        m_out.reserve(m_text.size() / 2 + 4096);
+        countBlocks();
+        m_out.reserve(2 * kPiece);
         head();
         tiles();
         terrains();
@@ -109,11 +171,37 @@ public:
             peek();
             fail("nothing after \"end\"");
         }
+        if (!m_sink(m_out))
+            throw Stopped{};
     }
 
 private:
+    static constexpr std::size_t kPiece = std::size_t(1) << 20;
+
+    // The counts of tiles and terrains go before them in the file, so they are counted first: the
+    // lines that begin with "tile " and "terrain ". The parse checks the rest of each block.
+    void countBlocks() {
+        for (std::size_t at = 0; at < m_text.size();) {
+            const std::string_view rest = m_text.substr(at);
+            m_tilesAhead += rest.starts_with("tile ");
+            m_terrainsAhead += rest.starts_with("terrain ");
+            const std::size_t e = m_text.find('\n', at);
+            at = e == std::string_view::npos ? m_text.size() : e + 1;
+        }
+    }
+    // Hands the bytes made so far on once there are enough of them.
+    void pass() {
+        if (m_out.size() < kPiece)
+            return;
+        if (!m_sink(m_out))
+            throw Stopped{};
+        m_out.clear();
+    }
     // The next line that is neither blank nor a comment; empty at the end of the text.
     std::string_view peek() {
+        if (m_peekedAt == m_pos)
+            return m_current;
+        m_peekedAt = std::string_view::npos;
         while (m_pos < m_text.size()) {
             std::size_t e = m_text.find('\n', m_pos);
             if (e == std::string_view::npos)
@@ -124,6 +212,7 @@ private:
             if (!line.empty() && line.find_first_not_of(' ') != std::string_view::npos && line[0] != '#') {
                 m_current = line;
                 m_next = e + 1;
+                m_peekedAt = m_pos;
                 return line;
             }
             m_pos = e + 1;
@@ -131,6 +220,7 @@ private:
         }
         m_current = {};
         m_next = m_pos;
+        m_peekedAt = m_pos;
         return {};
     }
     bool hasLine() { return !peek().empty(); }
@@ -182,8 +272,12 @@ private:
             take();
             m_out.push_back(std::uint8_t(block.size()));
             m_out.insert(m_out.end(), block.begin(), block.end());
-            m_tileCountAt = m_out.size();
-            m_out.insert(m_out.end(), 2, 0);
+            m_out.resize(m_out.size() + 2);
+            putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_tilesAhead));
+            m_word = getLe32(m_out.data() + 4);
+            if (m_word < 512)
+                failHere(m_blockLine, "a block whose first three bytes make the four bytes at offset 4 read "
+                                      "512 or more, as the official layout needs");
             hexLine("tile-file-header", kFileHeaderBytes, m_fileHeader);
         } else {
             std::uint32_t word = 0;
@@ -192,8 +286,10 @@ private:
             take();
             m_out.resize(m_out.size() + 4);
             putLe32(m_out.data() + 4, word);
-            m_tileCountAt = m_out.size();
+            m_word = word;
             m_out.resize(m_out.size() + 8);
+            putLe32(m_out.data() + 8, std::uint32_t(m_tilesAhead));
+            putLe32(m_out.data() + 12, std::uint32_t(m_terrainsAhead));
             m_out.insert(m_out.end(), {'B', 'M', 'I', 'F'});
         }
         bitmapInfo();
@@ -235,7 +331,7 @@ private:
                 fail("\"tile\" and an id without spaces");
             if (m_official && m_tileCount == 65535)
                 fail("no more tiles (the official layout holds at most 65535)");
-            if (!m_ids.emplace(w[1], std::int32_t(m_tileCount)).second)
+            if (!m_ids.add(w[1], std::int32_t(m_tileCount)))
                 fail("a tile id not used before (\"" + std::string(w[1]) + "\" is)");
             take();
             if (m_official) {
@@ -258,30 +354,27 @@ private:
                 take();
             }
             ++m_tileCount;
+            pass();
         }
+        if (m_tileCount != m_tilesAhead)
+            fail("a \"terrain\" line, \"trailing\" or \"end\"");
         if (m_official) {
-            putLe16(m_out.data() + m_tileCountAt, std::uint16_t(m_tileCount));
-            if (getLe32(m_out.data() + 4) < 512)
-                failHere(m_blockLine, "a block whose first three bytes make the four bytes at offset 4 read "
-                                      "512 or more, as the official layout needs");
-            m_terrainCountAt = m_out.size();
-            m_out.insert(m_out.end(), 2, 0);
-        } else {
-            putLe32(m_out.data() + m_tileCountAt, std::uint32_t(m_tileCount));
+            m_out.resize(m_out.size() + 2);
+            putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_terrainsAhead));
         }
     }
 
     std::int16_t reference(std::string_view id) {
         if (id == "-")
             return -1;
-        const auto it = m_ids.find(id);
-        if (it == m_ids.end() || it->second > 32767)
+        const std::int32_t tile = m_ids.at(id);
+        if (tile < 0 || tile > 32767)
             fail("a tile id defined above, or \"-\" (\"" + std::string(id) + "\" is not one)");
-        return std::int16_t(it->second);
+        return std::int16_t(tile);
     }
 
     void terrains() {
-        const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(getLe32(m_out.data() + 4)));
+        const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(m_word));
         std::size_t count = 0;
         std::array<std::string_view, 6> w;
         while (peek().starts_with("terrain ")) {
@@ -323,39 +416,53 @@ private:
                     take();
                 }
             ++count;
+            pass();
         }
-        if (m_official)
-            putLe16(m_out.data() + m_terrainCountAt, std::uint16_t(count));
-        else
-            putLe32(m_out.data() + m_tileCountAt + 4, std::uint32_t(count));
+        if (count != m_terrainsAhead)
+            fail("\"trailing\" or \"end\"");
     }
 
     std::string_view m_text;
-    std::vector<std::uint8_t>& m_out;
+    const ByteSink& m_sink;
     std::size_t m_pos = 0;
     std::size_t m_next = 0;
     std::size_t m_line = 0; // lines before m_pos
     std::string_view m_current;
+    std::size_t m_peekedAt = std::string_view::npos; // m_pos when m_current was found
     bool m_official = false;
     std::size_t m_blockLine = 0;
-    std::size_t m_tileCountAt = 0;
-    std::size_t m_terrainCountAt = 0;
+    std::size_t m_tilesAhead = 0;
+    std::size_t m_terrainsAhead = 0;
+    std::uint32_t m_word = 0;
     std::size_t m_tileCount = 0;
+    ByteBuffer m_out;
     std::vector<std::uint8_t> m_fileHeader;
     std::array<std::uint8_t, kInfoBytes> m_info{};
-    std::unordered_map<std::string_view, std::int32_t> m_ids;
+    TileIds m_ids;
 };
 
 } // namespace
 
-Status buildKpText(std::string_view text, std::vector<std::uint8_t>& out) {
+Status buildKpText(std::string_view text, const ByteSink& write) {
     try {
-        Builder(text, out).run();
+        Builder(text, write).run();
     } catch (const Mistake& m) {
-        out.clear();
         return Status::failure("line " + std::to_string(m.line) + ": expected " + m.expected);
+    } catch (const Stopped&) {
+        return Status::failure("the file could not be written");
     }
     return Status::success();
+}
+
+Status buildKpText(std::string_view text, ByteBuffer& out) {
+    out.clear();
+    Status s = buildKpText(text, [&out](std::span<const std::uint8_t> piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+    });
+    if (!s.ok())
+        out.clear();
+    return s;
 }
 
 } // namespace kp

@@ -25,17 +25,24 @@ int build(int argc, char** argv) {
     }
     if (out.empty() || text.empty())
         return usageError("build");
-    std::vector<std::uint8_t> input;
-    if (kp::Status s = readWholeFile(text, input); !s.ok())
+    WholeFile input;
+    if (kp::Status s = input.read(text); !s.ok())
         return fileError(text, s);
-    std::vector<std::uint8_t> bytes;
-    const std::string_view chars(reinterpret_cast<const char*>(input.data()), input.size());
-    if (kp::Status s = kp::buildKpText(chars, bytes); !s.ok())
-        return fileError(text == "-" ? "standard input" : text, s);
-    input = {};
-    const kp::ByteSpan pieces[] = {bytes};
-    if (kp::Status s = kp::writeFileAtomically(out, pieces, kp::Flush::BySystem); !s.ok())
-        return fileError(out, s);
+    const std::string_view chars(reinterpret_cast<const char*>(input.bytes().data()), input.bytes().size());
+    // The file is written while the text is read; a mistake drops it, leaving any old OUT as it was.
+    kp::Status mistake = kp::Status::success();
+    const kp::Status written = kp::writeFileAtomically(
+        out,
+        [&](const kp::ByteWriter& write) {
+            mistake = kp::buildKpText(chars,
+                                      [&write](std::span<const std::uint8_t> piece) { return write(piece); });
+            return mistake.ok();
+        },
+        kp::Flush::BySystem);
+    if (!mistake.ok())
+        return fileError(text == "-" ? "standard input" : text, mistake);
+    if (!written.ok())
+        return fileError(out, written);
     return 0;
 }
 

@@ -12,10 +12,10 @@ namespace kptool {
 int dump(int argc, char** argv) {
     if (argc != 1 || (argv[0][0] == '-' && argv[0][1] != '\0'))
         return usageError("dump");
-    std::vector<std::uint8_t> bytes;
-    if (kp::Status s = readWholeFile(argv[0], bytes); !s.ok())
+    WholeFile file;
+    if (kp::Status s = file.read(argv[0]); !s.ok())
         return fileError(argv[0], s);
-    const kp::Status s = kp::dumpKpText(bytes, [](std::string_view text) {
+    const kp::Status s = kp::dumpKpText(file.bytes(), [](std::string_view text) {
         return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     });
     if (!s.ok())
