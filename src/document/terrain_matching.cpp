@@ -52,35 +52,45 @@ double likeness(const TerrainsSeen& a, int i, const TerrainsSeen& b, int j) {
     return double(same) / double(std::max(ta.cellCount(), tb.cellCount()));
 }
 
-// Pairs the unmatched terrains between two matches.
+// Pairs the unmatched terrains between two matches: first those that share the most cells, then, in
+// order, those of the same size (a terrain painted over whole is still itself).
 void pairStretch(const TerrainsSeen& a, const std::vector<int>& olds, const TerrainsSeen& b,
                  const std::vector<int>& news, TerrainMatch& m) {
     const auto pair = [&m](int o, int n) {
         m.later[std::size_t(o)] = n;
         m.earlier[std::size_t(n)] = o;
     };
-    if (olds.size() == news.size()) {
-        for (std::size_t k = 0; k < olds.size(); ++k)
-            pair(olds[k], news[k]);
-        return;
-    }
     // Likeness costs a pass over the cells of every pair: only for a few terrains on each side.
-    if (olds.empty() || news.empty() || olds.size() * news.size() > 64)
-        return;
-    struct Candidate {
-        double score;
-        int o, n;
-    };
-    std::vector<Candidate> candidates;
-    for (int o : olds)
-        for (int n : news)
-            if (const double s = likeness(a, o, b, n); s > 0)
-                candidates.push_back({s, o, n});
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-    for (const Candidate& c : candidates)
-        if (m.later[std::size_t(c.o)] < 0 && m.earlier[std::size_t(c.n)] < 0)
-            pair(c.o, c.n);
+    if (olds.size() * news.size() <= 64) {
+        struct Candidate {
+            double score;
+            int o, n;
+        };
+        std::vector<Candidate> candidates;
+        for (int o : olds)
+            for (int n : news)
+                if (const double s = likeness(a, o, b, n); s > 0)
+                    candidates.push_back({s, o, n});
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+        for (const Candidate& c : candidates)
+            if (m.later[std::size_t(c.o)] < 0 && m.earlier[std::size_t(c.n)] < 0)
+                pair(c.o, c.n);
+    }
+    std::size_t from = 0;
+    for (int o : olds) {
+        if (m.later[std::size_t(o)] >= 0)
+            continue;
+        for (std::size_t k = from; k < news.size(); ++k) {
+            const int n = news[k];
+            if (m.earlier[std::size_t(n)] < 0 && a.terrain(o).width == b.terrain(n).width &&
+                a.terrain(o).height == b.terrain(n).height) {
+                pair(o, n);
+                from = k + 1;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -46,8 +46,8 @@ bool sameCell(const TerrainsSeen& a, int i, const TerrainsSeen& b, int j, std::s
 
 // Which terrain of the later list each terrain of the earlier one became. Terrains equal in content are
 // matched first, wherever they are (those out of the order of the rest count as moved); the others are
-// paired within the stretch between two such matches, as edits of each other: in order when both lists
-// have as many there, else by how many cells they share. The rest were removed or added.
+// paired within the stretch between two such matches, as edits of each other: by how many cells they
+// share, then in order where the sizes agree. The rest were removed or added.
 struct TerrainMatch {
     std::vector<int> later;   // per earlier terrain: its match, or -1 when removed
     std::vector<int> earlier; // per later terrain: its match, or -1 when added
