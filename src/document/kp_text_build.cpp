@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -41,18 +42,35 @@ struct HexValues {
 };
 constexpr HexValues kHexValues;
 
+// The byte each pair of characters stands for as two hexadecimal digits (first in the low byte of the
+// index), -1 for pairs that are not: one lookup per byte of a tile row.
+const std::vector<std::int16_t>& hexPairs() {
+    static const std::vector<std::int16_t> table = [] {
+        std::vector<std::int16_t> t(65536, -1);
+        for (int hi = 0; hi < 256; ++hi)
+            for (int lo = 0; lo < 256; ++lo) {
+                const int h = kHexValues.of[hi], l = kHexValues.of[lo];
+                if (h >= 0 && l >= 0)
+                    t[std::size_t(hi | lo << 8)] = std::int16_t(h << 4 | l);
+            }
+        return t;
+    }();
+    return table;
+}
+
 // Appends the bytes of a run of hexadecimal digits; false when it is not one.
 template <typename Bytes> bool appendHex(std::string_view hex, Bytes& out) {
     if (hex.size() % 2)
         return false;
+    const std::int16_t* pairs = hexPairs().data();
     const std::size_t at = out.size();
     out.resize(at + hex.size() / 2);
     std::uint8_t* p = out.data() + at;
     int bad = 0;
     for (std::size_t k = 0; k < hex.size(); k += 2) {
-        const int hi = kHexValues.of[std::uint8_t(hex[k])], lo = kHexValues.of[std::uint8_t(hex[k + 1])];
-        bad |= hi | lo;
-        *p++ = std::uint8_t(hi << 4 | lo);
+        const int v = pairs[std::uint8_t(hex[k]) | std::uint8_t(hex[k + 1]) << 8];
+        bad |= v;
+        *p++ = std::uint8_t(v);
     }
     if (bad < 0)
         out.resize(at);
@@ -180,14 +198,62 @@ private:
 
     // The counts of tiles and terrains go before them in the file, so they are counted first: the
     // lines that begin with "tile " and "terrain ". The parse checks the rest of each block.
+    // Neither tile rows nor cell lines hold a "t", so the search jumps from one such line to the next.
     void countBlocks() {
-        for (std::size_t at = 0; at < m_text.size();) {
+        for (std::size_t at = m_text.find('t'); at != std::string_view::npos; at = m_text.find('t', at + 1)) {
+            if (at > 0 && m_text[at - 1] != '\n')
+                continue;
             const std::string_view rest = m_text.substr(at);
             m_tilesAhead += rest.starts_with("tile ");
             m_terrainsAhead += rest.starts_with("terrain ");
-            const std::size_t e = m_text.find('\n', at);
-            at = e == std::string_view::npos ? m_text.size() : e + 1;
         }
+    }
+    // The common lines read straight from the text; anything unusual (a mistake, a comment, a carriage
+    // return) is left to the careful path, which also words the mistake.
+    bool fastRow() {
+        const char* p = m_text.data() + m_pos;
+        if (m_text.size() - m_pos < 67 || p[0] != ' ' || p[1] != ' ' || p[66] != '\n' ||
+            !appendHex(std::string_view(p + 2, 64), m_out))
+            return false;
+        m_pos += 67;
+        ++m_line;
+        return true;
+    }
+    bool fastCell(int col, int row, std::uint8_t* ground, std::uint8_t* top, std::uint8_t* attribute) {
+        const char* p = m_text.data() + m_pos;
+        const char* end = m_text.data() + m_text.size();
+        if (end - p < 5 || std::memcmp(p, "cell ", 5) != 0)
+            return false;
+        p += 5;
+        const auto number = [&p, end](int& v, char after) {
+            const auto [q, ec] = std::from_chars(p, end, v);
+            if (ec != std::errc() || q == end || *q != after)
+                return false;
+            p = q + 1;
+            return true;
+        };
+        const auto tile = [&p, end, this](std::uint8_t* out) {
+            const char* q = p;
+            while (q != end && *q != ' ' && *q != '\n')
+                ++q;
+            if (q == end || *q != ' ')
+                return false;
+            const std::string_view id(p, std::size_t(q - p));
+            const std::int32_t t = id == "-" ? -1 : m_ids.at(id);
+            if (t < -1 || t > 32767 || (t == -1 && id != "-"))
+                return false;
+            putLe16(out, std::uint16_t(std::int16_t(t)));
+            p = q + 1;
+            return true;
+        };
+        int c = -1, r = -1, a = -1;
+        if (!number(c, ' ') || c != col || !number(r, ' ') || r != row || !tile(ground) || !tile(top) ||
+            !number(a, '\n') || a < 0 || a > 255)
+            return false;
+        *attribute = std::uint8_t(a);
+        m_pos = std::size_t(p - m_text.data());
+        ++m_line;
+        return true;
     }
     // Hands the bytes made so far on once there are enough of them.
     void pass() {
@@ -348,6 +414,8 @@ private:
                     m_out.insert(m_out.end(), info.begin(), info.end());
             }
             for (int r = 0; r < 32; ++r) {
+                if (fastRow())
+                    continue;
                 const std::string_view row = peek();
                 if (row.size() != 66 || row[0] != ' ' || row[1] != ' ' || !appendHex(row.substr(2), m_out))
                     fail("row " + std::to_string(r) + " of the tile: two spaces and 64 hexadecimal digits");
@@ -404,6 +472,8 @@ private:
             std::size_t k = 0;
             for (int r = 0; r < height; ++r)
                 for (int col = 0; col < width; ++col, ++k) {
+                    if (fastCell(col, r, ground + 2 * k, top + 2 * k, attributes + k))
+                        continue;
                     int cc = -1, rr = -1;
                     std::uint8_t attribute = 0;
                     if (split(peek(), c) != 6 || c[0] != "cell" || !number(c[1], cc) || !number(c[2], rr) ||
