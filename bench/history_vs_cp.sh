@@ -75,5 +75,5 @@ report merge3 "$(best "$kptool" merge3 -o "$work/out.kp" "$work/base.kp" "$work/
   "$cp_three" "$(peak_kb "$kptool" merge3 -o "$work/out.kp" "$work/base.kp" "$work/ours.kp" "$work/theirs.kp")" \
   "$(size_kb "$work/base.kp" "$work/ours.kp" "$work/theirs.kp")"
 echo "text: $(size_kb "$work/base.txt") KB for $(size_kb "$work/base.kp") KB of file;" \
-  "diff of the edit: $("$kptool" diff "$work/base.kp" "$work/ours.kp" | awk '{ n += $5 } END { print n }') cells"
+  "diff of the edit: $("$kptool" diff "$work/base.kp" "$work/ours.kp" | awk '{ n += $6 } END { print n }') cells"
 exit "$missed"

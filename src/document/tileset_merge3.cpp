@@ -169,7 +169,16 @@ private:
             return Status::failure("the merged tileset would need " + std::to_string(next) +
                                    " tiles; a KP file holds at most " + std::to_string(kMaxTileCount));
         const bool flip = !doc.bitmapInfo.topDown();
-        for (std::size_t id = 0; id < index.size(); ++id)
+        // Our tiles come first in the numbering; when each of them is used and none repeats another, the
+        // bank starts as ours, sharing its memory rather than copying it.
+        std::size_t first = 0;
+        const std::size_t ours = m_ours.tiles.size();
+        if (ours > 0 && m_ids.ids(0).back() == std::int32_t(ours - 1) && index.size() >= ours &&
+            index[ours - 1] == std::int32_t(ours - 1)) {
+            doc.tiles = m_ours.tiles;
+            first = ours;
+        }
+        for (std::size_t id = first; id < index.size(); ++id)
             if (index[id] >= 0) {
                 const Tile picture = m_ids.picture(std::int32_t(id));
                 doc.tiles.push_back(flip ? flippedRows(picture) : picture);
