@@ -77,19 +77,18 @@ void pairStretch(const TerrainsSeen& a, const std::vector<int>& olds, const Terr
             if (m.later[std::size_t(c.o)] < 0 && m.earlier[std::size_t(c.n)] < 0)
                 pair(c.o, c.n);
     }
-    std::size_t from = 0;
-    for (int o : olds) {
-        if (m.later[std::size_t(o)] >= 0)
-            continue;
-        for (std::size_t k = from; k < news.size(); ++k) {
-            const int n = news[k];
-            if (m.earlier[std::size_t(n)] < 0 && a.terrain(o).width == b.terrain(n).width &&
-                a.terrain(o).height == b.terrain(n).height) {
-                pair(o, n);
-                from = k + 1;
-                break;
-            }
-        }
+    std::vector<int> leftOld, leftNew;
+    for (int o : olds)
+        if (m.later[std::size_t(o)] < 0)
+            leftOld.push_back(o);
+    for (int n : news)
+        if (m.earlier[std::size_t(n)] < 0)
+            leftNew.push_back(n);
+    for (std::size_t k = 0; k < leftOld.size() && k < leftNew.size(); ++k) {
+        const Terrain& o = a.terrain(leftOld[k]);
+        const Terrain& n = b.terrain(leftNew[k]);
+        if (o.width == n.width && o.height == n.height)
+            pair(leftOld[k], leftNew[k]);
     }
 }
 
@@ -137,24 +136,30 @@ TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after
     m.earlier.assign(std::size_t(after.count()), -1);
     m.moved.assign(std::size_t(before.count()), false);
 
-    // Equal terrains: each later one takes the first earlier one of its content not yet taken.
-    std::unordered_multimap<std::uint64_t, int> byHash;
+    // Equal terrains: each later one takes the first earlier one of its content not yet taken. Terrains
+    // of one hash wait in order, those taken skipped for good, so many equal terrains stay linear.
+    struct Waiting {
+        std::vector<int> terrains;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::uint64_t, Waiting> byHash;
     byHash.reserve(std::size_t(before.count()));
-    for (int i = before.count() - 1; i >= 0; --i)
-        byHash.emplace(before.hash(i), i);
+    for (int i = 0; i < before.count(); ++i)
+        byHash[before.hash(i)].terrains.push_back(i);
     for (int j = 0; j < after.count(); ++j) {
-        auto [first, last] = byHash.equal_range(after.hash(j));
-        int best = -1;
-        auto bestAt = last;
-        for (auto it = first; it != last; ++it)
-            if ((best < 0 || it->second < best) && sameTerrain(before, it->second, after, j)) {
-                best = it->second;
-                bestAt = it;
+        const auto it = byHash.find(after.hash(j));
+        if (it == byHash.end())
+            continue;
+        Waiting& w = it->second;
+        while (w.next < w.terrains.size() && m.later[std::size_t(w.terrains[w.next])] >= 0)
+            ++w.next;
+        for (std::size_t k = w.next; k < w.terrains.size(); ++k) {
+            const int i = w.terrains[k];
+            if (m.later[std::size_t(i)] < 0 && sameTerrain(before, i, after, j)) {
+                m.later[std::size_t(i)] = j;
+                m.earlier[std::size_t(j)] = i;
+                break;
             }
-        if (best >= 0) {
-            m.later[std::size_t(best)] = j;
-            m.earlier[std::size_t(j)] = best;
-            byHash.erase(bestAt);
         }
     }
 

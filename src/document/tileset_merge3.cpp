@@ -4,32 +4,25 @@
 #include "document/tile_identity.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kp {
 
 namespace {
 
-// A terrain of the result, its tiles named by TileIdentity numbers until the bank is made.
-struct MergedTerrain {
+// The cells of a terrain that took changes from both sides, its tiles named by TileIdentity numbers
+// until the bank is made.
+struct MergedCells {
     int width = 0, height = 0;
     std::vector<std::int32_t> ground, top;
     std::vector<std::uint8_t> attributes;
 };
 
-MergedTerrain copyOf(const TerrainsSeen& side, int t) {
-    const Terrain& tr = side.terrain(t);
-    MergedTerrain m;
-    m.width = tr.width;
-    m.height = tr.height;
-    m.ground.resize(tr.cellCount());
-    m.top.resize(tr.cellCount());
-    for (std::size_t c = 0; c < tr.cellCount(); ++c) {
-        m.ground[c] = side.at(t, c, CellLayer::Ground);
-        m.top[c] = side.at(t, c, CellLayer::Top);
-    }
-    m.attributes.assign(tr.attributes.begin(), tr.attributes.end());
-    return m;
-}
+// A terrain of the result: one side's terrain taken whole, or merged cells.
+struct Piece {
+    const TerrainsSeen* from = nullptr;
+    int index = 0; // of the side's terrain, or of the merged cells
+};
 
 template <typename T> bool pick(const T& base, const T& ours, const T& theirs, T& out) {
     if (ours == theirs || theirs == base) {
@@ -74,7 +67,7 @@ private:
             const int b = mo.earlier[std::size_t(j)];
             if (b < 0) {
                 oursAdded.push_back(j);
-                m_out.push_back(copyOf(m_o, j));
+                m_out.push_back(whole(m_o, j));
                 continue;
             }
             const int t = mt.later[std::size_t(b)];
@@ -83,26 +76,30 @@ private:
             if (t < 0) {
                 if (oursEdited) {
                     m_conflicts.push_back(name + " removed on their side, edited on ours");
-                    m_out.push_back(copyOf(m_o, j));
+                    m_out.push_back(whole(m_o, j));
                 }
                 continue;
             }
             const bool theirsEdited = !sameTerrain(m_b, b, m_t, t);
             const bool oursSized = !sameSize(m_b, b, m_o, j), theirsSized = !sameSize(m_b, b, m_t, t);
-            if (!oursSized && !theirsSized) {
+            if (!theirsEdited) {
+                m_out.push_back(whole(m_o, j));
+            } else if (!oursEdited) {
+                m_out.push_back(whole(m_t, t));
+            } else if (!oursSized && !theirsSized) {
                 m_out.push_back(cells(name, b, j, t));
             } else if (!theirsSized) {
                 if (theirsEdited)
                     m_conflicts.push_back(name + " resized on our side, edited on theirs");
-                m_out.push_back(copyOf(m_o, j));
+                m_out.push_back(whole(m_o, j));
             } else if (!oursSized) {
                 if (oursEdited)
                     m_conflicts.push_back(name + " resized on their side, edited on ours");
-                m_out.push_back(oursEdited ? copyOf(m_o, j) : copyOf(m_t, t));
+                m_out.push_back(oursEdited ? whole(m_o, j) : whole(m_t, t));
             } else {
                 if (!sameTerrain(m_o, j, m_t, t))
                     m_conflicts.push_back(name + " resized differently on both sides");
-                m_out.push_back(copyOf(m_o, j));
+                m_out.push_back(whole(m_o, j));
             }
         }
         for (int b = 0; b < m_b.count(); ++b) {
@@ -112,17 +109,19 @@ private:
                                       " removed on our side, edited on theirs");
         }
         // A terrain both sides added alike is added once.
-        std::vector<bool> taken(std::size_t(m_o.count()), false);
+        std::unordered_multimap<std::uint64_t, int> added;
+        for (int j : oursAdded)
+            added.emplace(m_o.hash(j), j);
         for (int t = 0; t < m_t.count(); ++t) {
             if (mt.earlier[std::size_t(t)] >= 0)
                 continue;
-            const auto twin = std::find_if(oursAdded.begin(), oursAdded.end(), [&](int j) {
-                return !taken[std::size_t(j)] && sameTerrain(m_o, j, m_t, t);
-            });
-            if (twin != oursAdded.end())
-                taken[std::size_t(*twin)] = true;
+            auto [first, last] = added.equal_range(m_t.hash(t));
+            while (first != last && !sameTerrain(m_o, first->second, m_t, t))
+                ++first;
+            if (first != last)
+                added.erase(first);
             else
-                m_out.push_back(copyOf(m_t, t));
+                m_out.push_back(whole(m_t, t));
         }
     }
 
@@ -130,8 +129,16 @@ private:
         return a.terrain(i).width == b.terrain(j).width && a.terrain(i).height == b.terrain(j).height;
     }
 
-    MergedTerrain cells(const std::string& name, int b, int o, int t) {
-        MergedTerrain m = copyOf(m_o, o);
+    static Piece whole(const TerrainsSeen& side, int t) { return {&side, t}; }
+
+    Piece cells(const std::string& name, int b, int o, int t) {
+        const Terrain& tr = m_o.terrain(o);
+        MergedCells m;
+        m.width = tr.width;
+        m.height = tr.height;
+        m.ground.resize(tr.cellCount());
+        m.top.resize(tr.cellCount());
+        m.attributes.resize(tr.cellCount());
         const int width = m.width;
         static const char* const kLayerNames[] = {"ground", "top", "attribute"};
         for (std::size_t c = 0; c < m.ground.size(); ++c) {
@@ -150,17 +157,33 @@ private:
                     m.attributes[c] = std::uint8_t(v);
             }
         }
-        return m;
+        m_merged.push_back(std::move(m));
+        return {nullptr, int(m_merged.size() - 1)};
+    }
+
+    // Calls f(cell, ground, top, attribute) for every cell of a piece, tiles by TileIdentity number.
+    template <typename F> void forEachCell(const Piece& p, F&& f) const {
+        if (p.from) {
+            for (std::size_t c = 0; c < p.from->terrain(p.index).cellCount(); ++c)
+                f(c, p.from->at(p.index, c, CellLayer::Ground), p.from->at(p.index, c, CellLayer::Top),
+                  p.from->at(p.index, c, CellLayer::Attribute));
+            return;
+        }
+        const MergedCells& m = m_merged[std::size_t(p.index)];
+        for (std::size_t c = 0; c < m.ground.size(); ++c)
+            f(c, m.ground[c], m.top[c], std::int32_t(m.attributes[c]));
     }
 
     // The tiles the cells use, in the order of their numbers, and the cells renumbered into them.
     Status makeBank(KpDocument& doc) {
         std::vector<std::int32_t> index(m_ids.count(), -1);
-        for (const MergedTerrain& m : m_out)
-            for (const auto* layer : {&m.ground, &m.top})
-                for (std::int32_t id : *layer)
-                    if (id >= 0)
-                        index[std::size_t(id)] = 0;
+        for (const Piece& p : m_out)
+            forEachCell(p, [&index](std::size_t, std::int32_t g, std::int32_t t, std::int32_t) {
+                if (g >= 0)
+                    index[std::size_t(g)] = 0;
+                if (t >= 0)
+                    index[std::size_t(t)] = 0;
+            });
         std::int32_t next = 0;
         for (std::int32_t& k : index)
             if (k == 0)
@@ -184,15 +207,23 @@ private:
                 doc.tiles.push_back(flip ? flippedRows(picture) : picture);
             }
         doc.terrains.reserve(m_out.size());
-        for (const MergedTerrain& m : m_out) {
-            Terrain t = Terrain::blank(m.width, m.height);
+        for (const Piece& p : m_out) {
+            const bool whole = p.from != nullptr;
+            Terrain t = whole ? p.from->terrain(p.index)
+                              : Terrain::blank(m_merged[std::size_t(p.index)].width,
+                                               m_merged[std::size_t(p.index)].height);
+            // A terrain taken whole keeps its attributes as they are, sharing them.
             auto ground = t.ground.edit();
             auto top = t.top.edit();
-            for (std::size_t c = 0; c < m.ground.size(); ++c) {
-                ground[c] = TileRef(m.ground[c] < 0 ? -1 : index[std::size_t(m.ground[c])]);
-                top[c] = TileRef(m.top[c] < 0 ? -1 : index[std::size_t(m.top[c])]);
-            }
-            t.attributes.assign(m.attributes.begin(), m.attributes.end());
+            std::span<std::uint8_t> attributes;
+            if (!whole)
+                attributes = t.attributes.edit();
+            forEachCell(p, [&](std::size_t c, std::int32_t g, std::int32_t tp, std::int32_t a) {
+                ground[c] = TileRef(g < 0 ? -1 : index[std::size_t(g)]);
+                top[c] = TileRef(tp < 0 ? -1 : index[std::size_t(tp)]);
+                if (!whole)
+                    attributes[c] = std::uint8_t(a);
+            });
             doc.terrains.push_back(std::move(t));
         }
         return Status::success();
@@ -203,7 +234,8 @@ private:
     const KpDocument& m_theirs;
     TileIdentity m_ids;
     TerrainsSeen m_o, m_t, m_b;
-    std::vector<MergedTerrain> m_out;
+    std::vector<Piece> m_out;
+    std::vector<MergedCells> m_merged;
     std::vector<std::string> m_conflicts;
 };
 
