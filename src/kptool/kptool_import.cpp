@@ -2,10 +2,10 @@
 
 #include "kptool/kptool_import.h"
 
-#include "document/kp_reader.h"
-#include "document/kp_writer.h"
 #include "import_export/bitmap_import.h"
 #include "import_export/builtin_palettes.h"
+#include "document/kp_reader.h"
+#include "document/kp_writer.h"
 #include "kptool/kptool_file_error.h"
 
 #include <QCoreApplication>

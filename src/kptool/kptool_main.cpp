@@ -1,9 +1,9 @@
 // kptool: the editor's file core on the command line.
 
-#include "document/large_buffer.h"
-#include "kptool/kptool_commands.h"
 #include "program/info_options.h"
 #include "program/kp_version.h"
+#include "kptool/kptool_commands.h"
+#include "document/large_buffer.h"
 
 #include <algorithm>
 #include <cstring>
