@@ -1,5 +1,6 @@
-// Import, replace, render and diff --png need Qt, which takes longer to load than a whole convert, so they
-// live in a module of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
+// Import, replace, render and diff --png need Qt, which takes longer to load than a whole convert, so
+// they live in a module of this program's (beside it, or in lib/kpstudio when installed) that is loaded
+// only for them.
 
 #include "kptool/kptool_commands.h"
 #include "kptool/kptool_diff.h"
