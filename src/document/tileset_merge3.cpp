@@ -53,7 +53,7 @@ public:
                   normalisedTerrainType(m_theirs.terrainType), r.doc.terrainType))
             m_conflicts.push_back("terrain type");
         terrains();
-        r.status = makeBank(r.doc);
+        r.status = makeBank(r.doc, r.oursTiles);
         r.conflicts = std::move(m_conflicts);
         return r;
     }
@@ -175,7 +175,7 @@ private:
     }
 
     // The tiles the cells use, in the order of their numbers, and the cells renumbered into them.
-    Status makeBank(KpDocument& doc) {
+    Status makeBank(KpDocument& doc, std::size_t& oursTiles) {
         std::vector<std::int32_t> index(m_ids.count(), -1);
         for (const Piece& p : m_out)
             forEachCell(p, [&index](std::size_t, std::int32_t g, std::int32_t t, std::int32_t) {
@@ -200,6 +200,7 @@ private:
             index[ours - 1] == std::int32_t(ours - 1)) {
             doc.tiles = m_ours.tiles;
             first = ours;
+            oursTiles = ours;
         }
         for (std::size_t id = first; id < index.size(); ++id)
             if (index[id] >= 0) {

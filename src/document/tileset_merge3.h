@@ -24,6 +24,8 @@ struct Merge3Result {
     KpDocument doc;
     // One line per conflict: "terrain 3 cell 4,5 ground", "palette entry 17", ...
     std::vector<std::string> conflicts;
+    // How many of the result's first tiles are OURS' bank as it is (all of it, or none).
+    std::size_t oursTiles = 0;
 };
 Merge3Result mergeTilesets3(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs);
 

@@ -3,6 +3,7 @@
 // output), 2 on trouble.
 
 #include "kptool/kptool_commands.h"
+#include "kptool/kptool_kept_file.h"
 #include "kptool/kptool_read_kp.h"
 
 #include "document/kp_reader.h"
@@ -29,6 +30,8 @@ int merge3(int argc, char** argv) {
     }
     if (out.empty() || files.size() != 3)
         return usageError("merge3");
+    // OUT's tiles are mostly OURS' own, which can then be copied from its file as cp copies.
+    const KeptKpFile oursFile(files[1]);
     auto ours = readKpAhead(files[1]);
     auto theirs = readKpAhead(files[2]);
     ReadKp base;
@@ -46,8 +49,12 @@ int merge3(int argc, char** argv) {
     if (!merged.status.ok())
         return fileError(out, merged.status) + 1;
     // The inputs stay where they are, so OUT need not be forced to disk before it is replaced.
-    if (kp::Status s = kp::writeKpFile(out, merged.doc, kp::Flush::BySystem); !s.ok())
-        return fileError(out, s) + 1;
+    const std::size_t copied = sides[0].layout == kp::KpVariant::Brix ? merged.oursTiles : 0;
+    kp::Status written = kp::writeKpFile(out, merged.doc, kp::Flush::BySystem, oursFile.tiles(copied));
+    if (!written.ok()) // OURS may have changed under us after all: write every byte from memory
+        written = kp::writeKpFile(out, merged.doc, kp::Flush::BySystem);
+    if (!written.ok())
+        return fileError(out, written) + 1;
     if (merged.conflicts.empty())
         return 0;
     std::string lines;

@@ -8,7 +8,7 @@ std::future<ReadKp> readKpAhead(const std::string& path) {
     return std::async(std::launch::async, [path] {
         ReadKp read;
         read.path = path;
-        read.status = kp::readKpFile(path, read.doc);
+        read.status = kp::readKpFile(path, read.doc, &read.layout);
         return read;
     });
 }

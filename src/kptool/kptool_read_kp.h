@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/kp_document.h"
+#include "document/kp_reader.h"
 #include "document/status.h"
 
 #include <future>
@@ -14,6 +15,7 @@ struct ReadKp {
     std::string path;
     kp::Status status = kp::Status::success();
     kp::KpDocument doc;
+    kp::KpVariant layout = kp::KpVariant::Brix;
 };
 std::future<ReadKp> readKpAhead(const std::string& path);
 
