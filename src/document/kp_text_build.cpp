@@ -259,6 +259,9 @@ private:
     void pass() {
         if (m_out.size() < kPiece)
             return;
+        if (!m_flushed)
+            std::copy_n(m_out.begin(), m_head.size(), m_head.begin());
+        m_flushed = true;
         if (!m_sink(m_out))
             throw Stopped{};
         m_out.clear();
@@ -340,10 +343,6 @@ private:
             m_out.insert(m_out.end(), block.begin(), block.end());
             m_out.resize(m_out.size() + 2);
             putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_tilesAhead));
-            m_word = getLe32(m_out.data() + 4);
-            if (m_word < 512)
-                failHere(m_blockLine, "a block whose first three bytes make the four bytes at offset 4 read "
-                                      "512 or more, as the official layout needs");
             hexLine("tile-file-header", kFileHeaderBytes, m_fileHeader);
         } else {
             std::uint32_t word = 0;
@@ -429,6 +428,14 @@ private:
         if (m_official) {
             m_out.resize(m_out.size() + 2);
             putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_terrainsAhead));
+            // In the game's layout the four bytes at offset 4 are the block's length and first bytes, and
+            // with a short block the tile count and what follows it: only now are all four known.
+            if (!m_flushed)
+                std::copy_n(m_out.begin(), m_head.size(), m_head.begin());
+            m_word = getLe32(m_head.data() + 4);
+            if (m_word < 512)
+                failHere(m_blockLine, "a block whose first bytes make the four bytes at offset 4 read 512 or "
+                                      "more, as the official layout needs");
         }
     }
 
@@ -504,6 +511,8 @@ private:
     std::size_t m_tilesAhead = 0;
     std::size_t m_terrainsAhead = 0;
     std::uint32_t m_word = 0;
+    std::array<std::uint8_t, 8> m_head{}; // the file's first bytes, kept once they are handed on
+    bool m_flushed = false;
     std::size_t m_tileCount = 0;
     ByteBuffer m_out;
     std::vector<std::uint8_t> m_fileHeader;

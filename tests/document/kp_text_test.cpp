@@ -111,6 +111,8 @@ std::vector<Fixture> fixtures() {
     FileSpec noTiles;
     noTiles.terrains = {terrain(1, 1, {kNoTile}, {kNoTile}, {9})};
     f.push_back({"official without tiles", kptest::officialFile(noTiles, 4)});
+    // No block and no tiles: the terrain count's low byte is the top byte of the word at offset 4.
+    f.push_back({"official without block or tiles", kptest::officialFile(noTiles, 0)});
     return f;
 }
 
@@ -249,6 +251,16 @@ TEST(KpText, AMistakeIsRefusedWithItsLineAndWhatWasExpected) {
         EXPECT_NE(s.error().find(c.expected), std::string::npos) << s.error();
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(KpText, AnOfficialTextThatWouldReadAsTheOtherLayoutIsRefusedAtItsBlock) {
+    // With no block, no tiles and no terrains the four bytes at offset 4 are all 0.
+    std::string text = dumpOf(kptest::officialFile(kptest::FileSpec{}, 2));
+    text.replace(text.find("block a0a1"), 10, "block");
+    kp::ByteBuffer out;
+    const kp::Status s = kp::buildKpText(text, out);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().rfind("line 3: expected a block", 0), 0u) << s.error();
 }
 
 TEST(KpText, CommentsAndBlankLinesAreSkippedAndTheTypeBytesFollowTheWord) {
