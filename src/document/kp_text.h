@@ -23,8 +23,12 @@ Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write);
 
 // The bytes the text stands for, handed in pieces to write (which returns false to stop). A mistake fails
 // with "line N: " and what was expected there; by then some pieces may have been handed on.
+// With rewrite, the counts that go before the tiles and terrains are written as placeholders and put
+// over them through rewrite (offset from the start of the file) once everything else is handed on;
+// without it, where nothing can be written over (a pipe), the text is first read through to count them.
 using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
-Status buildKpText(std::string_view text, const ByteSink& write);
+using HeadRewriter = std::function<bool(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+Status buildKpText(std::string_view text, const ByteSink& write, const HeadRewriter* rewrite = nullptr);
 // The same into memory, left empty on failure.
 Status buildKpText(std::string_view text, ByteBuffer& out);
 

@@ -171,10 +171,12 @@ template <std::size_t N> std::size_t split(std::string_view line, std::array<std
 
 class Builder {
 public:
-    Builder(std::string_view text, const ByteSink& sink) : m_text(text), m_sink(sink) {}
+    Builder(std::string_view text, const ByteSink& sink, const HeadRewriter* rewrite)
+        : m_text(text), m_sink(sink), m_rewrite(rewrite) {}
 
     void run() {
-        countBlocks();
+        if (!m_rewrite)
+            countBlocks();
         m_out.reserve(2 * kPiece);
         head();
         tiles();
@@ -191,9 +193,26 @@ public:
         }
         if (!m_sink(m_out))
             throw Stopped{};
+        if (m_rewrite)
+            writeCounts();
     }
 
 private:
+    // Without a count ahead, the counts go over the placeholders once the rest is written.
+    void writeCounts() {
+        std::uint8_t counts[8];
+        if (m_official) {
+            putLe16(counts, std::uint16_t(m_tileCount));
+            putLe16(counts + 2, std::uint16_t(m_terrainCount));
+            if (!(*m_rewrite)(m_tileCountAt, {counts, 2}) || !(*m_rewrite)(m_terrainCountAt, {counts + 2, 2}))
+                throw Stopped{};
+        } else {
+            putLe32(counts, std::uint32_t(m_tileCount));
+            putLe32(counts + 4, std::uint32_t(m_terrainCount));
+            if (!(*m_rewrite)(m_tileCountAt, {counts, 8}))
+                throw Stopped{};
+        }
+    }
     static constexpr std::size_t kPiece = std::size_t(1) << 20;
 
     // The counts of tiles and terrains go before them in the file, so they are counted first: the
@@ -264,6 +283,7 @@ private:
         m_flushed = true;
         if (!m_sink(m_out))
             throw Stopped{};
+        m_written += m_out.size();
         m_out.clear();
     }
     // The next line that is neither blank nor a comment; empty at the end of the text.
@@ -341,8 +361,9 @@ private:
             take();
             m_out.push_back(std::uint8_t(block.size()));
             m_out.insert(m_out.end(), block.begin(), block.end());
+            m_tileCountAt = m_out.size();
             m_out.resize(m_out.size() + 2);
-            putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_tilesAhead));
+            putLe16(m_out.data() + m_tileCountAt, std::uint16_t(m_tilesAhead));
             hexLine("tile-file-header", kFileHeaderBytes, m_fileHeader);
         } else {
             std::uint32_t word = 0;
@@ -352,6 +373,7 @@ private:
             m_out.resize(m_out.size() + 4);
             putLe32(m_out.data() + 4, word);
             m_word = word;
+            m_tileCountAt = m_out.size();
             m_out.resize(m_out.size() + 8);
             putLe32(m_out.data() + 8, std::uint32_t(m_tilesAhead));
             putLe32(m_out.data() + 12, std::uint32_t(m_terrainsAhead));
@@ -423,20 +445,33 @@ private:
             ++m_tileCount;
             pass();
         }
-        if (m_tileCount != m_tilesAhead)
+        if (!m_rewrite && m_tileCount != m_tilesAhead)
             fail("a \"terrain\" line, \"trailing\" or \"end\"");
         if (m_official) {
+            m_terrainCountAt = m_written + m_out.size();
             m_out.resize(m_out.size() + 2);
             putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_terrainsAhead));
-            // In the game's layout the four bytes at offset 4 are the block's length and first bytes, and
-            // with a short block the tile count and what follows it: only now are all four known.
-            if (!m_flushed)
-                std::copy_n(m_out.begin(), m_head.size(), m_head.begin());
-            m_word = getLe32(m_head.data() + 4);
-            if (m_word < 512)
-                failHere(m_blockLine, "a block whose first bytes make the four bytes at offset 4 read 512 or "
-                                      "more, as the official layout needs");
         }
+    }
+
+    // In the game's layout the four bytes at offset 4 are the block's length and first bytes, and with a
+    // short block the tile count and what follows it: only once both counts are known are all four.
+    void checkOfficialWord() {
+        if (!m_flushed)
+            std::copy_n(m_out.begin(), m_head.size(), m_head.begin());
+        std::uint8_t counts[4];
+        putLe16(counts, std::uint16_t(m_tileCount));
+        putLe16(counts + 2, std::uint16_t(m_terrainCount));
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (m_tileCountAt + k < m_head.size())
+                m_head[m_tileCountAt + k] = counts[k];
+            if (m_terrainCountAt + k < m_head.size())
+                m_head[m_terrainCountAt + k] = counts[2 + k];
+        }
+        if (getLe32(m_head.data() + 4) < 512)
+            failHere(m_blockLine,
+                     "a block whose first bytes make the four bytes at offset 4 read 512 or more, "
+                     "as the official layout needs");
     }
 
     std::int16_t reference(std::string_view id) {
@@ -449,7 +484,8 @@ private:
     }
 
     void terrains() {
-        const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(m_word));
+        // An official file's word is 512 or more (checked below), so its code is always 3.
+        const std::uint8_t typeCode = m_official ? 3 : terrainRecordTypeCode(std::int32_t(m_word));
         std::size_t count = 0;
         std::array<std::string_view, 6> w;
         while (peek().starts_with("terrain ")) {
@@ -495,12 +531,20 @@ private:
             ++count;
             pass();
         }
-        if (count != m_terrainsAhead)
+        if (!m_rewrite && count != m_terrainsAhead)
             fail("\"trailing\" or \"end\"");
+        m_terrainCount = count;
+        if (m_official)
+            checkOfficialWord();
     }
 
     std::string_view m_text;
     const ByteSink& m_sink;
+    const HeadRewriter* m_rewrite;
+    std::size_t m_written = 0;
+    std::size_t m_tileCountAt = 0;
+    std::size_t m_terrainCountAt = 0;
+    std::size_t m_terrainCount = 0;
     std::size_t m_pos = 0;
     std::size_t m_next = 0;
     std::size_t m_line = 0; // lines before m_pos
@@ -522,9 +566,9 @@ private:
 
 } // namespace
 
-Status buildKpText(std::string_view text, const ByteSink& write) {
+Status buildKpText(std::string_view text, const ByteSink& write, const HeadRewriter* rewrite) {
     try {
-        Builder(text, write).run();
+        Builder(text, write, rewrite).run();
     } catch (const Mistake& m) {
         return Status::failure("line " + std::to_string(m.line) + ": expected " + m.expected);
     } catch (const Stopped&) {
@@ -535,10 +579,19 @@ Status buildKpText(std::string_view text, const ByteSink& write) {
 
 Status buildKpText(std::string_view text, ByteBuffer& out) {
     out.clear();
-    Status s = buildKpText(text, [&out](std::span<const std::uint8_t> piece) {
-        out.insert(out.end(), piece.begin(), piece.end());
+    const HeadRewriter rewrite = [&out](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        if (offset + bytes.size() > out.size())
+            return false;
+        std::copy(bytes.begin(), bytes.end(), out.begin() + std::ptrdiff_t(offset));
         return true;
-    });
+    };
+    Status s = buildKpText(
+        text,
+        [&out](std::span<const std::uint8_t> piece) {
+            out.insert(out.end(), piece.begin(), piece.end());
+            return true;
+        },
+        &rewrite);
     if (!s.ok())
         out.clear();
     return s;

@@ -31,11 +31,11 @@ int build(int argc, char** argv) {
     const std::string_view chars(reinterpret_cast<const char*>(input.bytes().data()), input.bytes().size());
     // The file is written while the text is read; a mistake drops it, leaving any old OUT as it was.
     kp::Status mistake = kp::Status::success();
-    const kp::Status written = kp::writeFileAtomically(
+    const kp::Status written = kp::writeFileAtomicallyRewriting(
         out,
-        [&](const kp::ByteWriter& write) {
-            mistake = kp::buildKpText(chars,
-                                      [&write](std::span<const std::uint8_t> piece) { return write(piece); });
+        [&](const kp::ByteWriter& write, const kp::ByteRewriter* rewrite) {
+            mistake = kp::buildKpText(
+                chars, [&write](std::span<const std::uint8_t> piece) { return write(piece); }, rewrite);
             return mistake.ok();
         },
         kp::Flush::BySystem);

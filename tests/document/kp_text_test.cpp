@@ -34,6 +34,17 @@ std::vector<std::uint8_t> built(const std::string& text) {
     return {out.begin(), out.end()};
 }
 
+// The same through a sink that cannot be written over, as a pipe: the counts are found first.
+std::vector<std::uint8_t> builtAhead(const std::string& text) {
+    std::vector<std::uint8_t> out;
+    const kp::Status s = kp::buildKpText(text, [&out](std::span<const std::uint8_t> piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+    });
+    EXPECT_TRUE(s.ok()) << s.error();
+    return out;
+}
+
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < text.size();) {
@@ -121,6 +132,7 @@ TEST(KpText, DumpThenBuildGivesBackEveryByteOfEveryLayout) {
         SCOPED_TRACE(f.name);
         const std::string text = dumpOf(f.bytes);
         EXPECT_EQ(built(text), f.bytes);
+        EXPECT_EQ(builtAhead(text), f.bytes);
         EXPECT_TRUE(
             std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 32 && c < 127); }));
     }

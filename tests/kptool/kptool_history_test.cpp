@@ -127,6 +127,9 @@ TEST_F(KptoolHistory, DumpAndBuildGiveBackTheBytesAndAMistakeNamesItsLine) {
     EXPECT_EQ(kptest::slurp(path("b.kp")), std::string(official.begin(), official.end()));
     ASSERT_EQ(kptool("build -o c.kp - < a.txt").status, 0);
     EXPECT_EQ(kptest::slurp(path("c.kp")), kptest::slurp(path("b.kp")));
+    // Into a pipe, which cannot be written over, the counts are found before the file is written.
+    ASSERT_EQ(kptool("build -o /dev/stdout a.txt | cat > piped.kp").status, 0);
+    EXPECT_EQ(kptest::slurp(path("piped.kp")), kptest::slurp(path("b.kp")));
 
     ASSERT_EQ(shell("sed \"s/^colour 3 .*/colour 3 12345/\" a.txt > bad.txt").status, 0);
     const Output r = kptool("build -o b.kp bad.txt");
