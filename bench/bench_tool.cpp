@@ -12,9 +12,9 @@
 
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
-#include "import_export/builtin_palettes.h"
-#include "import_export/dither.h"
 #include "large_document.h"
+#include "palettes/builtin_palettes.h"
+#include "palettes/dither.h"
 
 #include <QElapsedTimer>
 #include <QFile>

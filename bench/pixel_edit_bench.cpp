@@ -13,7 +13,7 @@
 #include "pixel_edit/flood_fill.h"
 #include "pixel_edit/fold_back.h"
 #include "pixel_edit/stroke_history.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include "document/large_buffer.h"
 

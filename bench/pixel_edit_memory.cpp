@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_view.h"
 #include "pixel_edit/edit_terran_frame.h"
+#include "editor/canvas_tools.h"
 #include "editor/form1.h"
 #include "document/kp_writer.h"
 
@@ -74,9 +75,10 @@ int main(int argc, char** argv) {
 
     resetPeak();
     const long idle = statusKb("VmRSS");
-    form.frmEditTerran->ChEdit->click();
-    form.FillPix(32 * 50, 32 * 50, qRgb(0, 255, 0));
-    form.frmEditTerran->cmdApply->click();
+    auto* frame = form.findChild<kp::EditTerranFrame*>(QStringLiteral("frmEditTerran"));
+    frame->ChEdit->click();
+    form.tools().pixels().FillPix(QPoint(32 * 50, 32 * 50), qRgb(0, 255, 0));
+    frame->cmdApply->click();
     QApplication::processEvents();
     const long peak = statusKb("VmHWM");
 

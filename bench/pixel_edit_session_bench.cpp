@@ -35,16 +35,16 @@ public:
 struct Editor {
     kp::EditorSession session;
     AgreeingPrompts prompts;
-    kp::CanvasToolHost canvas{[] { return kp::CanvasMapping{}; }, [] { return nullptr; }, [] {}, [] {}};
+    kp::CanvasToolHost canvas{[] { return kp::CanvasMapping{}; }, [] { return nullptr; }, [] {}};
     kp::PixelEditHost window{[](bool) {}, [] {}, [](int) {}, [](int) {}, {}, {}, [] {}, [](const QRect&) {},
                              [](bool) {}, [] { return true; }, [] {}};
     kp::PixelEditMode mode;
 
     Editor()
-        : mode({session.state().doc, session.state().selection, session.state().pixelEditing,
-                session.state().pixelEdit},
+        : mode({session.work().doc, session.work().selection, session.work().pixelEditing,
+                session.work().pixelEdit, session},
                session, prompts, canvas, window) {
-        session.state().doc = kpbench::canvasDocument(true);
+        session.work().doc = kpbench::canvasDocument(true);
     }
     bool editing() const { return session.state().pixelEditing; }
 };
@@ -88,9 +88,9 @@ void BM_Apply(benchmark::State& state) {
     Editor editor;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.session.state().doc = kpbench::canvasDocument(true);
+        editor.session.work().doc = kpbench::canvasDocument(true);
         editor.mode.editClicked(true, kp::EditedLayer::Ground);
-        QImage& picture = editor.session.state().pixelEdit.buffer.image();
+        QImage& picture = editor.session.work().pixelEdit.buffer.image();
         for (int row = 0; row < 255; row += 10)
             for (int column = 0; column < 255; ++column)
                 picture.setPixel(column * 32 + 3, row * 32 + 3, qRgb(1, 2, 3));

@@ -5,7 +5,14 @@
 # set size" of /usr/bin/time -v. The inputs, made here:
 #   - tiny.kp: 30 MB of 1 x 1 terrains (2.3 million of them), through info, info --json, convert and dedupe,
 #     and the editor's open;
-#   - claim.png: a small 8-bit RGB PNG whose tEXt chunk claims 2 GB, through import and replace.
+#   - claim.png: a small 8-bit RGB PNG whose tEXt chunk claims 2 GB, through import and replace;
+#   - short.png: 69 bytes of an RGB PNG claiming 8160 x 4096 pixels, through import (rows are made as they
+#     decode, never the claimed whole first);
+#   - huge.png: 259 KB of an 8160 x 8160 PNG, which needs more tiles than a KP file holds and reaches past
+#     the terrain it replaces: refused from its header, through import and replace;
+#   - merge of empty.kp and tiny.kp (either way round) and import --into tiny.kp, whose terrains move into
+#     the result rather than being copied;
+#   - blank.gpl: "GIMP Palette" and 1 MB of blank lines, through palette --set (read a line at a time).
 # Prints one line per figure and exits 1 when a goal is missed, 2 when the run itself fails.
 #   bench/reader_memory.sh BUILD_DIR
 set -euo pipefail
@@ -48,6 +55,24 @@ with open(os.path.join(work, "claim.png"), "wb") as f:
     f.write(png(32, 32, claim))
 with open(os.path.join(work, "plain.png"), "wb") as f:
     f.write(png(32, 32))
+# The header of an 8160 x 4096 RGB picture, then 17 bytes of its compressed rows and the end.
+rows = zlib.compress(b"\0" * 100)[:17]
+with open(os.path.join(work, "short.png"), "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8160, 4096, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+# 8160 x 8160 of see-through black: every row compresses to almost nothing.
+side = 8160
+deflate = zlib.compressobj(9)
+row = b"\0" + bytes(4 * side)
+packed = b"".join(deflate.compress(row) for _ in range(side)) + deflate.flush()
+with open(os.path.join(work, "huge.png"), "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", packed) + chunk(b"IEND", b""))
+gimp = "GIMP Palette\n" + "".join("%d %d %d\n" % (k, k, k) for k in range(256))
+with open(os.path.join(work, "plain.gpl"), "w") as f:
+    f.write(gimp)
+with open(os.path.join(work, "blank.gpl"), "w") as f:
+    f.write("GIMP Palette\n" + "\n" * (1024 * 1024 - 13))
 PY
 
 peak_kb() { # peak_kb COMMAND...: the command's peak memory in KiB (its exit status is not checked)
@@ -80,6 +105,25 @@ check "import (PNG claiming 2 GB)" "$work/claim.png" "$base" \
 base=$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/plain.png")
 check "replace (PNG claiming 2 GB)" "$work/claim.png" "$base" \
   "$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/claim.png")"
+base=$(peak_kb "$kptool" import -o "$work/out.kp" "$work/plain.png")
+check "import (69 B PNG claiming 8160x4096)" "$work/short.png" "$base" \
+  "$(peak_kb "$kptool" import -o "$work/out.kp" "$work/short.png")"
+check "import (PNG needing 65025 tiles)" "$work/huge.png" "$base" \
+  "$(peak_kb "$kptool" import -o "$work/out.kp" "$work/huge.png")"
+base=$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/plain.png")
+check "replace (PNG past the terrain)" "$work/huge.png" "$base" \
+  "$(peak_kb "$kptool" replace -o "$work/out.kp" "$work/empty.kp" 0 "$work/huge.png")"
+base=$(peak_kb "$kptool" merge -o "$work/out.kp" "$work/empty.kp" "$work/empty.kp")
+check "merge empty.kp tiny.kp" "$work/tiny.kp" "$base" \
+  "$(peak_kb "$kptool" merge -o "$work/out.kp" "$work/empty.kp" "$work/tiny.kp")"
+check "merge tiny.kp empty.kp" "$work/tiny.kp" "$base" \
+  "$(peak_kb "$kptool" merge -o "$work/out.kp" "$work/tiny.kp" "$work/empty.kp")"
+base=$(peak_kb "$kptool" import -o "$work/out.kp" --into "$work/empty.kp" "$work/plain.png")
+check "import --into tiny.kp" "$work/tiny.kp" "$base" \
+  "$(peak_kb "$kptool" import -o "$work/out.kp" --into "$work/tiny.kp" "$work/plain.png")"
+base=$(peak_kb "$kptool" palette --set "$work/plain.gpl" -o "$work/out.kp" "$work/empty.kp")
+check "palette --set (1 MB of blank lines)" "$work/blank.gpl" "$base" \
+  "$(peak_kb "$kptool" palette --set "$work/blank.gpl" -o "$work/out.kp" "$work/empty.kp")"
 # The editor opening the file, on Qt's offscreen platform with data and settings folders of its own,
 # stopped once it has had time to open it.
 editor="$build/kpstudio"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the BMP head and colour-table reader. What it accepts must say a size other than
 // 0 and a colour table that begins inside the head; the palette is read for any accepted head.
 
-#include "import_export/picture_heads.h"
+#include "pictures/picture_heads.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // must never write past the rows it is given, and a file the probe accepts and that decodes whole must
 // have given every row.
 
-#include "import_export/picture_heads.h"
+#include "pictures/picture_heads.h"
 
 #include <algorithm>
 #include <cstdlib>

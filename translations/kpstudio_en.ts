@@ -726,6 +726,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>The copied pixels cannot be pasted: %1.</source>
+        <translation>The copied pixels cannot be pasted: %1.</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>
@@ -754,8 +758,8 @@
         <translation>Unknown BMP format.</translation>
     </message>
     <message>
-        <source>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</source>
-        <translation>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</translation>
+        <source>Picture files (%1)</source>
+        <translation>Picture files (%1)</translation>
     </message>
 </context>
 <context>

@@ -726,6 +726,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>The copied pixels cannot be pasted: %1.</source>
+        <translation>无法粘贴复制的像素：%1。</translation>
+    </message>
 </context>
 <context>
     <name>kp::PictureLoader</name>
@@ -754,8 +758,8 @@
         <translation>未知的BMP格式。</translation>
     </message>
     <message>
-        <source>Picture files (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</source>
-        <translation>图片文件 (*.bmp *.png *.jpg *.gif *.ico *.cur *.BMP *.PNG *.JPG *.GIF *.ICO *.CUR)</translation>
+        <source>Picture files (%1)</source>
+        <translation>图片文件 (%1)</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 
 namespace kp {
 
-void AttributePaintTool::paint(const CanvasMouseEvent& event) {
+void AttributePaintTool::drag(const CanvasMouseEvent& event) {
     Terrain* terrain = m_host.terrain();
     if (!terrain)
         return;
@@ -12,7 +12,8 @@ void AttributePaintTool::paint(const CanvasMouseEvent& event) {
     const QPoint cell = m_host.mapping().cellAt(event.pos);
     paintAttribute(*terrain, cell, event.buttons, m_chosen);
     m_host.redrawCanvas();
-    m_modified = true;
+    // Painting a cell with the value it has still counts as a change of the file.
+    m_steps.markModified();
 }
 
 } // namespace kp

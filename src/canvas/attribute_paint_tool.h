@@ -1,7 +1,8 @@
 #pragma once
 
 #include "canvas/canvas_tool_host.h"
-#include "canvas/mouse_dispatch.h"
+#include "canvas/canvas_tool.h"
+#include "document/document_step.h"
 
 #include <functional>
 
@@ -9,19 +10,21 @@ namespace kp {
 
 // Attribute mode's pointer on the canvas: each press and drag paints the cell under it (see
 // paintAttribute) with the chosen value, after turning the attribute layer on so the paint is seen.
-class AttributePaintTool {
+class AttributePaintTool : public CanvasTool {
 public:
-    // chosen: the value the left button paints; modified: the document's flag; showLayer: turns the
-    // attribute layer on where it is off.
-    AttributePaintTool(const int& chosen, bool& modified, std::function<void()> showLayer,
+    // chosen: the value the left button paints; steps: where the stroke it paints in is gathered;
+    // showLayer: turns the attribute layer on where it is off.
+    AttributePaintTool(const int& chosen, StepScope& steps, std::function<void()> showLayer,
                        const CanvasToolHost& host)
-        : m_chosen(chosen), m_modified(modified), m_showLayer(std::move(showLayer)), m_host(host) {}
+        : m_chosen(chosen), m_steps(steps), m_showLayer(std::move(showLayer)), m_host(host) {}
 
-    void paint(const CanvasMouseEvent& event);
+    // A press paints as the move the canvas makes of it.
+    void drag(const CanvasMouseEvent& event) override;
+    bool paints() const override { return true; }
 
 private:
     const int& m_chosen;
-    bool& m_modified;
+    StepScope& m_steps;
     std::function<void()> m_showLayer;
     const CanvasToolHost& m_host;
 };

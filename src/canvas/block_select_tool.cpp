@@ -18,9 +18,10 @@ void BlockSelectTool::drag(const CanvasMouseEvent& event) {
         m_host.redrawCanvas();
 }
 
-void BlockSelectTool::release(const CanvasMouseEvent& event) {
+bool BlockSelectTool::release(const CanvasMouseEvent& event) {
     const QPoint cell = m_host.mapping().cellAt(event.pos);
     fitted().release(event.buttons, cell.x(), cell.y());
+    return true;
 }
 
 } // namespace kp

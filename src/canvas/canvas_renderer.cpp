@@ -2,8 +2,8 @@
 
 #include "canvas/pixel_spans.h"
 #include "canvas/selection_marks.h"
-#include "tile_bank/tile_painter.h"
 #include "canvas/viewport.h"
+#include "tile_painter/tile_painter.h"
 
 #include <algorithm>
 #include <array>

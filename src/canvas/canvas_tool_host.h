@@ -15,10 +15,9 @@ struct CanvasToolHost {
     std::function<CanvasMapping()> mapping;
     // The terrain the canvas shows, or null when the list is empty.
     std::function<Terrain*()> terrain;
-    // Compose the canvas again from the state and show it.
+    // Compose the canvas again from the state and show it (the views follow the document by themselves;
+    // this is for what a tool shows of its own: a selection dragged, a paste floating).
     std::function<void()> redrawCanvas;
-    // Repaint the terrain list, whose pictures show the cells.
-    std::function<void()> redrawList;
 };
 
 } // namespace kp

@@ -2,7 +2,7 @@
 
 #include "canvas/banded_scroll_bar.h"
 
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

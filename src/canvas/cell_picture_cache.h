@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QRgb>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "canvas/canvas_mapping.h"
-#include "canvas/view_state.h"
-
 #include <QPointF>
 #include <Qt>
 
@@ -26,35 +23,13 @@ struct CanvasMouseEvent {
     QPointF pos; // canvas pixels
 };
 
-// The tools the canvas hands its mouse events to. Each branch does nothing until a tool takes it on.
-class CanvasMouseHandler {
-public:
-    virtual ~CanvasMouseHandler() = default;
+class CanvasTool;
 
-    // The press position in terrain-picture pixels (through the canvas mapping) becomes the pixel-edit
-    // buffer's drawing position.
-    virtual void setDrawingPosition(QPointF) {}
-
-    virtual void pixelEditPress(const CanvasMouseEvent&) {}
-    virtual void pixelEditDrag(const CanvasMouseEvent&) {}
-    // True when the release changed something the canvas must show.
-    virtual bool pixelEditRelease(const CanvasMouseEvent&) { return false; }
-
-    virtual void blockPress(const CanvasMouseEvent&) {}
-    virtual void blockDrag(const CanvasMouseEvent&) {}
-    virtual void blockRelease(const CanvasMouseEvent&) {}
-
-    virtual void attributePaint(const CanvasMouseEvent&) {}
-
-    // Moves with no button held, in every mode.
-    virtual void hoverPreview(const CanvasMouseEvent&) {}
-};
-
-// Hands one canvas mouse event to the tools in their fixed order and redraws where that order says.
-// A press is afterwards handled once more as a move, which is how a single click paints an attribute
-// or marks a cell.
-void dispatchCanvasMouse(const CanvasMouseEvent& event, EditMode mode, bool pixelEditing,
-                         bool terrainListEmpty, const CanvasMapping& map, CanvasMouseHandler& handler,
+// Hands one canvas mouse event to the active tool (none: nothing takes the pointer) and redraws where
+// the canvas's order says: a press, then the press once more as a move, which is how a single click
+// paints an attribute or marks a cell; a release the tool says changed the picture. Moves with no
+// button held go to hover, whatever tool is active: the drawing tools' dot shows in every mode.
+void dispatchCanvasMouse(const CanvasMouseEvent& event, CanvasTool* tool, CanvasTool& hover,
                          const std::function<void()>& redraw);
 
 } // namespace kp

@@ -5,7 +5,7 @@
 // they are inlined where the renderer composes a line.
 
 #include "canvas/canvas_renderer.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QRgb>
 

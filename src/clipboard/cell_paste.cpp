@@ -1,8 +1,8 @@
 #include "clipboard/cell_paste.h"
 
 #include "document/compaction.h"
-#include "import_export/dither.h"
 #include "document/tile_hash.h"
+#include "palettes/dither.h"
 
 #include <algorithm>
 
@@ -144,7 +144,6 @@ PasteResult pasteCells(KpDocument& doc, int terrainIndex, const CellClip& clip, 
         if (const TileRef ref = appended(landing.cell->top); ref != kNoTile)
             terrain.top[landing.target] = ref;
     }
-    work.modified = true;
     doc = std::move(work);
     result.status = PasteStatus::Placed;
     result.placed = std::move(placed);
@@ -165,7 +164,6 @@ PasteResult pasteAsNewTerrain(KpDocument& doc, const CellClip& clip) {
     if (result.status == PasteStatus::TooManyTiles)
         return result;
     // A copy of nothing but empty cells still makes its terrain.
-    work.modified = true;
     if (result.status == PasteStatus::NothingPlaced) {
         result.terrain = work.terrainCount() - 1;
         result.placed.emplace(clip.width, clip.height);

@@ -1,9 +1,8 @@
 #include "clipboard/clipboard_mime.h"
 
 #include "clipboard/cell_paste.h"
-#include "import_export/picture_loader.h"
+#include "pictures/picture_mime.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QMimeData>
 
@@ -11,56 +10,28 @@ namespace kp {
 
 namespace {
 
-const QString kPng = QStringLiteral("image/png");
-
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-// Holds the copy in our layout; the PNG is made from those bytes the first time it is asked for.
-class CellClipMimeData final : public QMimeData {
-public:
-    explicit CellClipMimeData(QByteArray cells) : m_cells(std::move(cells)) {}
+// The picture of cells in our layout (see clipPicture); null when the bytes are damaged.
+QImage pictureOfCells(const QByteArray& cells) {
+    CellClip clip;
+    if (!decodeCellClip(bytesOf(cells), clip).ok())
+        return {};
+    return clipPicture(clip);
+}
 
-    QStringList formats() const override { return {QString::fromLatin1(kCellClipMimeType), kPng}; }
-    bool hasFormat(const QString& mimeType) const override {
-        return mimeType == QLatin1String(kCellClipMimeType) || mimeType == kPng;
-    }
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (mimeType == QLatin1String(kCellClipMimeType))
-            return m_cells;
-        if (mimeType == kPng) {
-            if (m_png.isEmpty())
-                m_png = pngOf(m_cells);
-            return m_png;
-        }
-        return QMimeData::retrieveData(mimeType, type);
-    }
-
-private:
-    static QByteArray pngOf(const QByteArray& cells) {
-        CellClip clip;
-        if (!decodeCellClip(bytesOf(cells), clip).ok())
-            return {};
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        clipPicture(clip).save(&buffer, "PNG");
-        return png;
-    }
-
-    QByteArray m_cells;
-    mutable QByteArray m_png;
-};
+QMimeData* cellsMimeData(QByteArray cells) {
+    return lazyPngMimeData(kCellClipMimeType, std::move(cells), pictureOfCells);
+}
 
 } // namespace
 
 QMimeData* cellClipMimeData(const CellClip& clip) {
     QByteArray cells(qsizetype(cellClipSize(clip)), Qt::Uninitialized);
     encodeCellClip(clip, {reinterpret_cast<std::uint8_t*>(cells.data()), std::size_t(cells.size())});
-    return new CellClipMimeData(std::move(cells));
+    return cellsMimeData(std::move(cells));
 }
 
 QMimeData* copiedCellsMimeData(const KpDocument& doc, const Terrain& terrain, const SelectionMask& mask) {
@@ -69,7 +40,7 @@ QMimeData* copiedCellsMimeData(const KpDocument& doc, const Terrain& terrain, co
         cells = QByteArray(qsizetype(size), Qt::Uninitialized);
         return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(cells.data()), size);
     };
-    return encodeCopiedCells(doc, terrain, mask, memory) ? new CellClipMimeData(std::move(cells)) : nullptr;
+    return encodeCopiedCells(doc, terrain, mask, memory) ? cellsMimeData(std::move(cells)) : nullptr;
 }
 
 ClipboardContent readClipboardContent(const QMimeData* data) {
@@ -88,17 +59,10 @@ ClipboardContent readClipboardContent(const QMimeData* data) {
         }
         return content;
     }
-    // A PNG is read by our own picture reader, with the import's limits rather than Qt's smaller
-    // default ones; what it refuses is said, not silently dropped.
-    if (data->hasFormat(kPng)) {
-        if (const std::optional<PromptMessage> refused = decodePictureBytes(data->data(kPng), content.picture)) {
-            content.picture = QImage();
-            content.kind = ClipboardContent::Kind::RefusedPicture;
-            content.error = refused->text;
-            return content;
-        }
-    } else if (data->hasImage()) {
-        content.picture = qvariant_cast<QImage>(data->imageData());
+    if (const std::optional<PromptMessage> refused = clipboardPicture(data, content.picture)) {
+        content.kind = ClipboardContent::Kind::RefusedPicture;
+        content.error = refused->text;
+        return content;
     }
     if (!content.picture.isNull())
         content.kind = ClipboardContent::Kind::Picture;

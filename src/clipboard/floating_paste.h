@@ -23,22 +23,26 @@ struct LiftedCells {
     const void* ground = nullptr;
 };
 
+// It holds the copied cells only, their tiles as indices: what it shows is drawn from them as the canvas
+// is drawn, so a floating paste costs what its cells are, whatever its size.
 struct FloatingPaste {
     CellClip clip;
-    QImage picture; // the copy as it shows, see clipPicture
-    QPoint cell;    // the terrain cell under the copy's top-left cell
+    QPoint cell; // the terrain cell under the copy's top-left cell
     // Placed or cancelled by a press; the release that follows belongs to it too.
     bool finished = false;
     std::optional<LiftedCells> lifted;
 
     static FloatingPaste of(CellClip clip, QPoint cell);
+    // The copy's size in terrain pixels.
+    QSize pixelSize() const;
 };
 
 // The outline's colour.
 constexpr QRgb kFloatingPasteOutline = 0xFFFF0000;
 
-// Draws the paste's picture over the canvas, zoomed as the canvas is, with its top-left cell on the
-// paste's cell, and a red outline around its rectangle.
+// Draws the paste over the canvas (Format_RGB32) as clipPicture shows it, zoomed as the canvas is, with
+// its top-left cell on the paste's cell, and a red outline around its rectangle. Cells not selected and
+// empty cells leave the canvas as it is.
 void drawFloatingPaste(QImage& canvas, const CanvasMapping& map, const FloatingPaste& paste);
 
 } // namespace kp

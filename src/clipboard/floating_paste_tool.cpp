@@ -113,19 +113,14 @@ void FloatingPasteTool::place(QPoint cell) {
                 emptied = deleteSelectedCells(*from, lifted->cells);
         result = pasteCells(work, m_terrains.current, m_paste->clip, cell);
         if (result.status == PasteStatus::Placed ||
-            (emptied && result.status == PasteStatus::NothingPlaced)) {
-            work.modified = true;
+            (emptied && result.status == PasteStatus::NothingPlaced))
             m_doc = std::move(work);
-        }
     }
     if (result.status == PasteStatus::TooManyTiles) {
         tellTooManyTiles(m_prompts, result.tilesNeeded);
     } else if (result.placed) {
         m_blocks.fitTo(m_host.terrain());
         m_blocks.select(*result.placed);
-        m_host.redrawList();
-    } else if (m_paste->lifted) {
-        m_host.redrawList();
     }
 }
 

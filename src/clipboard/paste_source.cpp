@@ -1,7 +1,7 @@
 #include "clipboard/paste_source.h"
 
 #include "clipboard/cell_paste.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QCoreApplication>
 

@@ -9,6 +9,10 @@ public:
     virtual ~StepScope() = default;
     virtual void beginStep() = 0;
     virtual void endStep() = 0;
+    // For the few edits that count as a change of the file even when they change nothing (painting an
+    // attribute with the value it has, drawing a stroke that is not applied yet): the file is unsaved
+    // from now on, whatever the history does.
+    virtual void markModified() {}
 };
 
 // Every command that changes the document runs inside one of these, so the history (and whatever

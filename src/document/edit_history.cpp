@@ -66,6 +66,7 @@ void EditHistory::clear() {
     m_steps.clear();
     m_next = 0;
     m_bytes = 0;
+    m_saved = 0;
 }
 
 bool EditHistory::record(const DocumentContent& before, TerrainSelection selectionBefore, KpDocument& doc,
@@ -74,6 +75,8 @@ bool EditHistory::record(const DocumentContent& before, TerrainSelection selecti
     if (after == before)
         return false;
     shareUnchanged(after, before, doc);
+    if (m_saved && *m_saved > m_next)
+        m_saved.reset();
     while (m_steps.size() > m_next) {
         m_bytes -= m_steps.back().bytes;
         m_steps.pop_back();
@@ -92,6 +95,8 @@ void EditHistory::dropOldest() {
     m_steps.pop_front();
     if (m_next > 0)
         --m_next;
+    if (m_saved)
+        m_saved = *m_saved > 0 ? std::optional<std::size_t>(*m_saved - 1) : std::nullopt;
 }
 
 std::optional<TerrainSelection> EditHistory::undo(KpDocument& doc) {
@@ -99,7 +104,6 @@ std::optional<TerrainSelection> EditHistory::undo(KpDocument& doc) {
         return std::nullopt;
     const Step& step = m_steps[--m_next];
     step.before.putInto(doc);
-    doc.modified = true;
     return step.selectionBefore;
 }
 
@@ -108,7 +112,6 @@ std::optional<TerrainSelection> EditHistory::redo(KpDocument& doc) {
         return std::nullopt;
     const Step& step = m_steps[m_next++];
     step.after.putInto(doc);
-    doc.modified = true;
     return step.selectionAfter;
 }
 

@@ -47,10 +47,18 @@ public:
     bool canUndo() const { return m_next > 0; }
     bool canRedo() const { return m_next < m_steps.size(); }
     // Put the document as it was before the last step done (or after the next step undone) and return
-    // the terrain selection that goes with it; nothing when there is no such step. The path stays and
-    // the document counts as modified.
+    // the terrain selection that goes with it; nothing when there is no such step. The path stays.
     std::optional<TerrainSelection> undo(KpDocument& doc);
     std::optional<TerrainSelection> redo(KpDocument& doc);
+
+    // Unsaved work is a fact of the history: the document is as it was saved (or read) exactly when the
+    // history stands where it stood then. A saved version whose step was dropped, or that lies on a branch
+    // of redone steps cut off by a new step, can no longer be reached.
+    void markSaved() { m_saved = m_next; }
+    // For the few edits that count as changes though they change nothing, and a document brought back
+    // from a crash: no position of the history is the saved one any more.
+    void forgetSaved() { m_saved.reset(); }
+    bool atSaved() const { return m_saved == m_next; }
 
     std::size_t stepCount() const { return m_steps.size(); }
     // The bytes of the pieces the kept steps changed.
@@ -70,6 +78,7 @@ private:
     Limits m_limits;
     std::deque<Step> m_steps;
     std::size_t m_next = 0; // steps before this index are done, the rest undone
+    std::optional<std::size_t> m_saved = 0;
     std::size_t m_bytes = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -136,11 +137,15 @@ bool writeAll(int fd, std::span<const FilePiece> pieces) {
     return writeAll(fd, bytes);
 }
 
+constexpr const char* kLinkLoop = "too many levels of symbolic links";
+
 // The file a chain of symbolic links ends at, even when the last link dangles: a save through a link
-// updates the file it points to and leaves the link as it is.
-fs::path resolveLinks(const fs::path& target) {
+// updates the file it points to and leaves the link as it is. A chain that never ends (a loop, a link to
+// itself) or runs longer than the system follows names no file: nothing, and the links stay.
+std::optional<fs::path> resolveLinks(const fs::path& target) {
+    constexpr int kMostHops = 40; // the system's own limit
     fs::path at = target;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0; hops <= kMostHops; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return at;
@@ -150,7 +155,7 @@ fs::path resolveLinks(const fs::path& target) {
             return at;
         at = next.is_absolute() ? next : (at.has_parent_path() ? at.parent_path() : fs::path(".")) / next;
     }
-    return at; // a loop: the rename below fails on it as the system sees fit
+    return std::nullopt;
 }
 
 // A name in the target's folder that no other save is using.
@@ -193,7 +198,10 @@ Status replaceAtomically(const fs::path& requested, Flush flush, const std::func
             return Status::failure("cannot replace a folder");
         return writeThrough(requested, write);
     }
-    const fs::path target = resolveLinks(requested);
+    const std::optional<fs::path> resolved = resolveLinks(requested);
+    if (!resolved)
+        return Status::failure(kLinkLoop);
+    const fs::path& target = *resolved;
     fs::path tempPath;
     FileDescriptor fd = createTemporaryBeside(target, tempPath);
     if (!fd.valid())

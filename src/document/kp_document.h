@@ -47,6 +47,13 @@ struct KpDocument {
     void makeEmpty();
 };
 
+// Appends the terrains of from, in order, to terrains, leaving from empty. Growing a list of millions of
+// tiny terrains would hold the old list and the new one at once, each tens of megabytes; here the old
+// list's memory goes back to the system as its terrains move, so the cost stays near one list.
+void appendTerrains(std::vector<Terrain>& terrains, std::vector<Terrain>&& from);
+// The same for one terrain.
+void appendTerrain(std::vector<Terrain>& terrains, Terrain&& terrain);
+
 // Which terrains the terrain list has selected: current ... current + extent. Not saved with the file.
 // A current index at or beyond the terrain count means no terrain is current.
 struct TerrainSelection {
@@ -54,6 +61,13 @@ struct TerrainSelection {
     std::int32_t extent = 0;
 
     bool hasCurrent(const KpDocument& doc) const { return current >= 0 && current < doc.terrainCount(); }
+    // The current terrain of doc, or null when none is.
+    Terrain* currentIn(KpDocument& doc) const {
+        return hasCurrent(doc) ? &doc.terrains[std::size_t(current)] : nullptr;
+    }
+    const Terrain* currentIn(const KpDocument& doc) const {
+        return hasCurrent(doc) ? &doc.terrains[std::size_t(current)] : nullptr;
+    }
     void reset() { *this = {}; }
     // Moves the run inside a list of count terrains: the current terrain onto the last one when it lies
     // beyond, the extent no further than the end.

@@ -50,6 +50,15 @@ void* allocateLarge(std::size_t bytes) {
     return reinterpret_cast<void*>(aligned);
 }
 
+void releasePages(void* data, std::size_t from, std::size_t to) {
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + from + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + to) & ~(page - 1);
+    if (data != nullptr && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 void freeLarge(void* data, std::size_t bytes) {
     if (data)
         ::munmap(data, wholePages(bytes));

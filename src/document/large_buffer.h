@@ -17,6 +17,11 @@ void adviseHugePages(void* data, std::size_t bytes);
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* data, std::size_t bytes);
 
+// Gives back to the system the whole pages of data's bytes [from, to): they read as zeros when next
+// touched. For memory still allocated whose contents are no longer needed, where zero bytes are a valid
+// value; the pages at either end, shared with bytes outside the range, are left alone.
+void releasePages(void* data, std::size_t from, std::size_t to);
+
 // For a short-lived batch process that fills tens of megabytes with small blocks (the terrains of a big
 // file): grows the heap by `bytes` at once, keeps it, and asks for huge pages there, so those blocks cost
 // a few page faults instead of one for every 4 KiB. Blocks of 32 MiB and more still get memory of their

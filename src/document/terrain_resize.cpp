@@ -66,7 +66,6 @@ bool resizeTerrain(KpDocument& doc, int terrain, const TerrainSize& size) {
         return false;
     doc.terrains[std::size_t(terrain)] = resizedTerrain(old, size.width, size.height, size.anchor);
     compactTileBank(doc.tiles, doc.terrains);
-    doc.modified = true;
     return true;
 }
 

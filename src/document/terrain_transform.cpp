@@ -230,7 +230,6 @@ TransformResult transformTerrain(KpDocument& doc, int index, CellTransform trans
     for (std::size_t k = 0; k < 2 * cells; ++k)
         if (refs[k] >= kNew)
             (k % 2 == 0 ? newGround : newTop)[k / 2] = TileRef(first + refs[k] - kNew);
-    doc.modified = true;
     return {TransformStatus::Done, doc.tileCount()};
 }
 

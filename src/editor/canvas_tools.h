@@ -1,9 +1,11 @@
 #pragma once
 
 #include "canvas/attribute_paint_tool.h"
-#include "canvas/block_select_tool.h"
+#include "canvas/block_commands.h"
+#include "canvas/canvas_tool.h"
 #include "canvas/canvas_tool_host.h"
-#include "canvas/mouse_dispatch.h"
+#include "clipboard/block_mode_tool.h"
+#include "clipboard/clipboard_commands.h"
 #include "clipboard/floating_paste_tool.h"
 #include "editor/editor_session.h"
 #include "pixel_edit/pixel_edit_host.h"
@@ -13,6 +15,8 @@
 #include "tile_bank/tile_paint_tool.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kp {
 
@@ -23,55 +27,66 @@ struct CanvasToolsWindow {
     // The Tiles window's "Paint with it" is ticked, and the layer and tile it paints with.
     std::function<bool()> tilePaintChosen;
     std::function<TileChoice()> tileChoice;
+    // The "Edit Blocks" frame's "Cut off border".
+    std::function<bool()> clipBorder = [] { return false; };
+    // Chooses an edit mode as its button would (keepSelection: a fitting cell selection stays).
+    std::function<void(EditMode mode, bool keepSelection)> chooseEditMode = [](EditMode, bool) {};
+    // The cell under the pointer while it is over the canvas.
+    std::function<std::optional<QPoint>()> pointerCell = [] { return std::nullopt; };
 };
 
 // The canvas's tools, one for each way the pointer works on it, with the pixel-edit mode whose drawing
-// they do, and the routing of the canvas's mouse events: the floating paste first, then the tool of the
-// current mode in the canvas's dispatch order. A drag that paints (attributes, or cells with a tile) is
-// one session step from its press to its release.
-class CanvasTools final : private CanvasMouseHandler {
+// they do and block mode's commands. The tool for the state of the moment is the active one: it gets the
+// pointer and the keys (the floating paste before it, while one floats). A drag with a tool that paints
+// is one session step from its press to its release. A new tool is a class of its own and one line in
+// the constructor's registration.
+class CanvasTools final {
 public:
     CanvasTools(EditorSession& session, Prompts& prompts, CanvasToolHost host, PixelEditHost pixelWindow,
                 CanvasToolsWindow window);
-    // The tools hold on to the hosts kept here.
     CanvasTools(const CanvasTools&) = delete;
     CanvasTools& operator=(const CanvasTools&) = delete;
 
     void route(const CanvasMouseEvent& event);
+    // True when a tool took the key: the floating paste (Esc), else the active tool, else the next tool
+    // that applies.
+    bool key(const CanvasKeyEvent& event);
+    // The tool for the state now (the one a press would reach); null where the pointer does nothing.
+    CanvasTool* active() const;
+    std::optional<Qt::CursorShape> cursor() const;
+    QString statusText() const;
 
     FloatingPasteTool& paste() { return m_paste; }
     PixelEditTool& pixels() { return m_pixels; }
     PixelEditMode& pixelMode() { return m_pixelMode; }
     PixelSelectionTool& pixelSelection() { return m_selection; }
-    // Block mode's pointer paints cells with the Tiles window's tile instead of selecting them.
-    bool tilePainting() const;
+    BlockCommands& blocks() { return m_blockCommands; }
+    const CanvasTool& blockTool() const { return m_blocks; }
+    ClipboardCommands& clipboard() { return m_clipboard; }
 
 private:
-    bool blockMode() const;
+    void add(CanvasTool& tool, std::function<bool(const EditorState&)> applies);
 
-    void setDrawingPosition(QPointF pos) override { m_pixels.setDrawingPosition(pos); }
-    // While pixels are edited the pointer is the pixel selection's when it takes it, else the drawing
-    // tool's.
-    void pixelEditPress(const CanvasMouseEvent& event) override;
-    void pixelEditDrag(const CanvasMouseEvent& event) override;
-    bool pixelEditRelease(const CanvasMouseEvent& event) override;
-    void blockPress(const CanvasMouseEvent& event) override;
-    void blockDrag(const CanvasMouseEvent& event) override;
-    void blockRelease(const CanvasMouseEvent& event) override;
-    void attributePaint(const CanvasMouseEvent& event) override { m_attributes.paint(event); }
-    void hoverPreview(const CanvasMouseEvent& event) override { m_pixels.hover(event); }
+    struct Registration {
+        CanvasTool* tool;
+        std::function<bool(const EditorState&)> applies;
+    };
 
     EditorSession& m_session;
     const CanvasToolHost m_host;
     const PixelEditHost m_pixelWindow;
     const CanvasToolsWindow m_window;
-    BlockSelectTool m_blocks;
+    FloatingPasteTool m_paste;
+    BlockCommands m_blockCommands;
+    ClipboardCommands m_clipboard;
+    BlockModeTool m_blocks;
     AttributePaintTool m_attributes;
     TilePaintTool m_tilePaint;
-    FloatingPasteTool m_paste;
-    PixelEditTool m_pixels;
     PixelSelectionTool m_selection;
+    PixelEditTool m_pixels;
     PixelEditMode m_pixelMode;
+    std::vector<Registration> m_tools; // the first that applies is active
+    CanvasTool* m_held = nullptr;      // the tool a press went to, until its release
 };
 
 } // namespace kp

@@ -1,5 +1,6 @@
 #include "editor/editor_session.h"
 
+#include "editor/shell_logic.h"
 #include "recovery/recovery_keeper.h"
 
 namespace kp {
@@ -21,15 +22,34 @@ void EditorSession::beginStep() {
     if (m_stepDepth++ > 0)
         return;
     takeStepBefore();
+    m_markedInStep = false;
 }
 
 void EditorSession::endStep() {
     if (--m_stepDepth > 0)
         return;
-    m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
+    const bool wasModified = modified();
+    // The few commands that count as a change even when they change nothing say so on the document.
+    const bool marked = m_markedInStep || (m_state.doc.modified && !wasModified);
+    const bool recorded = m_history.record(*m_stepBefore, m_selectionBefore, m_state.doc, m_state.selection);
+    if (!recorded && marked)
+        m_history.forgetSaved();
+    DocumentChange change =
+        compareDocuments(*m_stepBefore, m_selectionBefore, DocumentContent::of(m_state.doc), m_state.selection);
     m_stepBefore.reset();
-    recoveryCheck();
-    tellDocumentChanged();
+    settle(change, wasModified);
+}
+
+void EditorSession::markModified() {
+    if (m_stepDepth > 0) {
+        m_markedInStep = true;
+        return;
+    }
+    if (modified())
+        return;
+    m_history.forgetSaved();
+    DocumentChange change;
+    settle(change, false);
 }
 
 void EditorSession::beginStroke() {
@@ -52,29 +72,69 @@ void EditorSession::startFreshHistory() {
     // A step still open began on the document that is now gone.
     if (m_stepDepth > 0)
         takeStepBefore();
-    tellDocumentChanged();
+}
+
+void EditorSession::replaceDocument(const std::function<void(KpDocument&, TerrainSelection&)>& fill, bool saved) {
+    const bool wasModified = modified();
+    startFreshHistory();
+    fill(m_state.doc, m_state.selection);
+    // Settling the word on the selector's entries is part of reading the file, not a change of it.
+    m_state.doc.terrainType = terrainTypeWord(terrainTypeEntry(m_state.doc.terrainType));
+    if (m_stepDepth > 0)
+        takeStepBefore();
+    if (!saved)
+        m_history.forgetSaved();
+    DocumentChange change = DocumentChange::everything();
+    settle(change, wasModified);
+}
+
+void EditorSession::markSaved() {
+    const bool wasModified = modified();
+    m_history.markSaved();
+    DocumentChange change;
+    settle(change, wasModified);
 }
 
 bool EditorSession::stepThroughHistory(bool back) {
     endStroke();
     if (m_stepDepth > 0)
         return false;
+    const bool wasModified = modified();
+    const DocumentContent before = DocumentContent::of(m_state.doc);
+    const TerrainSelection selectionBefore = m_state.selection;
     const std::optional<TerrainSelection> selection =
         back ? m_history.undo(m_state.doc) : m_history.redo(m_state.doc);
     if (!selection)
         return false;
     m_state.selection = *selection;
     m_state.selection.keepWithin(m_state.doc.terrainCount());
-    for (EditorSessionListener* listener : m_listeners)
-        listener->documentRestored();
-    recoveryCheck();
-    tellDocumentChanged();
+    DocumentChange change =
+        compareDocuments(before, selectionBefore, DocumentContent::of(m_state.doc), m_state.selection);
+    settle(change, wasModified);
     return true;
 }
 
-void EditorSession::tellDocumentChanged() {
+void EditorSession::selectTerrains(TerrainSelection selection) {
+    const TerrainSelection before = m_state.selection;
+    m_state.selection = selection;
+    DocumentChange change;
+    change.selection = before.current != selection.current || before.extent != selection.extent;
+    const auto has = [this](std::int32_t t) { return t >= 0 && t < m_state.doc.terrainCount(); };
+    change.currentTerrain = before.current != selection.current && (has(before.current) || has(selection.current));
+    tell(change);
+}
+
+void EditorSession::tell(const DocumentChange& change) {
     for (EditorSessionListener* listener : m_listeners)
-        listener->documentChanged();
+        listener->documentChanged(change);
+}
+
+void EditorSession::settle(DocumentChange& change, bool wasModified) {
+    m_state.doc.modified = modified();
+    change.modified = change.modified || wasModified != m_state.doc.modified;
+    if (m_recovery)
+        m_recovery->documentChanged(m_state.doc);
+    tell(change);
 }
 
 void EditorSession::keepRecoveryCopies(const QString& folder) {
@@ -84,13 +144,6 @@ void EditorSession::keepRecoveryCopies(const QString& folder) {
             return std::nullopt;
         return m_state.doc;
     });
-}
-
-void EditorSession::recoveryCheck() {
-    if (m_recovery)
-        m_recovery->documentChanged(m_state.doc);
-    for (EditorSessionListener* listener : m_listeners)
-        listener->fileStateChecked();
 }
 
 } // namespace kp

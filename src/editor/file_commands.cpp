@@ -9,17 +9,6 @@ namespace kp {
 
 namespace {
 
-// A dialog's answer with the spaces around it removed (only spaces: other blanks stay).
-QString withoutOuterSpaces(QString path) {
-    qsizetype start = 0;
-    while (start < path.size() && path[start] == u' ')
-        ++start;
-    qsizetype end = path.size();
-    while (end > start && path[end - 1] == u' ')
-        --end;
-    return path.mid(start, end - start);
-}
-
 bool writeTo(KpDocument& doc, const std::filesystem::path& path, Prompts& prompts) {
     if (writeKpFile(path, doc).ok())
         return true;
@@ -31,18 +20,6 @@ bool writeTo(KpDocument& doc, const std::filesystem::path& path, Prompts& prompt
 
 } // namespace
 
-std::filesystem::path toDocumentPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-bool applyFirstGuard(bool pixelEditing, Prompts& prompts) {
-    if (!pixelEditing)
-        return true;
-    prompts.tell(
-        QCoreApplication::translate("kp::FileCommands", "You mush apply your drawing operations first."),
-        QCoreApplication::translate("kp::FileCommands", "Apply changes"), PromptIcon::None);
-    return false;
-}
 
 bool saveDocument(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
     if (!applyFirstGuard(pixelEditing, prompts))
@@ -63,7 +40,7 @@ bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
         const QString chosen = prompts.saveFile(request);
         if (chosen.isEmpty())
             return false;
-        const std::filesystem::path path = toDocumentPath(withoutOuterSpaces(chosen));
+        const std::filesystem::path path = toDocumentPath(trimmedSpaces(chosen));
         if (writeTo(doc, path, prompts)) {
             doc.filePath = path;
             return true;
@@ -71,16 +48,15 @@ bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts) {
     }
 }
 
-bool offerToSaveChanges(KpDocument& doc, bool pixelEditing, Prompts& prompts, const QString& title) {
-    if (!doc.modified)
+bool offerToSaveChanges(bool modified, Prompts& prompts, const QString& title, const std::function<bool()>& save) {
+    if (!modified)
         return true;
     const PromptMessage question{
         QCoreApplication::translate("kp::FileCommands", "You have changed KP, but not saved yet. Save it?"),
         title, PromptIcon::None, PromptButtons::YesNoCancel};
     switch (prompts.ask(question)) {
     case PromptAnswer::Yes:
-        saveDocument(doc, pixelEditing, prompts);
-        return !doc.modified;
+        return save();
     case PromptAnswer::No:
         return true;
     default:
@@ -96,15 +72,8 @@ QString chooseKpFileToOpen(Prompts& prompts) {
             "KP file(Both Tarrow's Brix 2.0 KP format and KKND2 official KP file are OK) (*.kp)"),
         QStringLiteral("KP"), QString(), false};
     const QStringList chosen = prompts.openFiles(request);
-    return chosen.isEmpty() ? QString() : withoutOuterSpaces(chosen.constFirst());
+    return chosen.isEmpty() ? QString() : trimmedSpaces(chosen.constFirst());
 }
 
-bool isPictureFileName(const QString& path) {
-    const QString ending = path.right(4);
-    return ending.compare(QLatin1String(".JPG"), Qt::CaseInsensitive) == 0 ||
-           ending.compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0 ||
-           ending.compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0 ||
-           ending.compare(QLatin1String(".PNG"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace kp

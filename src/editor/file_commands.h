@@ -1,15 +1,15 @@
 #pragma once
 
 #include "document/kp_document.h"
+#include "pictures/file_names.h"
+#include "prompts/apply_first_guard.h"
 #include "prompts/prompts.h"
 
 #include <QString>
 
-namespace kp {
+#include <functional>
 
-// Starts every command that would replace, save, reorder or extend the document: while a layer's
-// pixels are being edited it tells the user to apply them first and returns false.
-bool applyFirstGuard(bool pixelEditing, Prompts& prompts);
+namespace kp {
 
 // Writes the document to its own file; without one, or when that write fails, asks for another place
 // through saveDocumentAs. Returns whether the document was written.
@@ -21,15 +21,11 @@ bool saveDocumentAs(KpDocument& doc, bool pixelEditing, Prompts& prompts);
 // Before a modified document is replaced or the window closes: offers to save it, under the title of the
 // command that asks. Returns whether the command may go on, which it may not after Cancel or a save that
 // did not happen; with nothing modified it goes on without asking.
-bool offerToSaveChanges(KpDocument& doc, bool pixelEditing, Prompts& prompts, const QString& title);
+// save runs Save and says whether the document was written.
+bool offerToSaveChanges(bool modified, Prompts& prompts, const QString& title, const std::function<bool()>& save);
 
 // The KP file picked in the open dialog, or empty when the dialog was cancelled.
 QString chooseKpFileToOpen(Prompts& prompts);
 
-// Dropped files whose names end in one of these go to the bitmap import, all others are read as KP files.
-bool isPictureFileName(const QString& path);
-
-// The native path form used by the document and its reader and writer.
-std::filesystem::path toDocumentPath(const QString& path);
 
 } // namespace kp

@@ -9,7 +9,9 @@
 #include "editor/menu_push_button.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
+#include "import_export/picture_canvas.h"
 #include "terrain_list/terrain_list_view.h"
+#include "tile_bank/tiles_window.h"
 #include "editor/window_layout.h"
 
 #include <QButtonGroup>
@@ -23,42 +25,7 @@
 namespace kp {
 
 namespace {
-
 constexpr int kButtonSize = 25;
-
-struct ButtonSpec {
-    QPushButton* Form1::*member;
-    const char* name;
-    const char* tooltip;
-    int x;
-    int y;
-};
-
-// Column by column, top to bottom, as they stand above the canvas.
-const ButtonSpec kButtons[] = {
-    {&Form1::cmdNew, "cmdNew", QT_TRANSLATE_NOOP("kp::Form1", "Craete an empty KP file."), 0, 0},
-    {&Form1::cmdOpen, "cmdOpen", QT_TRANSLATE_NOOP("kp::Form1", "Open an existing KP file."), 0, 24},
-    {&Form1::cmdSave, "cmdSave", QT_TRANSLATE_NOOP("kp::Form1", "Save KP file as Tarrow's Brix 2.0 format"),
-     0, 48},
-    {&Form1::cmdSaveAs, "cmdSaveAs", QT_TRANSLATE_NOOP("kp::Form1", "Save As..."), 0, 72},
-    {&Form1::cmdDel, "cmdDel", QT_TRANSLATE_NOOP("kp::Form1", "Delete this item"), 24, 0},
-    {&Form1::cmdCopy, "cmdCopy", QT_TRANSLATE_NOOP("kp::Form1", "Copy"), 24, 24},
-    {&Form1::cmdAppend, "cmdAppend", QT_TRANSLATE_NOOP("kp::Form1", "Combile KP files"), 24, 48},
-    {&Form1::cmdAddItem, "cmdAddItem", QT_TRANSLATE_NOOP("kp::Form1", "Create new terran"), 24, 72},
-    {&Form1::cmdTop, "cmdTop", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到第一位置。"), 48, 0},
-    {&Form1::cmdUpper, "cmdUpper", QT_TRANSLATE_NOOP("kp::Form1", "将地形块上移。"), 48, 24},
-    {&Form1::cmdLower, "cmdLower", QT_TRANSLATE_NOOP("kp::Form1", "将地形块下移。"), 48, 48},
-    {&Form1::cmdBottom, "cmdBottom", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到最后。"), 48, 72},
-    {&Form1::ckShowGround, "ckShowGround", QT_TRANSLATE_NOOP("kp::Form1", "Show ground layer"), 72, 0},
-    {&Form1::ckShowTop, "ckShowTop", QT_TRANSLATE_NOOP("kp::Form1", "Show top layer"), 72, 24},
-    {&Form1::ckShowAttr, "ckShowAttr", QT_TRANSLATE_NOOP("kp::Form1", "Show attribute layer"), 72, 48},
-    {&Form1::ckShowGrid, "ckShowGrid", QT_TRANSLATE_NOOP("kp::Form1", "Show grids"), 72, 72},
-    {&Form1::OpEditGround, "OpEditGround", QT_TRANSLATE_NOOP("kp::Form1", "Edit ground layer"), 96, 0},
-    {&Form1::OpEditTop, "OpEditTop", QT_TRANSLATE_NOOP("kp::Form1", "Edit top layer"), 96, 24},
-    {&Form1::OpEditAttr, "OpEditAttr", QT_TRANSLATE_NOOP("kp::Form1", "Edit attribute layer"), 96, 48},
-    {&Form1::OpEditBlock, "OpEditBlock", QT_TRANSLATE_NOOP("kp::Form1", "Edit blocks / Misc"), 96, 72},
-};
-
 } // namespace
 
 void Form1::buildControls() {
@@ -85,13 +52,48 @@ void Form1::buildControls() {
 
     buildToolButtons();
     buildToolFrames();
-    buildImportControls();
+    picBuf = new PictureCanvas(QStringLiteral("picBuf"), QColor(88, 0, 0), picTBar);
+    picBuf->hide();
     // The last row of 25-pixel buttons reaches one pixel into the canvas; the canvas stays whole.
     picEdit->raise();
-    picList->setSource(&m_state.doc, &m_state.selection, &m_state.list, VS1);
+    EditorState& s = m_session.work();
+    picList->setSource(&s.doc, &s.selection, &s.list, VS1);
 }
 
 void Form1::buildToolButtons() {
+    struct ButtonSpec {
+        QPushButton* Form1::*member;
+        const char* name;
+        const char* tooltip;
+        int x;
+        int y;
+    };
+
+    // Column by column, top to bottom, as they stand above the canvas.
+    static const ButtonSpec kButtons[] = {
+        {&Form1::cmdNew, "cmdNew", QT_TRANSLATE_NOOP("kp::Form1", "Craete an empty KP file."), 0, 0},
+        {&Form1::cmdOpen, "cmdOpen", QT_TRANSLATE_NOOP("kp::Form1", "Open an existing KP file."), 0, 24},
+        {&Form1::cmdSave, "cmdSave", QT_TRANSLATE_NOOP("kp::Form1", "Save KP file as Tarrow's Brix 2.0 format"),
+         0, 48},
+        {&Form1::cmdSaveAs, "cmdSaveAs", QT_TRANSLATE_NOOP("kp::Form1", "Save As..."), 0, 72},
+        {&Form1::cmdDel, "cmdDel", QT_TRANSLATE_NOOP("kp::Form1", "Delete this item"), 24, 0},
+        {&Form1::cmdCopy, "cmdCopy", QT_TRANSLATE_NOOP("kp::Form1", "Copy"), 24, 24},
+        {&Form1::cmdAppend, "cmdAppend", QT_TRANSLATE_NOOP("kp::Form1", "Combile KP files"), 24, 48},
+        {&Form1::cmdAddItem, "cmdAddItem", QT_TRANSLATE_NOOP("kp::Form1", "Create new terran"), 24, 72},
+        {&Form1::cmdTop, "cmdTop", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到第一位置。"), 48, 0},
+        {&Form1::cmdUpper, "cmdUpper", QT_TRANSLATE_NOOP("kp::Form1", "将地形块上移。"), 48, 24},
+        {&Form1::cmdLower, "cmdLower", QT_TRANSLATE_NOOP("kp::Form1", "将地形块下移。"), 48, 48},
+        {&Form1::cmdBottom, "cmdBottom", QT_TRANSLATE_NOOP("kp::Form1", "将地形块放到最后。"), 48, 72},
+        {&Form1::ckShowGround, "ckShowGround", QT_TRANSLATE_NOOP("kp::Form1", "Show ground layer"), 72, 0},
+        {&Form1::ckShowTop, "ckShowTop", QT_TRANSLATE_NOOP("kp::Form1", "Show top layer"), 72, 24},
+        {&Form1::ckShowAttr, "ckShowAttr", QT_TRANSLATE_NOOP("kp::Form1", "Show attribute layer"), 72, 48},
+        {&Form1::ckShowGrid, "ckShowGrid", QT_TRANSLATE_NOOP("kp::Form1", "Show grids"), 72, 72},
+        {&Form1::OpEditGround, "OpEditGround", QT_TRANSLATE_NOOP("kp::Form1", "Edit ground layer"), 96, 0},
+        {&Form1::OpEditTop, "OpEditTop", QT_TRANSLATE_NOOP("kp::Form1", "Edit top layer"), 96, 24},
+        {&Form1::OpEditAttr, "OpEditAttr", QT_TRANSLATE_NOOP("kp::Form1", "Edit attribute layer"), 96, 48},
+        {&Form1::OpEditBlock, "OpEditBlock", QT_TRANSLATE_NOOP("kp::Form1", "Edit blocks / Misc"), 96, 72},
+    };
+
     for (const ButtonSpec& entry : kButtons) {
         // Open has the recent files as a drop-down; a click still opens the dialog.
         auto* button =
@@ -106,10 +108,11 @@ void Form1::buildToolButtons() {
     }
     for (QPushButton* toggle : {ckShowGround, ckShowTop, ckShowAttr, ckShowGrid})
         toggle->setCheckable(true);
-    ckShowGround->setChecked(m_state.layers.ground);
-    ckShowTop->setChecked(m_state.layers.top);
-    ckShowAttr->setChecked(m_state.layers.attributes);
-    ckShowGrid->setChecked(m_state.layers.grid);
+    const LayerToggles& layers = m_session.state().layers;
+    ckShowGround->setChecked(layers.ground);
+    ckShowTop->setChecked(layers.top);
+    ckShowAttr->setChecked(layers.attributes);
+    ckShowGrid->setChecked(layers.grid);
 
     m_editModes = new QButtonGroup(this);
     m_editModes->setExclusive(true);
@@ -127,12 +130,11 @@ void Form1::buildToolButtons() {
 void Form1::buildToolFrames() {
     frmEditTerran = new EditTerranFrame(picTBar);
     frmEditTerran->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
-    frmAttr = new AttrFrame(m_attributeIcons, picTBar);
+    frmAttr = new AttrFrame(QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32),
+                            picTBar);
     frmAttr->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
     frmBlockEdit = new BlockEditFrame(picTBar);
     frmBlockEdit->setGeometry(kToolFrameLeft, 0, 0, kToolFrameHeight);
-    picCtr = frmAttr->picCtr;
-    lblType = frmBlockEdit->lblType;
     CbTerranType = frmBlockEdit->CbTerranType;
     for (const char* name : kTerrainTypeNames)
         CbTerranType->addItem(tr(name));
@@ -141,6 +143,10 @@ void Form1::buildToolFrames() {
 
     frmAttr->hide();
     frmBlockEdit->hide();
+
+    frmTiles = new TilesWindow(this);
+    frmTiles->setDocument(&m_session.state().doc);
+    frmTiles->installEventFilter(this);
 }
 
 } // namespace kp

@@ -14,8 +14,13 @@ int terrainTypeEntry(std::int32_t word) {
     return word >= 0 && word <= 2 ? int(word) : 3;
 }
 
+std::int32_t terrainTypeWord(int entry) {
+    return entry >= 0 && entry <= 2 ? entry : std::int32_t(kOstrel);
+}
+
 void terrainTypeUpdate(KpDocument& doc, int entry) {
-    doc.terrainType = entry >= 0 && entry <= 2 ? entry : std::int32_t(kOstrel);
+    doc.terrainType = terrainTypeWord(entry);
+    // Choosing the entry already shown still counts as a change of a loaded file.
     if (doc.loaded)
         doc.modified = true;
 }

@@ -19,6 +19,8 @@ inline const std::array<const char*, 4> kTerrainTypeNames = {
     QT_TRANSLATE_NOOP("kp::Form1", "Highland"), QT_TRANSLATE_NOOP("kp::Form1", "Urban"),
     QT_TRANSLATE_NOOP("kp::Form1", "Desert"), QT_TRANSLATE_NOOP("kp::Form1", "Ostrel")};
 int terrainTypeEntry(std::int32_t word);
+// The word an entry stores: 0, 1, 2, and 256 for Ostrel.
+std::int32_t terrainTypeWord(int entry);
 // Stores the chosen entry's word; a loaded document is marked modified.
 void terrainTypeUpdate(KpDocument& doc, int entry);
 

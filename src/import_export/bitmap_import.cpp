@@ -1,7 +1,7 @@
 #include "import_export/bitmap_import.h"
 
-#include "import_export/builtin_palettes.h"
-#include "import_export/png_stream.h"
+#include "palettes/builtin_palettes.h"
+#include "pictures/png_stream.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,8 +64,13 @@ public:
     // Makes the pixel rows of cell row r ready; row r - 1 may be being cut meanwhile.
     void startRow(int r) {
         const int firstRow = r * kTileSide;
-        if (m_png)
-            m_pngImage = &m_png->waitForRows(std::min(m_picture.size.height(), firstRow + kTileSide));
+        if (m_png) {
+            // Row r - 1 may still be being cut; the rows before it are done with.
+            m_png->releaseRowsBefore(std::max(0, firstRow - kTileSide));
+            m_png->waitForRows(std::min(m_picture.size.height(), firstRow + kTileSide));
+            // A picture found damaged is refused: its cells are not worth cutting.
+            m_skip[std::size_t(r % 2)] = m_png->damaged();
+        }
         if (!m_picture.rows)
             return;
         const BmpRows& rows = *m_picture.rows;
@@ -93,6 +98,8 @@ public:
 
     // Cuts a cell of row r, made ready; cells apart may be cut by threads at once.
     void cut(int r, int column, Tile& tile) {
+        if (m_skip[std::size_t(r % 2)])
+            return;
         const int width = m_picture.size.width(), height = m_picture.size.height();
         const bool indexed = m_picture.image.format() == QImage::Format_Indexed8;
         const QImage& band = m_bands[std::size_t(r % 2)];
@@ -101,7 +108,7 @@ public:
             std::uint8_t* out = tile.data() + (m_bottomUp ? kTileSide - 1 - y : y) * kTileSide;
             const uchar* line = py >= height     ? nullptr
                                 : m_picture.rows ? band.constScanLine(y)
-                                : m_pngImage     ? m_pngImage->constScanLine(py)
+                                : m_png          ? m_png->row(py)
                                                  : m_picture.image.constScanLine(py);
             PaletteEntry colours[kTileSide];
             for (int x = 0; x < kTileSide; ++x) {
@@ -128,7 +135,7 @@ private:
     std::array<QImage, 2> m_bands;
     std::vector<std::uint8_t> m_bytes;
     std::unique_ptr<PngStream> m_png;
-    const QImage* m_pngImage = nullptr;
+    std::array<bool, 2> m_skip{}; // per band, as m_bands: the row's cells are not cut
 };
 
 // Runs work(row, column) for every cell, a row at a time: the row's cells shared out among as many threads
@@ -217,7 +224,8 @@ void choosePaletteByQuestions(KpDocument& doc, const Picture& picture, PaletteQu
     doc.palette() = LoadBuiltInPalette(BuiltInPalette::Std);
 }
 
-AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode, OperationHost& host) {
+AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, DitherMode mode,
+                                   OperationHost& host) {
     const int columns = cellsFor(picture.size.width()), rows = cellsFor(picture.size.height());
     const int cells = columns * rows;
     Terrain terrain = Terrain::blank(columns, rows);
@@ -263,7 +271,7 @@ AppendOutcome appendPictureTerrain(KpDocument& doc, const Picture& picture, Dith
     for (int cell = 0; cell < cells; ++cell)
         terrain.ground[std::size_t(cell)] = TileRef(first + cell);
     doc.tiles.append(tiles);
-    doc.terrains.push_back(std::move(terrain));
+    appendTerrain(doc.terrains, std::move(terrain));
     return AppendOutcome::Added;
 }
 
@@ -274,11 +282,24 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         const QString path = stripQuotes(chosen);
         if (doc.terrains.empty())
             doc.bitmapInfo.header = BitmapInfo::editorHeader();
+        const auto tooManyTiles = [&doc](QSize size) {
+            return doc.tileCount() + std::int64_t(cellsFor(size.width())) * cellsFor(size.height()) >
+                   kMaxTileCount;
+        };
         Picture picture;
-        std::optional<PromptMessage> failure = loadPicture(path, picture, !host.showsPicture());
+        std::optional<PromptMessage> failure;
+        // A picture whose header alone says it needs more tiles than there is room for is refused before
+        // its pixels are decoded (one too large each way is the loader's to refuse, as it does); the
+        // decoded size is checked again.
+        const std::optional<QSize> head = pictureHeadSize(path);
+        if (head && head->width() <= kMaxPictureSide && head->height() <= kMaxPictureSide &&
+            tooManyTiles(*head))
+            picture.size = *head;
+        else
+            failure = loadPicture(path, picture, !host.showsPicture());
         const QSize size = picture.size;
         const std::int64_t cells = std::int64_t(cellsFor(size.width())) * cellsFor(size.height());
-        if (!failure && doc.tileCount() + cells > kMaxTileCount)
+        if (!failure && tooManyTiles(size))
             failure = PromptMessage{
                 QCoreApplication::translate("kp::BitmapImport",
                                             "The picture needs %1 tiles, but the KP file has room "
@@ -294,7 +315,6 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
         if (doc.terrains.empty()) {
             doc.terrainType = kOstrel;
             host.decidePalette(doc, picture);
-            doc.modified = true;
         }
         host.showPicture(picture.image,
                          QSize(cellsFor(size.width()) * kTileSide, cellsFor(size.height()) * kTileSide));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "import_export/dither.h"
 #include "document/kp_document.h"
 #include "import_export/operation_host.h"
-#include "import_export/picture_loader.h"
+#include "palettes/dither.h"
+#include "pictures/picture_loader.h"
 
 #include <QImage>
 #include <QStringList>

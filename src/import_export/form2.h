@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/bitmap_info.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "import_export/kp_merge_core.h"
 
-#include "import_export/dither.h"
 #include "document/kp_reader.h"
 #include "document/tile_hash.h"
+#include "palettes/dither.h"
 
 #include <bit>
 #include <string>
@@ -168,9 +168,8 @@ MergeResult mergeKpDocument(KpDocument& doc, KpDocument incoming, MergeProgress&
             for (TileRef& ref : *layer)
                 if (ref != kNoTile)
                     ref = TileRef(target[std::size_t(ref)]);
-        doc.terrains.push_back(std::move(terrain));
     }
-    doc.modified = true;
+    appendTerrains(doc.terrains, std::move(incoming.terrains));
     return MergeResult::Merged;
 }
 

@@ -1,7 +1,8 @@
 #include "import_export/palette_file.h"
 
+#include "document/byte_source.h"
 #include "document/file_io.h"
-#include "import_export/dither.h"
+#include "palettes/dither.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,21 +27,31 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view text) {
                                                      [](char c, std::uint8_t b) { return std::uint8_t(c) == b; });
 }
 
-// The text split into lines, each without its LF or CR LF.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+// The text's lines one at a time, each without its LF or CR LF; a last LF starts no line. Read as they
+// come, so a file of a million blank lines costs no more than one.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : m_rest(text) {}
+
+    // The next line, or false at the end of the text.
+    bool next(std::string_view& line) {
+        if (m_rest.empty())
+            return false;
+        const std::size_t end = m_rest.find('\n');
+        line = m_rest.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+        m_rest.remove_prefix(end == std::string_view::npos ? m_rest.size() : end + 1);
+        ++m_count;
+        return true;
     }
-    return lines;
-}
+    // The number of the line next() gave last, from 1.
+    std::string number() const { return "line " + std::to_string(m_count); }
+
+private:
+    std::string_view m_rest;
+    std::size_t m_count = 0;
+};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -79,19 +90,16 @@ bool colourLine(std::string_view line, PaletteEntry& entry, bool nameAllowed) {
     return nameAllowed || trimmed(line).empty();
 }
 
-std::string lineNumber(std::size_t index) {
-    return "line " + std::to_string(index + 1);
-}
-
 Status readGimp(std::string_view text, PaletteFile& out) {
-    const std::vector<std::string_view> lines = splitLines(text);
-    if (lines.empty() || trimmed(lines[0]) != kGimpMagic)
+    Lines lines(text);
+    std::string_view raw;
+    if (!lines.next(raw) || trimmed(raw) != kGimpMagic)
         return Status::failure("not a GIMP palette: the first line is not \"GIMP Palette\"");
     PaletteFile file;
     file.format = PaletteFormat::Gimp;
     std::size_t colours = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = trimmed(lines[i]);
+    while (lines.next(raw)) {
+        const std::string_view line = trimmed(raw);
         if (line.empty() || line.front() == '#')
             continue;
         if (colours == 0 && line.starts_with("Name:")) {
@@ -103,12 +111,12 @@ Status readGimp(std::string_view text, PaletteFile& out) {
             int columns = -1;
             const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), columns);
             if (ec != std::errc() || end != rest.data() + rest.size() || columns < 0 || columns > 256)
-                return Status::failure("GIMP palette, " + lineNumber(i) + ": a column count of 0 to 256 expected");
+                return Status::failure("GIMP palette, " + lines.number() + ": a column count of 0 to 256 expected");
             continue;
         }
         PaletteEntry entry;
         if (!colourLine(line, entry, true))
-            return Status::failure("GIMP palette, " + lineNumber(i) +
+            return Status::failure("GIMP palette, " + lines.number() +
                                    ": three numbers of 0 to 255 (red, green, blue) expected");
         if (colours == 256)
             return Status::failure("GIMP palette with more than 256 colours; a KP palette has 256");
@@ -122,28 +130,28 @@ Status readGimp(std::string_view text, PaletteFile& out) {
 }
 
 Status readJasc(std::string_view text, PaletteFile& out) {
-    const std::vector<std::string_view> lines = splitLines(text);
-    if (lines.empty() || trimmed(lines[0]) != kJascMagic)
+    Lines lines(text);
+    std::string_view line;
+    if (!lines.next(line) || trimmed(line) != kJascMagic)
         return Status::failure("not a JASC palette: the first line is not \"JASC-PAL\"");
-    if (lines.size() < 2 || trimmed(lines[1]) != "0100")
+    if (!lines.next(line) || trimmed(line) != "0100")
         return Status::failure("JASC palette of an unknown version: line 2 is not \"0100\"");
-    if (lines.size() < 3 || trimmed(lines[2]) != "256")
+    if (!lines.next(line) || trimmed(line) != "256")
         return Status::failure("JASC palette whose count (line 3) is not 256; a KP palette has 256");
     PaletteFile file;
     file.format = PaletteFormat::Jasc;
     std::size_t colours = 0;
-    std::size_t i = 3;
-    for (; i < lines.size() && colours < 256; ++i) {
-        if (!colourLine(lines[i], file.colours[colours++], false))
-            return Status::failure("JASC palette, " + lineNumber(i) +
+    while (colours < 256 && lines.next(line)) {
+        if (!colourLine(line, file.colours[colours++], false))
+            return Status::failure("JASC palette, " + lines.number() +
                                    ": three numbers of 0 to 255 (red, green, blue) expected");
     }
     if (colours != 256)
         return Status::failure("JASC palette that ends after " + std::to_string(colours) +
                                " of its 256 colours");
-    for (; i < lines.size(); ++i)
-        if (!trimmed(lines[i]).empty())
-            return Status::failure("JASC palette with more than its 256 colours (" + lineNumber(i) + ")");
+    while (lines.next(line))
+        if (!trimmed(line).empty())
+            return Status::failure("JASC palette with more than its 256 colours (" + lines.number() + ")");
     out = std::move(file);
     return Status::success();
 }
@@ -247,21 +255,20 @@ PaletteFile paletteFileFor(const Palette& palette, PaletteFormat format) {
 }
 
 Status loadPaletteFile(const std::filesystem::path& path, PaletteFile& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::failure("cannot be opened");
+    // Opened without waiting: a pipe, a device or a folder is refused at once, as every reader does.
+    std::unique_ptr<FileSource> file;
+    if (const Status opened = FileSource::open(path, file); !opened.ok())
+        return opened;
     // No palette file is anywhere near this long; a longer one is refused before it is read whole.
-    constexpr std::streamoff kLongest = 1 << 20;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return Status::failure("cannot be read");
-    if (size > kLongest)
-        return Status::failure("too long for a palette file (" + std::to_string(size) + " bytes)");
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return Status::failure("cannot be read");
+    constexpr std::uint64_t kLongest = 1 << 20;
+    if (file->size() > kLongest)
+        return Status::failure("too long for a palette file (" + std::to_string(file->size()) + " bytes)");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
+    try {
+        file->read(bytes.data(), bytes.size());
+    } catch (const ShortInput&) {
+        return Status::failure("cannot be read: it ends early");
+    }
     return readPaletteFile(bytes, out, paletteFormatForPath(path) == PaletteFormat::Jasc);
 }
 

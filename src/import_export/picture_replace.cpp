@@ -1,7 +1,7 @@
 #include "import_export/picture_replace.h"
 
-#include "import_export/dither.h"
-#include "import_export/picture_loader.h"
+#include "palettes/dither.h"
+#include "pictures/picture_loader.h"
 
 #include <QCoreApplication>
 

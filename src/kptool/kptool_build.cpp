@@ -10,21 +10,9 @@
 
 namespace kptool {
 
-int build(int argc, char** argv) {
-    std::string out, text;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-o" && i + 1 < argc && out.empty())
-            out = argv[++i];
-        else if (arg != "-" && arg.size() > 1 && arg[0] == '-')
-            return usageError("build");
-        else if (text.empty())
-            text = arg;
-        else
-            return usageError("build");
-    }
-    if (out.empty() || text.empty())
-        return usageError("build");
+int build(const Args& args) {
+    const std::string out = args.value("-o");
+    const std::string& text = args[0];
     WholeFile input;
     if (kp::Status s = input.read(text); !s.ok())
         return fileError(text, s);

@@ -1,10 +1,12 @@
 #pragma once
 
-// kptool's commands: one table gives each command's name, its usage line and its help text, and the
-// handler that runs it. A handler gets the words after the command's name and returns the exit code:
-// 0 on success, 1 on a failure it has reported on stderr, 2 on a wrong command line.
+// kptool's commands: one table gives each command's name, its usage line and its help text, the options
+// and words it takes, and the handler that runs it. The handler gets the command line already checked
+// against its row (kptool_args.h) and returns the exit code: 0 on success, 1 on a failure it has
+// reported on stderr, 2 on a wrong command line.
 
 #include "document/status.h"
+#include "kptool/kptool_args.h"
 #include "kptool/kptool_file_error.h"
 
 #include <span>
@@ -18,34 +20,33 @@ struct Command {
     const char* usage;
     // What the command does, as --help shows it: lines of at most 64 characters.
     const char* help;
-    int (*run)(int argc, char** argv);
+    // What the command line may hold: the first entry without a name ends each list.
+    Option options[kMaxOptions];
+    Positional positionals[kMaxPositionals];
+    int (*run)(const Args& args);
 };
 
 // Every command, in the order usage lists them, and the usage text --help prints.
 std::span<const Command> commands();
 std::string usageText();
 
-// Prints the command's usage line to stderr and returns 2.
-int usageError(const Command& command);
-int usageError(const char* name);
-
 // The handlers, each in a file of its own.
-int info(int argc, char** argv);
-int convert(int argc, char** argv);
-int dedupe(int argc, char** argv);
-int exportLayer(int argc, char** argv);
-int merge(int argc, char** argv);
-int transform(int argc, char** argv);
-int resize(int argc, char** argv);
-int palette(int argc, char** argv);
-int dump(int argc, char** argv);
-int build(int argc, char** argv);
-int merge3(int argc, char** argv);
+int info(const Args& args);
+int convert(const Args& args);
+int dedupe(const Args& args);
+int exportLayer(const Args& args);
+int merge(const Args& args);
+int transform(const Args& args);
+int resize(const Args& args);
+int palette(const Args& args);
+int dump(const Args& args);
+int build(const Args& args);
+int merge3(const Args& args);
 // diff runs in kptool, or with --png (which draws pictures) in the picture module.
-int diff(int argc, char** argv);
+int diff(const Args& args);
 // Import, replace and render need Qt's picture decoders, so they run from the module loaded beside kptool.
-int import(int argc, char** argv);
-int replace(int argc, char** argv);
-int render(int argc, char** argv);
+int import(const Args& args);
+int replace(const Args& args);
+int render(const Args& args);
 
 } // namespace kptool

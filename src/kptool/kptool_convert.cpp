@@ -5,10 +5,8 @@
 
 namespace kptool {
 
-int convert(int argc, char** argv) {
-    if (argc != 2)
-        return usageError("convert");
-    return rewriteKp(argv[0], argv[1], [](kp::KpDocument&) {});
+int convert(const Args& args) {
+    return rewriteKp(args[0], args[1], [](kp::KpDocument&) {});
 }
 
 } // namespace kptool

@@ -9,12 +9,10 @@
 
 namespace kptool {
 
-int dedupe(int argc, char** argv) {
-    if (argc != 2)
-        return usageError("dedupe");
+int dedupe(const Args& args) {
     std::int32_t removed = 0;
     const int status =
-        rewriteKp(argv[0], argv[1], [&removed](kp::KpDocument& doc) { removed = kp::shareEqualTiles(doc); });
+        rewriteKp(args[0], args[1], [&removed](kp::KpDocument& doc) { removed = kp::shareEqualTiles(doc); });
     if (status == 0)
         std::cout << removed << (removed == 1 ? " tile removed\n" : " tiles removed\n");
     return status;

@@ -10,38 +10,15 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace kptool {
 
-namespace {
-
-constexpr const char* kUsage = "usage: kptool diff [--json] [--png DIR] OLD NEW\n";
-
-int usage() {
-    std::cerr << kUsage;
-    return 2;
-}
-
-} // namespace
-
-int runDiff(int argc, char** argv, DiffPictureWriter pictures) {
-    bool json = false;
-    std::string pictureDir;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--json")
-            json = true;
-        else if (arg == "--png" && i + 1 < argc)
-            pictureDir = argv[++i];
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usage();
-        else
-            files.push_back(arg);
-    }
-    if (files.size() != 2 || (!pictureDir.empty() && !pictures))
-        return usage();
+int runDiff(const Args& args, DiffPictureWriter pictures) {
+    const bool json = args.has("--json");
+    const std::string pictureDir = args.value("--png");
+    const std::vector<std::string>& files = args.positionals();
     auto later = readKpAhead(files[1]);
     ReadKp before;
     before.status = kp::readKpFile(files[0], before.doc);

@@ -2,6 +2,7 @@
 
 #include "document/kp_document.h"
 #include "document/tileset_diff.h"
+#include "kptool/kptool_args.h"
 
 #include <string>
 
@@ -12,8 +13,8 @@ namespace kptool {
 using DiffPictureWriter = std::string (*)(const std::string& dir, const kp::KpDocument& before,
                                           const kp::KpDocument& after, const kp::TilesetDiff& diff);
 
-// kptool diff with its words; pictures is null in kptool itself, which hands a run with --png to the
-// picture module.
-int runDiff(int argc, char** argv, DiffPictureWriter pictures);
+// kptool diff on its checked command line; pictures is null in kptool itself, which hands a run with
+// --png to the picture module.
+int runDiff(const Args& args, DiffPictureWriter pictures);
 
 } // namespace kptool

@@ -117,6 +117,6 @@ std::string writePictures(const std::string& dir, const kp::KpDocument& before, 
 
 } // namespace
 
-int kptoolDiff(int argc, char** argv) {
-    return kptool::runDiff(argc, argv, writePictures);
+int kptoolDiff(const kptool::Args& args) {
+    return kptool::runDiff(args, writePictures);
 }

@@ -9,17 +9,16 @@
 
 namespace kptool {
 
-int dump(int argc, char** argv) {
-    if (argc != 1 || (argv[0][0] == '-' && argv[0][1] != '\0'))
-        return usageError("dump");
+int dump(const Args& args) {
+    const std::string& path = args[0];
     WholeFile file;
-    if (kp::Status s = file.read(argv[0]); !s.ok())
-        return fileError(argv[0], s);
+    if (kp::Status s = file.read(path); !s.ok())
+        return fileError(path, s);
     const kp::Status s = kp::dumpKpText(file.bytes(), [](std::string_view text) {
         return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     });
     if (!s.ok())
-        return fileError(argv[0], s);
+        return fileError(path, s);
     if (std::fflush(stdout) != 0)
         return fileError("standard output", "cannot be written");
     return 0;

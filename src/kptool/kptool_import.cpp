@@ -2,11 +2,12 @@
 
 #include "kptool/kptool_import.h"
 
-#include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/bitmap_import.h"
+#include "palettes/builtin_palettes.h"
 #include "kptool/kptool_file_error.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QCoreApplication>
 
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-int usage(const char* why) {
-    std::cerr << "kptool: " << why << "\n(see kptool --help)\n";
-    return 2;
-}
 
 // Reads BASE as the editor opens it: the terrain type settles on one of the selector's four entries.
 bool readBase(const std::string& path, kp::KpDocument& doc) {
@@ -40,17 +36,20 @@ int write(const std::string& out, kp::KpDocument& doc) {
     return s.ok() ? 0 : kptool::fileError(out, s.error());
 }
 
-// The first failure is printed and ends the run; nothing is asked.
+// The first failure is printed and ends the run, so a run prints one line at most; nothing is asked.
 class ToolHost final : public kp::ImportHost {
 public:
     ToolHost(std::optional<kp::BuiltInPalette> builtIn, std::string firstPicture)
         : m_builtIn(builtIn), m_firstPicture(std::move(firstPicture)) {}
 
     bool pictureFailed(const QString& path, const kp::PromptMessage& message) override {
-        kptool::fileError(path.toStdString(), message.text.toStdString());
+        if (!failed)
+            kptool::fileError(path.toStdString(), message.text.toStdString());
         failed = true;
         return false;
     }
+    // A palette refused ends the picture being cut at once.
+    bool turn() override { return !failed; }
     void decidePalette(kp::KpDocument& doc, const kp::Picture& picture) override {
         if (keepPalette) // --into a file with no terrain yet: the palette is still BASE's
             return;
@@ -74,33 +73,15 @@ private:
 
 } // namespace
 
-int kptoolImport(int argc, char** argv) {
-    std::string out, into, palette, dither = "nearest";
+int kptoolImport(const kptool::Args& args) {
+    const std::string out = args.value("-o"), into = args.value("--into"), palette = args.value("--palette");
+    const std::string dither = args.value("--dither", "nearest");
     QStringList pictures;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if ((arg == "-o" || arg == "--into" || arg == "--palette" || arg == "--dither") && !hasValue)
-            return usage(("missing value after " + arg).c_str());
-        if (arg == "-o")
-            out = argv[++i];
-        else if (arg == "--into")
-            into = argv[++i];
-        else if (arg == "--palette")
-            palette = argv[++i];
-        else if (arg == "--dither")
-            dither = argv[++i];
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usage(("unknown option " + arg).c_str());
-        else
-            pictures.push_back(QString::fromLocal8Bit(argv[i]));
-    }
-    if (out.empty() || pictures.isEmpty())
-        return usage("import needs -o OUT and at least one picture");
-    if (!into.empty() && !palette.empty())
-        return usage("--palette cannot be used with --into: the palette is BASE's");
-    if (dither != "nearest" && dither != "ordered")
-        return usage("--dither takes nearest or ordered");
+    for (const std::string& picture : args.positionals())
+        pictures.push_back(QString::fromLocal8Bit(picture.c_str()));
+    if (args.has("--into") && args.has("--palette"))
+        return kptool::usageError(args.command(),
+                                  "--palette cannot be used with --into: the palette is BASE's");
     std::optional<kp::BuiltInPalette> builtIn = kp::BuiltInPalette::Std;
     if (palette == "highland")
         builtIn = kp::BuiltInPalette::Highland;
@@ -110,8 +91,6 @@ int kptoolImport(int argc, char** argv) {
         builtIn = kp::BuiltInPalette::Desert;
     else if (palette == "picture")
         builtIn = std::nullopt;
-    else if (!palette.empty() && palette != "std")
-        return usage("--palette takes std, highland, urban, desert or picture");
 
     // Picture decoders for JPEG, GIF and icons are plug-ins, which want an application object.
     int appArgc = 1;
@@ -120,10 +99,10 @@ int kptoolImport(int argc, char** argv) {
     QCoreApplication app(appArgc, appArgv);
 
     kp::KpDocument doc;
-    if (!into.empty() && !readBase(into, doc))
+    if (args.has("--into") && !readBase(into, doc))
         return 1;
     ToolHost host(builtIn, pictures.constFirst().toStdString());
-    host.keepPalette = !into.empty();
+    host.keepPalette = args.has("--into");
     kp::importPictures(doc, pictures, host,
                        dither == "ordered" ? kp::DitherMode::Ordered : kp::DitherMode::Nearest);
     if (host.failed)

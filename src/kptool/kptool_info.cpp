@@ -10,12 +10,9 @@
 
 namespace kptool {
 
-int info(int argc, char** argv) {
-    const bool json = argc == 2 && std::string(argv[0]) == "--json";
-    // A lone option is a missing FILE, not a file's name.
-    if ((argc != 1 && !json) || (argc == 1 && argv[0][0] == '-' && argv[0][1] != '\0'))
-        return usageError("info");
-    const std::string path = argv[argc - 1];
+int info(const Args& args) {
+    const bool json = args.has("--json");
+    const std::string& path = args[0];
     kp::KpDocument doc;
     kp::KpVariant variant{};
     const kp::Status s = kp::readKpFile(path, doc, &variant);

@@ -3,9 +3,9 @@
 #include "kptool/kptool_commands.h"
 #include "kptool/kptool_kept_file.h"
 
-#include "import_export/kp_merge_core.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/kp_merge_core.h"
 
 #include <future>
 #include <iostream>
@@ -14,23 +14,9 @@
 
 namespace kptool {
 
-int merge(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-o") {
-            if (i + 1 >= argc)
-                return usageError("merge");
-            out = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("merge");
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (out.empty() || files.size() < 2)
-        return usageError("merge");
+int merge(const Args& args) {
+    const std::string out = args.value("-o");
+    const std::vector<std::string>& files = args.positionals();
     // Each OTHER is read on a thread of its own while BASE, or the OTHER before it, is read and merged.
     struct Read {
         kp::Status status = kp::Status::success();

@@ -16,20 +16,9 @@
 
 namespace kptool {
 
-int merge3(int argc, char** argv) {
-    std::string out;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-o" && i + 1 < argc && out.empty())
-            out = argv[++i];
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usageError("merge3");
-        else
-            files.push_back(arg);
-    }
-    if (out.empty() || files.size() != 3)
-        return usageError("merge3");
+int merge3(const Args& args) {
+    const std::string out = args.value("-o");
+    const std::vector<std::string>& files = args.positionals();
     // OUT's tiles are mostly OURS' own, which can then be copied from its file as cp copies.
     const KeptKpFile oursFile(files[1]);
     auto ours = readKpAhead(files[1]);

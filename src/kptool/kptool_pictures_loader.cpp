@@ -9,12 +9,11 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
 
 namespace kptool {
 namespace {
 
-int runPictureCommand(const char* symbol, int argc, char** argv) {
+int runPictureCommand(const char* symbol, const Args& args) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path module = picturesModulePath(self);
@@ -24,34 +23,33 @@ int runPictureCommand(const char* symbol, int argc, char** argv) {
                   << (ec ? ec.message() : std::string(::dlerror())) << '\n';
         return 1;
     }
-    using Handler = int (*)(int, char**);
+    using Handler = int (*)(const Args&);
     const auto run = reinterpret_cast<Handler>(::dlsym(handle, symbol));
     if (!run) {
         std::cerr << "kptool: " << module.string() << " has no " << symbol << '\n';
         return 1;
     }
-    return run(argc, argv);
+    return run(args);
 }
 
 } // namespace
 
-int import(int argc, char** argv) {
-    return runPictureCommand("kptoolImport", argc, argv);
+int import(const Args& args) {
+    return runPictureCommand("kptoolImport", args);
 }
 
-int replace(int argc, char** argv) {
-    return runPictureCommand("kptoolReplace", argc, argv);
+int replace(const Args& args) {
+    return runPictureCommand("kptoolReplace", args);
 }
 
-int render(int argc, char** argv) {
-    return runPictureCommand("kptoolRender", argc, argv);
+int render(const Args& args) {
+    return runPictureCommand("kptoolRender", args);
 }
 
-int diff(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--png")
-            return runPictureCommand("kptoolDiff", argc, argv);
-    return runDiff(argc, argv, nullptr);
+int diff(const Args& args) {
+    if (args.has("--png"))
+        return runPictureCommand("kptoolDiff", args);
+    return runDiff(args, nullptr);
 }
 
 } // namespace kptool

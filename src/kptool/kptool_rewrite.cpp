@@ -2,9 +2,8 @@
 
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
-#include "kptool/kptool_commands.h"
-
-#include <charconv>
+#include "kptool/kptool_args.h"
+#include "kptool/kptool_file_error.h"
 
 namespace kptool {
 
@@ -34,10 +33,8 @@ int rewriteKpUnless(const std::string& in, const std::string& out,
 }
 
 int terrainNamed(const kp::KpDocument& doc, const std::string& text) {
-    int index = -1;
-    const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, index);
-    return ec == std::errc() && end == last && index >= 0 && index < doc.terrainCount() ? index : -1;
+    const long long index = numberValue(text);
+    return index >= 0 && index < doc.terrainCount() ? int(index) : -1;
 }
 
 std::string noTerrain(const kp::KpDocument& doc, const std::string& text) {

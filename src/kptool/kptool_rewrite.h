@@ -17,8 +17,8 @@ int rewriteKp(const std::string& in, const std::string& out,
 int rewriteKpUnless(const std::string& in, const std::string& out,
                     const std::function<std::string(kp::KpDocument&)>& change);
 
-// The terrain a command line names, counted from 0: its index, or -1 when the text names none of the
-// document's terrains.
+// The terrain a command line names (a number, as the parser checked), counted from 0: its index, or -1
+// when the document has no such terrain.
 int terrainNamed(const kp::KpDocument& doc, const std::string& text);
 // The fault for a terrain the document does not have.
 std::string noTerrain(const kp::KpDocument& doc, const std::string& text);

@@ -2,7 +2,7 @@
 
 #include "document/compaction.h"
 #include "pixel_edit/tile_colours.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <algorithm>
 #include <array>

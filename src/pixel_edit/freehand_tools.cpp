@@ -1,8 +1,8 @@
 // Pencil, brush and eraser: each move draws a segment from the pen position to the pointer.
 
 #include "pixel_edit/drawing_tool.h"
-#include "tile_bank/tile_painter.h"
 #include "pixel_edit/tools.h"
+#include "tile_painter/tile_painter.h"
 
 namespace kp {
 

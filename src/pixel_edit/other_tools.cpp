@@ -1,7 +1,7 @@
 // Line, Get color and flood fill, and the one instance of every tool.
 
-#include "tile_bank/tile_painter.h"
 #include "pixel_edit/tools.h"
+#include "tile_painter/tile_painter.h"
 
 namespace kp {
 

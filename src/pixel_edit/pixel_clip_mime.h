@@ -21,7 +21,8 @@ QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette);
 // the same palette, exactly as they were, so every pixel keeps its index; with another palette, each
 // colour through Dither), else a picture from another program (a PNG read by our own picture reader,
 // with the import's limits, else an image) through Dither. The pixels are null when there is nothing
-// to paste, our bytes are damaged, or the reader refused the PNG (refused then says why).
+// to paste, our bytes are damaged, or the reader refused the PNG: refused is then the "Paste" warning to
+// show, saying why.
 struct ClipboardPixels {
     QImage pixels;
     std::optional<PromptMessage> refused;

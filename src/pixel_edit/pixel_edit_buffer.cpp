@@ -1,8 +1,8 @@
 #include "pixel_edit/pixel_edit_buffer.h"
 
+#include "pictures/large_picture.h"
 #include "pixel_edit/raster.h"
-#include "tile_bank/large_picture.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 namespace kp {
 

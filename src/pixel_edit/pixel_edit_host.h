@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/canvas_figures.h"
+#include "document/document_step.h"
 #include "document/kp_document.h"
 #include "pixel_edit/pixel_edit_state.h"
 
@@ -17,6 +18,8 @@ struct PixelEditTarget {
     TerrainSelection& terrains;
     bool& editing; // the mode is on; the ApplyFirstGuard reads it
     PixelEditState& pixels;
+    // Drawing counts as a change of the file from its first move, long before Apply makes it a step.
+    StepScope& steps;
 };
 
 // What pixel editing asks of the window, besides what every canvas tool asks (CanvasToolHost).

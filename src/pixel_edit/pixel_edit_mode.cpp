@@ -59,9 +59,8 @@ void PixelEditMode::apply() {
         return;
     }
     leave();
-    m_target.doc.modified = true;
-    m_host.redrawList();
-    m_host.redrawCanvas();
+    // Apply counts as a change even when the picture folds back to what it was.
+    m_steps.markModified();
 }
 
 void PixelEditMode::cancel() {
@@ -73,17 +72,13 @@ void PixelEditMode::cancel() {
     if (m_prompts.ask(question) != PromptAnswer::Ok)
         return;
     leave();
-    {
-        const DocumentStep step(m_steps);
-        compactTileBank(m_target.doc.tiles, m_target.doc.terrains);
-    }
-    m_host.redrawList();
-    m_host.redrawCanvas();
+    const DocumentStep step(m_steps);
+    compactTileBank(m_target.doc.tiles, m_target.doc.terrains);
 }
 
 void PixelEditMode::leave() {
-    m_window.showEditing(false);
     m_target.editing = false;
+    m_window.showEditing(false);
     PixelEditState& p = m_target.pixels;
     // A fill waiting in the event loop stops before it touches the picture again.
     ++p.period;

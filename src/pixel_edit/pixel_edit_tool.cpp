@@ -53,18 +53,15 @@ void PixelEditTool::finish(ToolContext& context, bool redraw) {
     if (context.pickedSecondary)
         m_window.chooseSecondaryColour(paletteLookup(palette, *context.pickedSecondary & 0xFFFFFFu));
     if (context.fillAt)
-        fill(*context.fillAt, drawColour());
+        FillPix(*context.fillAt, drawColour());
     if (redraw && context.redraw)
         m_host.redrawCanvas();
     else if (context.figuresChanged)
         m_window.repaint();
 }
 
-void PixelEditTool::setDrawingPosition(QPointF pos) {
-    m_target.pixels.penPosition = wholePixels(pos);
-}
-
 void PixelEditTool::press(const CanvasMouseEvent& event) {
+    m_target.pixels.penPosition = m_host.mapping().pixelAt(wholePixels(event.pos));
     if (!m_target.editing)
         return;
     m_target.pixels.history.beginStroke(m_target.pixels.buffer);
@@ -74,7 +71,8 @@ void PixelEditTool::press(const CanvasMouseEvent& event) {
 void PixelEditTool::drag(const CanvasMouseEvent& event) {
     if (!m_target.editing)
         return;
-    m_target.doc.modified = true;
+    // Every move with a button held counts as a change, whatever the tool draws.
+    m_target.steps.markModified();
     PixelEditState& p = m_target.pixels;
     // A drag whose press came before the mode was on, or that went on after an undo, still draws as a
     // stroke of its own.
@@ -104,7 +102,7 @@ void PixelEditTool::hover(const CanvasMouseEvent& event) {
     }
 }
 
-void PixelEditTool::fill(QPoint start, QRgb colour) {
+void PixelEditTool::FillPix(QPoint start, QRgb colour) {
     PixelEditState& p = m_target.pixels;
     if (!m_target.editing || !p.buffer.contains(start) || p.buffer.pixel(start) == colour)
         return;

@@ -1,6 +1,7 @@
 #include "pixel_edit/pixel_selection.h"
 
-#include "import_export/dither.h"
+#include "palettes/dither.h"
+#include "pixel_edit/pixel_clip.h"
 #include "pixel_edit/raster.h"
 
 #include <QTransform>
@@ -133,25 +134,13 @@ QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset) {
 
 const char* const kPixelsMimeType = "application/x-kpstudio-pixels";
 
-namespace {
-
-constexpr int kClipHeader = 8;
-constexpr int kClipPalette = 1024;
-
-} // namespace
-
 QByteArray encodePixelClip(const QImage& pixels, const Palette& palette) {
     const QImage rgb = asRgb32(pixels);
-    QByteArray bytes;
-    bytes.reserve(kClipHeader + kClipPalette + int(rgb.width() * rgb.height()));
-    bytes.append("KPPX", 4);
-    for (int v : {rgb.width(), rgb.height()}) {
-        bytes.append(char(v & 0xFF));
-        bytes.append(char(v >> 8 & 0xFF));
-    }
-    for (const PaletteEntry& e : palette)
-        for (std::uint8_t b : {e.blue, e.green, e.red, e.reserved})
-            bytes.append(char(b));
+    PixelClip clip;
+    clip.width = rgb.width();
+    clip.height = rgb.height();
+    clip.palette = palette;
+    clip.indices.reserve(std::size_t(rgb.width()) * std::size_t(rgb.height()));
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
@@ -163,41 +152,44 @@ QByteArray encodePixelClip(const QImage& pixels, const Palette& palette) {
                     break;
                 }
             }
-            bytes.append(char(index));
+            clip.indices.push_back(std::uint8_t(index));
         }
     }
-    return bytes;
+    const std::vector<std::uint8_t> bytes = encodePixelClipBytes(clip);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteOut) {
-    if (bytes.size() < kClipHeader + kClipPalette || !bytes.startsWith("KPPX"))
+std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteOut, std::string* why) {
+    PixelClip clip;
+    const Status read = decodePixelClipBytes(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, clip);
+    if (!read.ok()) {
+        if (why)
+            *why = read.error();
         return std::nullopt;
-    const auto u8 = [&](int i) { return std::uint8_t(bytes[i]); };
-    const int width = u8(4) | u8(5) << 8, height = u8(6) | u8(7) << 8;
-    if (width == 0 || height == 0 || qint64(bytes.size()) != kClipHeader + kClipPalette + qint64(width) * height)
-        return std::nullopt;
-    Palette palette{};
-    for (int k = 0; k < 256; ++k) {
-        const int at = kClipHeader + 4 * k;
-        palette[std::size_t(k)] = {u8(at), u8(at + 1), u8(at + 2), u8(at + 3)};
     }
-    QImage picture(width, height, QImage::Format_RGB32);
-    if (picture.isNull())
+    QImage picture(clip.width, clip.height, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        if (why)
+            *why = "there is no memory for them";
         return std::nullopt;
-    for (int y = 0; y < height; ++y) {
+    }
+    const std::uint8_t* index = clip.indices.data();
+    for (int y = 0; y < clip.height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const PaletteEntry& e = palette[u8(kClipHeader + kClipPalette + y * width + x)];
+        for (int x = 0; x < clip.width; ++x) {
+            const PaletteEntry& e = clip.palette[*index++];
             row[x] = qRgb(e.red, e.green, e.blue);
         }
     }
     if (paletteOut)
-        *paletteOut = palette;
+        *paletteOut = clip.palette;
     return picture;
 }
 
-QImage pixelsInPalette(const QImage& picture, const Palette& palette) {
-    QImage out = asRgb32(picture).copy();
+QImage pixelsInPalette(QImage picture, const Palette& palette) {
+    QImage out = std::move(picture);
+    out.convertTo(QImage::Format_RGB32);
     DitherCache cache;
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));

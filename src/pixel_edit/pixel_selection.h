@@ -14,6 +14,7 @@
 #include <QRect>
 
 #include <optional>
+#include <string>
 
 namespace kp {
 
@@ -74,16 +75,18 @@ QRect selectionOnCanvas(QRect bufferRect, int zoom, QPoint offset);
 // The buffer pixel under canvas pixel canvas at zoom.
 QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset);
 
-// Copied pixels on the clipboard, our own MIME type application/x-kpstudio-pixels: "KPPX", width and
-// height (16 bits each, little-endian), the palette (256 x blue, green, red, reserved), then one index
-// per pixel, row by row. Every pixel's colour must be in the palette (the lowest entry holding it is
+// Copied pixels on the clipboard, our own MIME type application/x-kpstudio-pixels, laid out as
+// pixel_clip.h describes. Every pixel's colour must be in the palette (the lowest entry holding it is
 // written).
 extern const char* const kPixelsMimeType;
 QByteArray encodePixelClip(const QImage& pixels, const Palette& palette);
 // The pixels of a clip, each the colour of its index in the clip's own palette; nullopt for bytes that
-// are not a well-formed clip (every count is checked).
-std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette = nullptr);
+// are not a well-formed clip (every count is checked), with why saying what is wrong.
+std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette = nullptr,
+                                      std::string* why = nullptr);
 // A picture from elsewhere in the colours of palette: each pixel the entry Dither (nearest) picks.
-QImage pixelsInPalette(const QImage& picture, const Palette& palette);
+// Works in the picture's own memory when no other copy shares it (hand it over with std::move), so a
+// picture of hundreds of megabytes is not copied twice on its way to a paste.
+QImage pixelsInPalette(QImage picture, const Palette& palette);
 
 } // namespace kp

@@ -1,10 +1,11 @@
 #include "pixel_edit/pixel_selection_tool.h"
 
 #include "pixel_edit/pixel_clip_mime.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <utility>
 
@@ -39,7 +40,7 @@ template <class Change> void PixelSelectionTool::asStroke(Change change) {
     p.history.beginStroke(p.buffer);
     change(p.selection, p.buffer);
     if (p.history.endStroke())
-        m_target.doc.modified = true;
+        m_target.steps.markModified();
     m_host.redrawCanvas();
 }
 
@@ -102,20 +103,48 @@ void PixelSelectionTool::drag(const CanvasMouseEvent& event) {
     m_last = at;
 }
 
-void PixelSelectionTool::release(const CanvasMouseEvent& event) {
+bool PixelSelectionTool::release(const CanvasMouseEvent& event) {
     if (!m_pressed || event.buttons != kLeftButton)
-        return;
+        return false;
     m_pressed = false;
     const Drag drag = std::exchange(m_drag, Drag::None);
     PixelEditState& p = m_target.pixels;
     if (std::exchange(m_lifted, false)) {
         p.selection.place(p.buffer);
         if (p.history.endStroke())
-            m_target.doc.modified = true;
+            m_target.steps.markModified();
         m_host.redrawCanvas();
     } else if (drag == Drag::Moving && !m_moved && p.selection.floating() && ready()) {
         placePatch();
     }
+    return false;
+}
+
+bool PixelSelectionTool::key(const CanvasKeyEvent& event) {
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    switch (event.key) {
+    case CanvasKey::Copy:
+        copy(clipboard);
+        break;
+    case CanvasKey::Cut:
+        cut(clipboard);
+        break;
+    case CanvasKey::Paste:
+        paste(clipboard.mimeData(), event.pointer);
+        break;
+    case CanvasKey::SelectAll:
+        selectAll();
+        break;
+    case CanvasKey::Delete:
+        erase();
+        break;
+    case CanvasKey::Escape:
+        return drop();
+    case CanvasKey::Transform:
+        transform(event.transform);
+        break;
+    }
+    return true;
 }
 
 bool PixelSelectionTool::copy(QClipboard& clipboard) {
@@ -153,10 +182,7 @@ bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> poi
     }
     const ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
     if (content.refused) {
-        m_prompts.tell(QCoreApplication::translate("kp::PasteSource",
-                                                   "The picture on the clipboard cannot be pasted.\n\n%1")
-                           .arg(content.refused->text),
-                       QCoreApplication::translate("kp::PasteSource", "Paste"), PromptIcon::Warning);
+        m_prompts.tell(content.refused->text, content.refused->title, content.refused->icon);
         return false;
     }
     const QImage& pixels = content.pixels;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/canvas_tool_host.h"
-#include "canvas/mouse_dispatch.h"
+#include "canvas/canvas_tool.h"
 #include "document/terrain_transform.h"
 #include "pixel_edit/pixel_edit_host.h"
 #include "prompts/prompts.h"
@@ -22,7 +22,7 @@ namespace kp {
 // dragged inside it moves, and a click anywhere (with whatever tool) puts it down as one stroke.
 // The keys: copy, cut, paste, delete, flip, turn and drop. Every change of the picture is one stroke of
 // the pixel-edit history. Its figure is a dashed outline that moves along while a selection is shown.
-class PixelSelectionTool {
+class PixelSelectionTool : public CanvasTool {
 public:
     // How often the outline moves along.
     static constexpr int kOutlineInterval = 200; // milliseconds
@@ -35,10 +35,13 @@ public:
     // Whether the canvas's pointer is this tool's: the pixel selection is the chosen tool, a patch
     // floats (whatever the tool, the next click places it), or a press this tool took is still held.
     bool takesPointer() const;
-    void press(const CanvasMouseEvent& event);
-    void drag(const CanvasMouseEvent& event);
+    void press(const CanvasMouseEvent& event) override;
+    void drag(const CanvasMouseEvent& event) override;
     // Composes the canvas again itself where the picture changed.
-    void release(const CanvasMouseEvent& event);
+    bool release(const CanvasMouseEvent& event) override;
+    // The keys of pixel editing: copy, cut, paste (at the pointer), select all, delete, drop and the
+    // flips and turns all act on the selection, even while a drawing tool is chosen.
+    bool key(const CanvasKeyEvent& event) override;
 
     // Each key does nothing, returning false, without a selection (or, for paste, without pixels on
     // the clipboard) or while pixels are not edited or a flood fill runs; copy, cut and paste then beep,

@@ -1,5 +1,7 @@
 #include "pixel_edit/raster.h"
 
+#include "tile_painter/straight_line.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,31 +76,6 @@ void joinBand(Range& range, QPointF a, QPointF b, double r, double y) {
         range.join(a.x() + lo, a.x() + hi);
 }
 
-// A one-pixel line, stepping one pixel at a time along its longer axis.
-void drawThinLine(QImage& image, QPoint a, QPoint b, QRgb colour, WriteObserver* observer) {
-    const int dx = std::abs(b.x() - a.x());
-    const int dy = -std::abs(b.y() - a.y());
-    const int sx = a.x() < b.x() ? 1 : -1;
-    const int sy = a.y() < b.y() ? 1 : -1;
-    int error = dx + dy;
-    int x = a.x();
-    int y = a.y();
-    for (;;) {
-        fillRun(image, y, x, x, colour, observer);
-        if (x == b.x() && y == b.y())
-            return;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
-}
-
 int firstRow(double y) {
     return int(std::ceil(y - kEdge));
 }
@@ -137,7 +114,8 @@ void fillRun(QImage& image, int y, int x0, int x1, QRgb colour, WriteObserver* o
 
 void drawLine(QImage& image, QPoint a, QPoint b, int thickness, QRgb colour, WriteObserver* observer) {
     if (thickness <= 1) {
-        drawThinLine(image, a, b, colour, observer);
+        forEachPointOnLine(a.x(), a.y(), b.x(), b.y(),
+                           [&](int x, int y) { fillRun(image, y, x, x, colour, observer); });
         return;
     }
     const double r = thickness / 2.0;

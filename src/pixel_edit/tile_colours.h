@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/kp_document.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QRgb>
 

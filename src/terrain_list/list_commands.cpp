@@ -37,7 +37,6 @@ ListCommandOutcome up(KpDocument& doc, TerrainSelection& s, ListScroll scroll) {
     }
     auto first = doc.terrains.begin();
     std::rotate(first + s.current - 1, first + s.current, first + runEnd(doc.terrains, s) + 1);
-    doc.modified = true;
     --s.current;
     if (s.current < scroll.value)
         out.scrollValue = s.current;
@@ -53,7 +52,6 @@ ListCommandOutcome down(KpDocument& doc, TerrainSelection& s, ListScroll scroll)
     }
     auto first = doc.terrains.begin();
     std::rotate(first + s.current, first + last + 1, first + last + 2);
-    doc.modified = true;
     ++s.current;
     if (scroll.value + scroll.pageStep < s.current)
         out.scrollValue = s.current - scroll.pageStep;
@@ -68,6 +66,7 @@ ListCommandOutcome bottom(KpDocument& doc, TerrainSelection& s) {
         auto first = doc.terrains.begin() + s.current;
         const std::int32_t span = std::int32_t(doc.terrains.end() - first);
         std::rotate(first, first + moves % span, doc.terrains.end());
+        // Marked even when the run already stood last.
         doc.modified = true;
     } else {
         out.beeps = moves;
@@ -86,7 +85,6 @@ ListCommandOutcome copy(KpDocument& doc, TerrainSelection& s) {
     // Copy the run first: inserting a range of the vector into itself is not allowed.
     const Terrains run(doc.terrains.begin() + s.current, doc.terrains.begin() + end);
     doc.terrains.insert(doc.terrains.begin() + end, run.begin(), run.end());
-    doc.modified = true;
     return out;
 }
 
@@ -100,7 +98,6 @@ ListCommandOutcome remove(KpDocument& doc, TerrainSelection& s, const std::funct
     if (yes) {
         auto first = doc.terrains.begin() + s.current;
         doc.terrains.erase(first, first + present);
-        doc.modified = true;
         out.beeps = s.extent + 1 - present;
     }
     s.extent = 0;

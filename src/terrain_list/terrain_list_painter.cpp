@@ -1,6 +1,6 @@
 #include "terrain_list/terrain_list_painter.h"
 
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

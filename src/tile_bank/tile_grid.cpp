@@ -1,6 +1,6 @@
 #include "tile_bank/tile_grid.h"
 
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QCoreApplication>
 

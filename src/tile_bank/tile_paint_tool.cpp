@@ -17,15 +17,13 @@ void TilePaintTool::press(const CanvasMouseEvent& event) {
 void TilePaintTool::drag(const CanvasMouseEvent& event) {
     const QPoint cell = m_host.mapping().cellAt(event.pos);
     Terrain* terrain = m_host.terrain();
-    if (terrain && m_stroke.drag(*terrain, cell.x(), cell.y(), event.buttons)) {
-        m_modified = true;
+    if (terrain && m_stroke.drag(*terrain, cell.x(), cell.y(), event.buttons))
         m_host.redrawCanvas();
-    }
 }
 
-void TilePaintTool::release() {
+bool TilePaintTool::release(const CanvasMouseEvent&) {
     m_stroke.release();
-    m_host.redrawList();
+    return true;
 }
 
 } // namespace kp

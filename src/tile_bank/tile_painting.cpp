@@ -1,6 +1,7 @@
 #include "tile_bank/tile_painting.h"
 
-#include <cstdlib>
+#include "tile_painter/straight_line.h"
+
 #include <utility>
 
 namespace kp {
@@ -73,25 +74,9 @@ bool TilePaintStroke::drag(Terrain& terrain, int column, int row, int buttons) {
     const TileRef value = buttons == kLeftAlone ? m_tile : kNoTile;
     bool changed = false;
     if (buttons != kLeftAlone || m_tile >= 0) {
-        // The cells of the straight way from the last cell to this one, each step to a neighbour.
-        int c = m_column, r = m_row;
-        const int dc = std::abs(column - c), dr = -std::abs(row - r);
-        const int sc = c < column ? 1 : -1, sr = r < row ? 1 : -1;
-        int error = dc + dr;
-        for (;;) {
-            changed |= paintCell(terrain, c, r, value);
-            if (c == column && r == row)
-                break;
-            const int twice = 2 * error;
-            if (twice >= dr) {
-                error += dr;
-                c += sc;
-            }
-            if (twice <= dc) {
-                error += dc;
-                r += sr;
-            }
-        }
+        // Every cell of the straight way from the last cell to this one, so a fast drag leaves no gaps.
+        forEachPointOnLine(m_column, m_row, column, row,
+                           [&](int c, int r) { changed |= paintCell(terrain, c, r, value); });
     }
     m_column = column;
     m_row = row;

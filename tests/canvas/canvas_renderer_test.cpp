@@ -1,6 +1,7 @@
 #include "canvas/canvas_renderer.h"
-#include "tile_bank/tile_painter.h"
 #include "canvas/viewport.h"
+#include "support/document_builder.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,14 @@ QImage attributeStrip() {
 class CanvasRendererTest : public ::testing::Test {
 protected:
     CanvasRendererTest() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
         // No entry is black or the key colour of the icons, so the grid and icons stand out.
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] =
-                PaletteEntry{std::uint8_t(255 - i), std::uint8_t(i * 7), std::uint8_t(i), 0};
-        doc.palette()[0] = PaletteEntry{0, 0, 88, 0};
-        doc.palette()[kSecondEmptyIndex] = PaletteEntry{0, 0, 88, 0};
-        doc.tiles = {solidTile(kGroundIndex), solidTile(kOtherIndex), keyedTopTile(), patternTile()};
+        doc = kptest::DocumentBuilder()
+                  .palette([](int i) {
+                      return PaletteEntry{std::uint8_t(255 - i), std::uint8_t(i * 7), std::uint8_t(i), 0};
+                  })
+                  .seeThrough({0, kSecondEmptyIndex})
+                  .tiles({solidTile(kGroundIndex), solidTile(kOtherIndex), keyedTopTile(), patternTile()})
+                  .build();
     }
 
     QRgb colour(int index) const {

@@ -1,6 +1,6 @@
 #include "canvas/canvas_view.h"
 #include "document/terrain.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -6,7 +6,8 @@
 #include "canvas/mouse_dispatch.h"
 #include "canvas/terrain_picture.h"
 #include "canvas/viewport.h"
-#include "tile_bank/tile_painter.h"
+#include "support/document_builder.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,25 @@ namespace {
 class ZoomedCanvasTest : public ::testing::Test {
 protected:
     ZoomedCanvasTest() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] =
-                PaletteEntry{std::uint8_t(i * 3), std::uint8_t(255 - i), std::uint8_t(i * 11), 0};
-        doc.palette()[0] = PaletteEntry{0, 0, 88, 0}; // see-through in the top layer
-        for (int k = 0; k < 6; ++k) {
-            Tile t;
-            for (int i = 0; i < kTileSide * kTileSide; ++i)
-                t[std::size_t(i)] =
-                    std::uint8_t(k % 2 == 1 && (i % 7) < 3 ? 0 : 1 + (i * (k + 3) + k * 17) % 250);
-            doc.tiles.push_back(t);
-        }
-        Terrain t = Terrain::blank(9, 7);
-        for (std::size_t i = 0; i < t.cellCount(); ++i) {
-            t.ground[i] = i % 11 == 4 ? kNoTile : TileRef(i % 6);
-            t.top[i] = i % 3 == 0 ? TileRef((i / 3) % 6) : kNoTile;
-            t.attributes[i] = std::uint8_t(i % 5 == 0 ? 1 + i % 30 : 0);
-        }
-        doc.terrains = {t};
+        doc =
+            kptest::DocumentBuilder()
+                .palette([](int i) {
+                    return PaletteEntry{std::uint8_t(i * 3), std::uint8_t(255 - i), std::uint8_t(i * 11), 0};
+                })
+                .seeThrough({0}) // in the top layer
+                .tiles(6,
+                       [](int k, int x, int y) {
+                           const int i = y * kTileSide + x;
+                           return std::uint8_t(k % 2 == 1 && (i % 7) < 3 ? 0
+                                                                         : 1 + (i * (k + 3) + k * 17) % 250);
+                       })
+                .terrain(9, 7,
+                         [](std::size_t i) {
+                             return kptest::Cell{i % 11 == 4 ? kNoTile : TileRef(i % 6),
+                                                 i % 3 == 0 ? TileRef((i / 3) % 6) : kNoTile,
+                                                 std::uint8_t(i % 5 == 0 ? 1 + i % 30 : 0)};
+                         })
+                .build();
         strip = QImage(kAttributeIconCount * kCellSide, kCellSide, QImage::Format_RGB32);
         strip.fill(kAttributeKeyColor);
         for (int k = 1; k < kAttributeIconCount; ++k)

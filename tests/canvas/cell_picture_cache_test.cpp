@@ -4,8 +4,9 @@
 #include "canvas/canvas_renderer.h"
 #include "canvas/cell_picture_cache.h"
 #include "canvas/mouse_dispatch.h"
-#include "tile_bank/tile_painter.h"
 #include "canvas/viewport.h"
+#include "support/document_builder.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +20,25 @@ namespace {
 // cells, no tile in others, and a block selection over some cells.
 struct Editor {
     Editor() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] =
-                PaletteEntry{std::uint8_t(i * 5), std::uint8_t(255 - i), std::uint8_t(i * 13), 0};
-        doc.palette()[0] = PaletteEntry{0, 0, 88, 0}; // see-through in the top layer
-        for (int k = 0; k < 6; ++k) {
-            Tile t;
-            for (int i = 0; i < kTileSide * kTileSide; ++i)
-                t[std::size_t(i)] =
-                    std::uint8_t(k % 2 == 1 && (i % 5) < 2 ? 0 : 1 + (i * (k + 2) + k * 31) % 250);
-            doc.tiles.push_back(t);
-        }
-        Terrain t = Terrain::blank(12, 9);
-        for (std::size_t i = 0; i < t.cellCount(); ++i) {
-            t.ground[i] = i % 13 == 4 ? kNoTile : TileRef(i % 6);
-            t.top[i] = i % 3 == 0 ? TileRef((i / 3) % 6) : kNoTile;
-            t.attributes[i] = std::uint8_t(i % 4 == 0 ? 1 + i % 30 : 0);
-        }
-        doc.terrains = {t};
+        doc =
+            kptest::DocumentBuilder()
+                .palette([](int i) {
+                    return PaletteEntry{std::uint8_t(i * 5), std::uint8_t(255 - i), std::uint8_t(i * 13), 0};
+                })
+                .seeThrough({0}) // in the top layer
+                .tiles(6,
+                       [](int k, int x, int y) {
+                           const int i = y * kTileSide + x;
+                           return std::uint8_t(k % 2 == 1 && (i % 5) < 2 ? 0
+                                                                         : 1 + (i * (k + 2) + k * 31) % 250);
+                       })
+                .terrain(12, 9,
+                         [](std::size_t i) {
+                             return kptest::Cell{i % 13 == 4 ? kNoTile : TileRef(i % 6),
+                                                 i % 3 == 0 ? TileRef((i / 3) % 6) : kNoTile,
+                                                 std::uint8_t(i % 4 == 0 ? 1 + i % 30 : 0)};
+                         })
+                .build();
         strip = QImage(kAttributeIconCount * kCellSide, kCellSide, QImage::Format_RGB32);
         strip.fill(kAttributeKeyColor);
         for (int k = 1; k < kAttributeIconCount; ++k)
@@ -141,25 +142,19 @@ TEST(CellPictureCache, ShowsTheSamePictureAsComposingAfterEveryChange) {
 // More different cells than the cache holds: it starts over when full, never holds more than its
 // 64 MiB, and the picture stays the composed one while it does.
 TEST(CellPictureCache, StaysWithinItsMemoryAndStillShowsTheRightCells) {
-    KpDocument doc;
-    doc.bitmapInfo.header = BitmapInfo::editorHeader();
-    for (int i = 0; i < 256; ++i)
-        doc.palette()[std::size_t(i)] =
-            PaletteEntry{std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(i * 7), 0};
-    for (int k = 0; k < 255; ++k) {
-        Tile t;
-        t.fill(std::uint8_t(k));
-        t[std::size_t(k * 4)] = std::uint8_t(k + 1);
-        doc.tiles.push_back(t);
-    }
     // Every cell its own pair of tiles: 255 x 255 different cells.
-    Terrain t = Terrain::blank(255, 255);
-    for (int r = 0; r < 255; ++r)
-        for (int c = 0; c < 255; ++c) {
-            t.ground[t.cellIndex(c, r)] = TileRef(c);
-            t.top[t.cellIndex(c, r)] = TileRef(r);
-        }
-    doc.terrains = {t};
+    const KpDocument doc =
+        kptest::DocumentBuilder()
+            .palette([](int i) {
+                return PaletteEntry{std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(i * 7), 0};
+            })
+            .tiles(255,
+                   [](int k, int x, int y) { return std::uint8_t(y * kTileSide + x == k * 4 ? k + 1 : k); })
+            .terrain(255, 255,
+                     [](std::size_t n) {
+                         return kptest::Cell{TileRef(n % 255), TileRef(n / 255)};
+                     })
+            .build();
     const QImage strip;
     CellPictureCache cache;
     std::size_t most = 0;

@@ -1,7 +1,8 @@
 #include "canvas/canvas_renderer.h"
 #include "canvas/mouse_dispatch.h"
 #include "canvas/selection_marks.h"
-#include "tile_bank/tile_painter.h"
+#include "support/document_builder.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +81,13 @@ void referenceMarks(QImage& image, const BlockSelection& s, int h, int v, int zo
 class SelectionMarksTest : public ::testing::Test {
 protected:
     SelectionMarksTest() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] = PaletteEntry{0, std::uint8_t(i), std::uint8_t(255 - i), 0};
-        Tile t;
-        for (std::size_t i = 0; i < t.size(); ++i)
-            t[i] = std::uint8_t(i * 7);
-        doc.tiles = {t};
-        Terrain terrain = Terrain::blank(12, 9);
-        for (std::size_t i = 0; i < terrain.cellCount(); i += 2)
-            terrain.ground[i] = 0;
-        doc.terrains = {terrain};
+        doc = kptest::DocumentBuilder()
+                  .palette([](int i) {
+                      return PaletteEntry{0, std::uint8_t(i), std::uint8_t(255 - i), 0};
+                  })
+                  .tiles(1, [](int, int x, int y) { return std::uint8_t((y * kTileSide + x) * 7); })
+                  .terrain(12, 9, [](std::size_t i) { return kptest::Cell{i % 2 == 0 ? TileRef(0) : kNoTile}; })
+                  .build();
         selection.recreate(&doc.terrains[0]);
         // A checkerboard-ish selection with a solid block.
         selection.setTool(T::Block);

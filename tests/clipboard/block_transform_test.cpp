@@ -41,7 +41,8 @@ kptest::FileSpec blockTransformBefore() {
     kptest::FileSpec contents;
     contents.tiles = {kptest::patternTile(1), blockTransformUniform(3)};
     contents.terrains = {kptest::terrain(3, 2, {0, 1, kBtNone, kBtNone, kBtNone, kBtNone},
-                                     {kBtNone, kBtNone, 0, kBtNone, kBtNone, kBtNone}, {1, 2, 3, 4, 5, 6})};
+                                         {kBtNone, kBtNone, 0, kBtNone, kBtNone, kBtNone},
+                                         {1, 2, 3, 4, 5, 6})};
     return contents;
 }
 
@@ -78,8 +79,7 @@ protected:
                                             return kp::CanvasMapping{0, 0, 1};
                                         },
                                     .terrain = [this] { return &m_doc.terrains[0]; },
-                                    .redrawCanvas = [this] { ++m_canvasRedraws; },
-                                    .redrawList = [] {}};
+                                    .redrawCanvas = [this] { ++m_canvasRedraws; }};
     kp::FloatingPasteTool m_tool{m_doc,     m_terrains,          m_blocks, m_steps,
                                  m_prompts, [] { return true; }, m_host};
 };
@@ -94,7 +94,6 @@ TEST_F(BlockTransformTest, NothingSelectedTurnsTheWholeTerrainAsOneStep) {
     after.terrains = {kptest::terrain(3, 2, {kBtNone, 0, 1, kBtNone, kBtNone, kBtNone},
                                       {1, kBtNone, kBtNone, kBtNone, kBtNone, kBtNone}, {3, 2, 1, 6, 5, 4})};
     EXPECT_EQ(saved(), kptest::brixFile(after));
-    EXPECT_TRUE(m_doc.modified);
     EXPECT_FALSE(m_tool.paste());
 
     // A quarter turn swaps the sides; the selection follows the terrain's new size.
@@ -142,7 +141,6 @@ TEST_F(BlockTransformTest, SelectedCellsAreLiftedTurnedAndPlacedWithTheirPlaceEm
                                       {kBtNone, kBtNone, kBtNone, kBtNone, kBtNone, kBtNone},
                                       {1, 2, 1, 4, 5, 2})};
     EXPECT_EQ(saved(), kptest::brixFile(after));
-    EXPECT_TRUE(m_doc.modified);
     EXPECT_EQ(kptest::maskRows(m_blocks.mask()), "..#/..#");
     EXPECT_TRUE(m_prompts.shown.isEmpty());
 }
@@ -181,7 +179,7 @@ TEST_F(BlockTransformTest, AFloatingPasteTurnsWhereItFloatsAndEachTurnAddsToTheL
     EXPECT_EQ(m_tool.paste()->cell, QPoint(1, 1));
     EXPECT_EQ(m_tool.paste()->clip, kp::transformClip(kp::transformClip(clip, CellTransform::Rotate180),
                                                       CellTransform::RotateCounterClockwise));
-    EXPECT_EQ(m_tool.paste()->picture.size(), QSize(32, 64));
+    EXPECT_EQ(m_tool.paste()->pixelSize(), QSize(32, 64));
     // The document and the selection are left alone until the paste is placed.
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(m_steps.log, "");
@@ -276,8 +274,7 @@ TEST(BlockTransformLimit, TooManyTilesIsToldAndChangesNothing) {
                                           return kp::CanvasMapping{0, 0, 1};
                                       },
                                   .terrain = [&] { return &doc.terrains[0]; },
-                                  .redrawCanvas = [] {},
-                                  .redrawList = [] {}};
+                                  .redrawCanvas = [] {}};
     kp::FloatingPasteTool tool(
         doc, terrains, blocks, steps, prompts, [] { return true; }, host);
 

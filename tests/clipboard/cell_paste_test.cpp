@@ -189,7 +189,6 @@ TEST(PasteCells, SavesTheExpectedBytes) {
         kp::KpDocument doc = documentOf(c.before);
         const kp::PasteResult result = kp::pasteCells(doc, 0, clip, c.at);
         ASSERT_EQ(result.status, kp::PasteStatus::Placed) << c.name;
-        EXPECT_TRUE(doc.modified) << c.name;
         std::vector<std::uint8_t> expected = brixFile(c.expected);
         if (c.reversedPalette)
             expected = withReversedPalette(expected);

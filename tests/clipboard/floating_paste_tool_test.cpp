@@ -89,11 +89,9 @@ protected:
 TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
     const PasteToolCase& c = GetParam();
     int canvasRedraws = 0;
-    int listRedraws = 0;
     const kp::CanvasToolHost host{.mapping = [&] { return c.mapping; },
                                   .terrain = [&] { return &m_doc.terrains[0]; },
-                                  .redrawCanvas = [&] { ++canvasRedraws; },
-                                  .redrawList = [&] { ++listRedraws; }};
+                                  .redrawCanvas = [&] { ++canvasRedraws; }};
     kp::FloatingPasteTool tool(
         m_doc, m_terrains, m_blocks, m_steps, m_prompts, [&] { return c.blockMode; }, host);
     int givenUp = 0;
@@ -108,7 +106,7 @@ TEST_P(FloatingPasteToolTest, TakesTheEventsItShouldAndPlacesAsOneStep) {
     tool.drawOver(canvas);
 
     const std::string got = "taken " + taken + " | steps " + m_steps.log + " | canvas " +
-                            std::to_string(canvasRedraws) + " list " + std::to_string(listRedraws) +
+                            std::to_string(canvasRedraws) +
                             " | paste " + pasteState(tool) + (canvas == blank ? "" : " drawn") +
                             " | attributes " + kptest::attributeRows(m_doc.terrains[0]) + " | selection " +
                             kptest::maskRows(m_blocks.mask()) + " | given up " + std::to_string(givenUp);
@@ -121,40 +119,40 @@ const PasteToolCase kPasteToolCases[] = {
      {0, 0, 1},
      true,
      {pasteToolMove({10, 10}), pasteToolMove({40, 10}), pasteToolMove({50, 20}), pasteToolMove({40, 40})},
-     "taken TTTT | steps  | canvas 3 list 0 | paste at 1,1 drawn | attributes 0000/0000 | selection none | "
+     "taken TTTT | steps  | canvas 3 | paste at 1,1 drawn | attributes 0000/0000 | selection none | "
      "given up 0"},
     // At 2x with the view scrolled one step right: canvas x 100 is zoomed pixel 132, terrain pixel 66.
     {"theCellComesThroughTheCanvasMapping",
      {1, 0, 2},
      true,
      {pasteToolMove({100, 40})},
-     "taken T | steps  | canvas 2 list 0 | paste at 2,0 drawn | attributes 0000/0000 | selection none | "
+     "taken T | steps  | canvas 2 | paste at 2,0 drawn | attributes 0000/0000 | selection none | "
      "given up 0"},
     {"aLeftPressPlacesItAsOneStepAndItsReleaseIsThePastes",
      {0, 0, 1},
      true,
      {pasteToolMove({40, 8}), pasteToolPress(kp::kLeftButton, {40, 8}),
       pasteToolRelease(kp::kLeftButton, {40, 8}), pasteToolMove({70, 8})},
-     "taken TTT- | steps be | canvas 3 list 1 | paste none | attributes 0900/0000 | selection .#../.... | "
+     "taken TTT- | steps be | canvas 3 | paste none | attributes 0900/0000 | selection .#../.... | "
      "given up 0"},
     {"aPlacedPasteWaitsForItsReleaseAndIsNoLongerDrawn",
      {0, 0, 1},
      true,
      {pasteToolPress(kp::kLeftButton, {8, 40}), pasteToolMove({70, 8})},
-     "taken TT | steps be | canvas 2 list 1 | paste finished | attributes 0000/9000 | selection ..../#... | "
+     "taken TT | steps be | canvas 2 | paste finished | attributes 0000/9000 | selection ..../#... | "
      "given up 0"},
     {"anyOtherPressDropsItWithoutAStep",
      {0, 0, 1},
      true,
      {pasteToolPress(kp::kRightButton, {40, 8}), pasteToolRelease(kp::kRightButton, {40, 8}),
       pasteToolMove({70, 8})},
-     "taken TT- | steps  | canvas 2 list 0 | paste none | attributes 0000/0000 | selection none | given up "
+     "taken TT- | steps  | canvas 2 | paste none | attributes 0000/0000 | selection none | given up "
      "1"},
     {"outOfBlockModeTheNextEventDropsItAndGoesOn",
      {0, 0, 1},
      false,
      {pasteToolPress(kp::kLeftButton, {40, 8}), pasteToolRelease(kp::kLeftButton, {40, 8})},
-     "taken -- | steps  | canvas 1 list 0 | paste none | attributes 0000/0000 | selection none | given up 0"},
+     "taken -- | steps  | canvas 1 | paste none | attributes 0000/0000 | selection none | given up 0"},
 };
 
 // Esc gives a floating paste up; a paste placed or dropped was not given up.
@@ -164,8 +162,7 @@ TEST_F(FloatingPasteToolTest, OnlyAPasteGivenUpSaysSo) {
                                           return kp::CanvasMapping{0, 0, 1};
                                       },
                                   .terrain = [&] { return &m_doc.terrains[0]; },
-                                  .redrawCanvas = [] {},
-                                  .redrawList = [] {}};
+                                  .redrawCanvas = [] {}};
     kp::FloatingPasteTool tool(
         m_doc, m_terrains, m_blocks, m_steps, m_prompts, [] { return true; }, host);
     std::string told;

@@ -188,3 +188,35 @@ TEST(TileBank, StampChangesWithEveryChangeAndOnlyCopiesShareIt) {
     EXPECT_NE(from.stamp(), stamp); // NOLINT(bugprone-use-after-move): the moved-from state is defined
     EXPECT_TRUE(from.empty());
 }
+
+// Terrains appended a block at a time, the old list's memory given back as they move: every terrain
+// arrives in order with its layers, whether a list grows by another list or one terrain at a time, and
+// across many blocks (a block is 16384 terrains).
+TEST(AppendTerrains, EveryTerrainArrivesInOrder) {
+    const auto numbered = [](int n) {
+        kp::Terrain t = kp::Terrain::blank(1 + n % 3, 1 + n % 2);
+        t.ground[0] = kp::TileRef(n % 30000);
+        t.attributes[t.cellCount() - 1] = std::uint8_t(n);
+        return t;
+    };
+    const auto check = [&numbered](const std::vector<kp::Terrain>& terrains, int count) {
+        ASSERT_EQ(terrains.size(), std::size_t(count));
+        for (int n = 0; n < count; ++n)
+            ASSERT_EQ(terrains[std::size_t(n)], numbered(n)) << n;
+    };
+    for (const int first : {0, 1, 5000, 40000}) {
+        SCOPED_TRACE(first);
+        constexpr int kMore = 50000;
+        std::vector<kp::Terrain> terrains, more;
+        for (int n = 0; n < first; ++n)
+            terrains.push_back(numbered(n));
+        for (int n = first; n < first + kMore; ++n)
+            more.push_back(numbered(n));
+        kp::appendTerrains(terrains, std::move(more));
+        EXPECT_TRUE(more.empty()); // NOLINT(bugprone-use-after-move): emptied, as the call says
+        check(terrains, first + kMore);
+        for (int n = first + kMore; n < first + kMore + 3; ++n)
+            kp::appendTerrain(terrains, numbered(n));
+        check(terrains, first + kMore + 3);
+    }
+}

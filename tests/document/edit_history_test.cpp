@@ -168,10 +168,41 @@ TEST(EditHistory, UndoRestoresTheContentButKeepsThePath) {
     doc.terrains.erase(doc.terrains.begin());
     doc.tiles.push_back(tileOf(99));
     history.record(before, {1, 0}, doc, {0, 0});
+    EXPECT_FALSE(history.atSaved());
     history.undo(doc);
     EXPECT_EQ(DocumentContent::of(doc), before);
     EXPECT_EQ(doc.filePath, "/somewhere/file.kp");
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(history.atSaved()) << "back to the document as it was read";
+}
+
+// The saved version is a place in the history; once no undo or redo can reach it, nothing is saved.
+TEST(EditHistory, TheSavedPlaceIsLostWithItsStepOrItsBranch) {
+    const auto step = [](EditHistory& h, KpDocument& d, int mark) {
+        const DocumentContent before = DocumentContent::of(d);
+        d.terrains[0].attributes[0] = std::uint8_t(mark);
+        h.record(before, {}, d, {});
+    };
+    KpDocument doc = documentOf(2, 2);
+    EditHistory history;
+    step(history, doc, 1);
+    history.markSaved();
+    history.undo(doc);
+    EXPECT_FALSE(history.atSaved());
+    history.redo(doc);
+    EXPECT_TRUE(history.atSaved());
+    history.undo(doc);
+    step(history, doc, 2); // cuts off the redo of the saved step
+    history.undo(doc);
+    EXPECT_FALSE(history.atSaved()) << "the saved version is on the branch cut off";
+
+    EditHistory short_({.maxSteps = 1});
+    step(short_, doc, 3);
+    step(short_, doc, 4); // the first step, which the read document was before, goes
+    EXPECT_TRUE(short_.undo(doc));
+    EXPECT_FALSE(short_.atSaved());
+    short_.markSaved();
+    short_.forgetSaved();
+    EXPECT_FALSE(short_.atSaved());
 }
 
 TEST(TerrainSelection, KeepWithinMovesTheRunIntoTheList) {

@@ -118,6 +118,48 @@ TEST_F(FileIoTarget, ALinkIsWrittenThroughToItsTargetBesideIt) {
     }
 }
 
+// A chain of links that never reaches a file names none: the save fails and every link stays a link,
+// pointing where it did (before, the last link of the loop was replaced by a regular file).
+TEST_F(FileIoTarget, ALinkLoopIsRefusedAndTheLinksStay) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // name -> what it points to
+    } cases[] = {
+        {"two links naming each other", {{"l1.kp", "l2.kp"}, {"l2.kp", "l1.kp"}}},
+        {"a link to itself", {{"l1.kp", "l1.kp"}}},
+        {"a loop through another folder", {{"l1.kp", "../game/l2.kp"}, {"../game/l2.kp", "../mods/l1.kp"}}},
+    };
+    std::vector<std::pair<const char*, FioWrite>> writers = fioWriters();
+    writers.emplace_back("in batches", [](const fs::path& p) {
+        return kp::writeFileAtomicallyInBatches(p, [](const kp::PieceWriter& write) {
+            const kp::FilePiece piece = kp::ByteSpan(kFioNew);
+            return write(std::span<const kp::FilePiece>(&piece, 1));
+        });
+    });
+    for (const auto& [writerName, write] : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writerName) + ": " + c.name);
+            for (const auto& [name, to] : c.links) {
+                fs::remove(m_dir / "mods" / name);
+                fs::create_symlink(to, m_dir / "mods" / name);
+            }
+
+            const kp::Status s = write(m_dir / "mods" / "l1.kp");
+
+            EXPECT_FALSE(s.ok());
+            EXPECT_EQ(s.error(), "too many levels of symbolic links");
+            for (const auto& [name, to] : c.links) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_dir / "mods" / name))) << name;
+                EXPECT_EQ(fs::read_symlink(m_dir / "mods" / name), fs::path(to)) << name;
+            }
+            EXPECT_EQ(fioEntries(m_dir / "mods") + fioEntries(m_dir / "game"), c.links.size())
+                << "no temporary file left";
+            for (const auto& [name, to] : c.links)
+                fs::remove(m_dir / "mods" / name);
+        }
+    }
+}
+
 TEST_F(FileIoTarget, APipeIsWrittenStraightThroughAndStaysAPipe) {
     for (const auto& [writerName, write] : fioWriters()) {
         SCOPED_TRACE(writerName);

@@ -86,7 +86,6 @@ TEST(TerrainResize, EachAnchorKeepsTheCellsInPlaceAndSavesAsTheRuleGives) {
         kp::KpDocument doc;
         ASSERT_TRUE(kp::readKp(kptest::brixFile(before), doc).ok());
         ASSERT_TRUE(kp::resizeTerrain(doc, 0, {4, 3, c.anchor}));
-        EXPECT_TRUE(doc.modified);
         std::vector<kp::TileRef> top = c.grown;
         std::replace(top.begin(), top.end(), kp::TileRef(3), N);
         FileSpec grown = before;

@@ -162,7 +162,6 @@ TEST(TerrainTransform, WholeTerrainsSaveAsTheRuleGives) {
                 const kp::TransformResult result = kp::transformTerrain(doc, 0, t);
                 EXPECT_EQ(result.status, kp::TransformStatus::Done);
                 EXPECT_EQ(result.tilesNeeded, int(c.after.tiles.size()));
-                EXPECT_TRUE(doc.modified);
                 std::vector<std::uint8_t> saved;
                 ASSERT_TRUE(kp::encodeKp(doc, saved).ok());
                 EXPECT_EQ(saved, kptest::brixFile(c.after));

@@ -7,16 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// What the session said, in order: 'c' for documentChanged, 'r' for documentRestored.
+// What the session said, in order: 'c' for each change, and the changes themselves.
 class EditorSessionTestListener final : public kp::EditorSessionListener {
 public:
     std::string heard;
-    void documentChanged() override { heard += 'c'; }
-    void documentRestored() override { heard += 'r'; }
+    std::vector<kp::DocumentChange> changes;
+    void documentChanged(const kp::DocumentChange& change) override {
+        heard += 'c';
+        changes.push_back(change);
+    }
 };
 
 class EditorSessionTest : public ::testing::Test {
@@ -28,7 +33,7 @@ protected:
         m_session.addListener(m_listener);
     }
 
-    kp::KpDocument& doc() { return m_session.state().doc; }
+    kp::KpDocument& doc() { return m_session.work().doc; }
     // Terrain k's attribute at cell 0, the mark each test's changes leave.
     int mark(int k) { return doc().terrains[std::size_t(k)].attributes[0]; }
     void setMark(int k, int value) { doc().terrains[std::size_t(k)].attributes[0] = std::uint8_t(value); }
@@ -56,9 +61,9 @@ TEST_F(EditorSessionTest, NestedStepsAreOneEntryTakenBackByOneUndoAndToldOnce) {
     ASSERT_TRUE(m_session.undo());
     EXPECT_EQ(mark(0), 0);
     EXPECT_EQ(mark(1), 0);
-    EXPECT_EQ(m_listener.heard, "crc") << "the views follow before the rest is told";
+    EXPECT_EQ(m_listener.heard, "cc") << "the undo is told once";
     EXPECT_FALSE(m_session.undo());
-    EXPECT_EQ(m_listener.heard, "crc") << "nothing undone, nothing told";
+    EXPECT_EQ(m_listener.heard, "cc") << "nothing undone, nothing told";
 }
 
 // Painting calls beginStroke on every event with a button held; only the release ends the step.
@@ -86,25 +91,25 @@ TEST_F(EditorSessionTest, AStrokeFromPressToReleaseIsOneStep) {
 }
 
 TEST_F(EditorSessionTest, UndoAndRedoGiveBackTheTerrainSelectionOfEitherSide) {
-    m_session.state().selection = {1, 0};
+    m_session.work().selection = {1, 0};
     {
         const kp::DocumentStep step(m_session);
         doc().terrains.push_back(kp::Terrain::blank(4, 4));
-        m_session.state().selection = {2, 0};
+        m_session.work().selection = {2, 0};
     }
-    m_session.state().selection = {0, 1}; // browsing the list is no step
+    m_session.work().selection = {0, 1}; // browsing the list is no step
 
     ASSERT_TRUE(m_session.undo());
     EXPECT_EQ(doc().terrainCount(), 2);
-    EXPECT_EQ(m_session.state().selection.current, 1);
-    EXPECT_EQ(m_session.state().selection.extent, 0);
-    EXPECT_TRUE(doc().modified) << "an undone document wants saving";
+    EXPECT_EQ(m_session.work().selection.current, 1);
+    EXPECT_EQ(m_session.work().selection.extent, 0);
+    EXPECT_FALSE(doc().modified) << "undone back to the document as it was read";
 
-    m_session.state().selection = {0, 1};
+    m_session.work().selection = {0, 1};
     ASSERT_TRUE(m_session.redo());
     EXPECT_EQ(doc().terrainCount(), 3);
-    EXPECT_EQ(m_session.state().selection.current, 2);
-    EXPECT_EQ(m_listener.heard, "crcrc");
+    EXPECT_EQ(m_session.work().selection.current, 2);
+    EXPECT_EQ(m_listener.heard, "ccc");
 }
 
 // An import turning the event loop holds a step open: undo must leave its document alone, and a document
@@ -122,8 +127,9 @@ TEST_F(EditorSessionTest, AnOpenStepHoldsOffUndoAndAFreshHistoryStartsFromTheNew
         EXPECT_EQ(mark(0), 4);
         EXPECT_EQ(mark(1), 7);
 
-        doc().terrains = {kp::Terrain::blank(5, 1)};
-        m_session.startFreshHistory();
+        m_session.replaceDocument([](kp::KpDocument& d, kp::TerrainSelection&) {
+            d.terrains = {kp::Terrain::blank(5, 1)};
+        });
         EXPECT_EQ(m_session.history().stepCount(), 0u);
         EXPECT_EQ(m_listener.heard, "cc");
         setMark(0, 8);
@@ -132,6 +138,116 @@ TEST_F(EditorSessionTest, AnOpenStepHoldsOffUndoAndAFreshHistoryStartsFromTheNew
     ASSERT_TRUE(m_session.undo());
     ASSERT_EQ(doc().terrainCount(), 1);
     EXPECT_EQ(mark(0), 0) << "back to the new document, not the old one";
+}
+
+// Each step, undo and redo is told once, naming what it changed, worked out from the two versions alone.
+TEST_F(EditorSessionTest, AStepAnUndoAndARedoEachTellOneChangeNamingWhatChanged) {
+    using Change = kp::DocumentChange;
+    struct Case {
+        const char* name;
+        std::function<void(kp::KpDocument&, kp::TerrainSelection&)> edit;
+        std::function<void(const Change&)> check; // of the step; its undo and redo name the same
+    } cases[] = {
+        {"an attribute", [](kp::KpDocument& d, auto&) { d.terrains[1].attributes[0] = 9; },
+         [](const Change& c) {
+             ASSERT_EQ(c.layers.size(), 1u);
+             EXPECT_EQ(c.layers[0], (Change::Layers{1, false, false, true, false}));
+             EXPECT_FALSE(c.terrainsChanged() || c.tiles || c.palette || c.currentTerrain);
+         }},
+        {"a ground cell and the bank", [](kp::KpDocument& d, auto&) {
+             d.tiles.push_back(kptest::patternTile(3));
+             d.terrains[0].ground[1] = 1;
+         },
+         [](const Change& c) {
+             ASSERT_EQ(c.layers.size(), 1u);
+             EXPECT_EQ(c.layers[0], (Change::Layers{0, true, false, false, false}));
+             EXPECT_TRUE(c.tiles);
+         }},
+        {"a terrain added and made current", [](kp::KpDocument& d, kp::TerrainSelection& s) {
+             d.terrains.push_back(kp::Terrain::blank(4, 4));
+             s = {2, 0};
+         },
+         [](const Change& c) {
+             EXPECT_TRUE(c.added == std::vector<std::int32_t>{2} || c.removed == std::vector<std::int32_t>{2});
+             EXPECT_TRUE(c.selection && c.currentTerrain);
+             EXPECT_TRUE(c.layers.empty());
+         }},
+        {"two terrains swapped", [](kp::KpDocument& d, auto&) { std::swap(d.terrains[0], d.terrains[1]); },
+         [](const Change& c) {
+             EXPECT_TRUE(c.moved);
+             EXPECT_TRUE(c.added.empty() && c.removed.empty() && c.layers.empty());
+             EXPECT_TRUE(c.currentTerrain) << "another terrain stands at the current place";
+         }},
+        {"the first terrain removed", [](kp::KpDocument& d, auto&) { d.terrains.erase(d.terrains.begin()); },
+         [](const Change& c) {
+             EXPECT_TRUE(c.removed == std::vector<std::int32_t>{0} || c.added == std::vector<std::int32_t>{0});
+             EXPECT_FALSE(c.moved) << "the terrain after it only closed up";
+             EXPECT_TRUE(c.layers.empty());
+         }},
+        {"a terrain resized", [](kp::KpDocument& d, auto&) { d.terrains[0] = kp::Terrain::blank(5, 5); },
+         [](const Change& c) {
+             ASSERT_EQ(c.layers.size(), 1u);
+             EXPECT_TRUE(c.layers[0].size);
+             EXPECT_TRUE(c.currentTerrain) << "the canvas's ranges follow the size";
+         }},
+        {"the palette and the type", [](kp::KpDocument& d, auto&) {
+             d.palette()[7] = {1, 2, 3, 0};
+             d.terrainType = kp::kDesert;
+         },
+         [](const Change& c) {
+             EXPECT_TRUE(c.palette && c.terrainType);
+             EXPECT_FALSE(c.tiles || c.terrainsChanged() || !c.layers.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_listener.changes.clear();
+        {
+            const kp::DocumentStep step(m_session);
+            c.edit(doc(), m_session.work().selection);
+        }
+        ASSERT_TRUE(m_session.undo());
+        ASSERT_TRUE(m_session.redo());
+        ASSERT_EQ(m_listener.changes.size(), 3u) << "the step, its undo and its redo, once each";
+        for (const kp::DocumentChange& change : m_listener.changes)
+            c.check(change);
+        ASSERT_TRUE(m_session.undo());
+        m_session.work().selection = {0, 0};
+    }
+}
+
+// Unsaved work is where the history stands: back at the saved place nothing is unsaved, and the few
+// edits that count without changing anything keep the file unsaved whatever the history does.
+TEST_F(EditorSessionTest, UnsavedWorkIsTheHistorysPositionAgainstTheSavedOne) {
+    EXPECT_FALSE(m_session.modified());
+    {
+        const kp::DocumentStep step(m_session);
+        setMark(0, 1);
+    }
+    EXPECT_TRUE(m_session.modified());
+    EXPECT_TRUE(m_listener.changes.back().modified);
+    ASSERT_TRUE(m_session.undo());
+    EXPECT_FALSE(m_session.modified()) << "undone back to the saved document";
+    EXPECT_TRUE(m_listener.changes.back().modified);
+    ASSERT_TRUE(m_session.redo());
+    m_session.markSaved();
+    EXPECT_FALSE(m_session.modified());
+    ASSERT_TRUE(m_session.undo());
+    EXPECT_TRUE(m_session.modified()) << "the saved version is the one with the mark";
+
+    m_session.markSaved();
+    { const kp::DocumentStep nothing(m_session); }
+    EXPECT_FALSE(m_session.modified()) << "a step that changed nothing is no change";
+    {
+        const kp::DocumentStep same(m_session);
+        m_session.markModified();
+    }
+    EXPECT_TRUE(m_session.modified()) << "an edit that counts without changing anything";
+    EXPECT_EQ(m_session.history().stepCount(), 1u);
+    m_session.markSaved();
+    m_session.markModified(); // a pixel stroke, long before Apply
+    EXPECT_TRUE(m_session.modified());
+    EXPECT_TRUE(m_listener.changes.back().modified) << "the title hears of it at once";
 }
 
 } // namespace

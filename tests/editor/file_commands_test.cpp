@@ -124,7 +124,8 @@ TEST_F(FileCommands, TheUnsavedChangesQuestion) {
             prompts.saveAnswers.push_back(m_dir.filePath(name));
         kp::KpDocument doc = m_doc;
         doc.modified = c.modified;
-        EXPECT_EQ(kp::offerToSaveChanges(doc, false, prompts, "Title of the command"), c.goesOn);
+        const auto save = [&] { return kp::saveDocument(doc, false, prompts); };
+        EXPECT_EQ(kp::offerToSaveChanges(c.modified, prompts, "Title of the command", save), c.goesOn);
         EXPECT_EQ(doc.modified, c.modifiedAfter);
         int questions = 0, dialogs = 0;
         for (const auto& shown : prompts.shown) {
@@ -146,7 +147,7 @@ TEST_F(FileCommands, TheUnsavedChangesQuestion) {
 TEST_F(FileCommands, PixelEditingRefusesSavingWithOneMessage) {
     m_doc.filePath = kp::toDocumentPath(path("guarded.kp"));
     m_prompts.answers = {PromptAnswer::Yes};
-    EXPECT_FALSE(kp::offerToSaveChanges(m_doc, true, m_prompts, "Quit"));
+    EXPECT_FALSE(kp::offerToSaveChanges(true, m_prompts, "Quit", [&] { return kp::saveDocument(m_doc, true, m_prompts); }));
     EXPECT_FALSE(kp::saveDocumentAs(m_doc, true, m_prompts));
 
     ASSERT_EQ(m_prompts.shown.size(), 3); // the question, then the guard twice

@@ -22,9 +22,9 @@ using kptest::centre;
 
 class Form1BlocksTest : public Form1Test {
 protected:
-    void openInMode(QPushButton* kp::Form1::*mode) {
+    void openInMode(const char* mode) {
         start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
-        (m_form.get()->*mode)->click();
+        kptest::control<QPushButton>(*m_form, mode)->click();
     }
 
     // Press at one place, move to the other, release there.
@@ -34,15 +34,15 @@ protected:
         mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
     }
 
-    void chooseTool(QPushButton* kp::BlockEditFrame::*tool) { (m_form->frmBlockEdit->*tool)->click(); }
+    void chooseTool(QPushButton* kp::BlockEditFrame::*tool) { (kptest::frmBlockEdit(*m_form)->*tool)->click(); }
 
-    kp::Terrain& terrain(int k) { return m_form->state().doc.terrains[std::size_t(k)]; }
+    kp::Terrain& terrain(int k) { return m_form->session().work().doc.terrains[std::size_t(k)]; }
 };
 
 TEST_F(Form1BlocksTest, TheFramesHoldTheirControlsInPlace) {
     start();
     m_form->resize(864, 498);
-    kp::BlockEditFrame& f = *m_form->frmBlockEdit;
+    kp::BlockEditFrame& f = *kptest::frmBlockEdit(*m_form);
     EXPECT_EQ(f.title(), "Edit Blocks");
     EXPECT_EQ(f.lblType->geometry(), QRect(8, 18, 100, 16));
     EXPECT_EQ(f.CbTerranType->geometry(), QRect(8, 36, 100, 24));
@@ -83,7 +83,7 @@ TEST_F(Form1BlocksTest, TheFramesHoldTheirControlsInPlace) {
     EXPECT_TRUE(f.OpSelRect->isChecked());
     EXPECT_EQ(f.cmdShareTiles, f.findChild<QPushButton*>(QStringLiteral("cmdShareTiles")));
 
-    kp::AttrFrame& a = *m_form->frmAttr;
+    kp::AttrFrame& a = *kptest::frmAttr(*m_form);
     EXPECT_EQ(a.title(), "Attributes");
     EXPECT_EQ(a.picCtr->geometry(), QRect(8, 18, 486, 49));
     EXPECT_EQ(a.HSA1->geometry(), QRect(0, 32, 486, 17));
@@ -110,82 +110,82 @@ TEST_F(Form1BlocksTest, ToolButtonsChooseTheTool) {
 }
 
 TEST_F(Form1BlocksTest, DragSelectsThenTheCellCommandsChangeOnlyThoseCells) {
-    openInMode(&kp::Form1::OpEditBlock);
+    openInMode("OpEditBlock");
     const kp::Terrain unchanged = terrain(0);
-    m_form->frmBlockEdit->cmdDelBlock->click();
-    m_form->frmBlockEdit->cmdExchg->click();
+    kptest::frmBlockEdit(*m_form)->cmdDelBlock->click();
+    kptest::frmBlockEdit(*m_form)->cmdExchg->click();
     EXPECT_EQ(terrain(0), unchanged);
     EXPECT_FALSE(m_form->state().doc.modified) << "nothing selected, nothing changed";
 
     drag(centre(2, 1), centre(1, 0));
     EXPECT_EQ(selection(), ".##./.##./....");
     const kp::Terrain before = terrain(0);
-    const QRgb plain = m_form->picEdit->image().pixel(centre(1, 0));
+    const QRgb plain = kptest::picEdit(*m_form)->image().pixel(centre(1, 0));
     EXPECT_EQ(qBlue(plain), 255) << "tinted";
     EXPECT_FALSE(m_form->state().doc.modified);
 
-    m_form->frmBlockEdit->cmdExchg->click();
+    kptest::frmBlockEdit(*m_form)->cmdExchg->click();
     EXPECT_TRUE(m_form->state().doc.modified);
     for (std::size_t n : {1u, 2u, 5u, 6u}) {
         EXPECT_EQ(terrain(0).ground[n], before.top[n]) << n;
         EXPECT_EQ(terrain(0).top[n], before.ground[n]) << n;
     }
     EXPECT_EQ(terrain(0).ground[0], before.ground[0]);
-    m_form->frmBlockEdit->cmdExchg->click();
+    kptest::frmBlockEdit(*m_form)->cmdExchg->click();
     EXPECT_EQ(terrain(0), before);
 
-    m_form->frmBlockEdit->cmdDelBlock->click();
+    kptest::frmBlockEdit(*m_form)->cmdDelBlock->click();
     kp::Terrain want = before;
     for (std::size_t n : {1u, 2u, 5u, 6u})
         want.ground[n] = want.top[n] = kp::kNoTile;
     EXPECT_EQ(terrain(0), want);
     EXPECT_EQ(selection(), ".##./.##./....") << "the selection stays";
-    EXPECT_EQ(m_form->picEdit->image().pixel(centre(1, 0)), qRgb(88, 0, 255)) << "background, tinted";
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(centre(1, 0)), qRgb(88, 0, 255)) << "background, tinted";
 
-    m_form->frmBlockEdit->cmdUnsel->click();
+    kptest::frmBlockEdit(*m_form)->cmdUnsel->click();
     EXPECT_EQ(selection(), "..../..../....");
 }
 
 TEST_F(Form1BlocksTest, NoToolOrCommandReachesPastTheCurrentTerrain) {
-    openInMode(&kp::Form1::OpEditBlock);
-    m_form->state().selection.current = 2; // the 20 x 2 terrain, as a click in the list makes it
-    m_form->editModeUpdate();
+    openInMode("OpEditBlock");
+    m_form->session().work().selection.current = 2; // the 20 x 2 terrain, as a click in the list makes it
+    m_form->views().editModeUpdate();
     drag(centre(10, 0), QPoint(620, 40));
     EXPECT_EQ(selection(), "..........##########/..........##########");
 
     // Deleting terrain 2 leaves no terrain current; the commands then find nothing selected.
     m_prompts->answers = {kp::PromptAnswer::Yes};
-    m_form->onListCommand(kp::ListCommand::Delete);
+    m_form->listCommands().run(kp::ListCommand::Delete);
     auto terrains = m_form->state().doc.terrains;
-    m_form->frmBlockEdit->cmdDelBlock->click();
-    m_form->frmBlockEdit->cmdExchg->click();
+    kptest::frmBlockEdit(*m_form)->cmdDelBlock->click();
+    kptest::frmBlockEdit(*m_form)->cmdExchg->click();
     drag(centre(10, 0), centre(15, 1));
     EXPECT_EQ(m_form->state().doc.terrains, terrains);
     EXPECT_EQ(selection(), "none");
 
     // Terrain 0 (4 x 3) becomes current through a list move: the selection is sized to it.
-    m_form->state().selection.current = 1;
-    m_form->onListCommand(kp::ListCommand::Top);
-    m_form->onListCommand(kp::ListCommand::Copy);
+    m_form->session().work().selection.current = 1;
+    m_form->listCommands().run(kp::ListCommand::Top);
+    m_form->listCommands().run(kp::ListCommand::Copy);
     drag(centre(1, 1), QPoint(600, 300), Qt::LeftButton);
-    const kp::Terrain& current = terrain(m_form->state().selection.current);
+    const kp::Terrain& current = terrain(m_form->session().work().selection.current);
     const auto& mask = m_form->state().blocks.mask();
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->maxColumn(), current.width - 1);
     EXPECT_EQ(mask->maxRow(), current.height - 1);
 
     // Opening a file while in block mode: the 20 x 2 terrain is current again, with nothing selected.
-    m_form->state().selection.current = 2;
+    m_form->session().work().selection.current = 2;
     m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
     terrains = m_form->state().doc.terrains;
-    m_form->frmBlockEdit->cmdDelBlock->click();
+    kptest::frmBlockEdit(*m_form)->cmdDelBlock->click();
     EXPECT_EQ(m_form->state().doc.terrains, terrains);
     EXPECT_EQ(selection(), "..................../....................");
 }
 
 TEST_F(Form1BlocksTest, NewTerrainFromSelectionCopiesTheSelectedCells) {
-    openInMode(&kp::Form1::OpEditBlock);
-    m_form->frmBlockEdit->cmdToBlockset->click();
+    openInMode("OpEditBlock");
+    kptest::frmBlockEdit(*m_form)->cmdToBlockset->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "Please select a block.");
     EXPECT_EQ(m_prompts->shown[0].message.title, "No blocks are selected.");
@@ -197,12 +197,12 @@ TEST_F(Form1BlocksTest, NewTerrainFromSelectionCopiesTheSelectedCells) {
     for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(1, 2)})
         drag(centre(cell.x(), cell.y()), centre(cell.x(), cell.y()));
     const kp::Terrain source = terrain(0);
-    m_form->frmBlockEdit->cmdToBlockset->click();
-    m_form->frmBlockEdit->CkClipBorder->click();
-    m_form->frmBlockEdit->cmdToBlockset->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBlockset->click();
+    kptest::frmBlockEdit(*m_form)->CkClipBorder->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBlockset->click();
     ASSERT_EQ(m_form->state().doc.terrainCount(), 5);
     EXPECT_TRUE(m_form->state().doc.modified);
-    EXPECT_EQ(m_form->state().selection.current, 0);
+    EXPECT_EQ(m_form->session().work().selection.current, 0);
     EXPECT_EQ(terrain(0), source);
     EXPECT_EQ(selection(), "..../.##./.#..");
 
@@ -225,17 +225,17 @@ TEST_F(Form1BlocksTest, NewTerrainFromSelectionCopiesTheSelectedCells) {
 
 TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     start();
-    m_form->OpEditBlock->click();
-    m_form->frmBlockEdit->cmdToBMP->click();
+    kptest::OpEditBlock(*m_form)->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "Error: No tiles!");
     EXPECT_EQ(m_prompts->shown[0].message.title, "Could not save selections to a BMP");
     EXPECT_EQ(m_prompts->shown[0].message.icon, kp::PromptIcon::Error);
 
     m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     m_prompts->shown.clear();
-    m_form->frmBlockEdit->cmdTopToBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdTopToBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "Error: You should select at least 1 block.");
     EXPECT_EQ(m_prompts->shown[0].message.title, "No blocks are selected.");
@@ -249,9 +249,9 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     const QString top = m_dir.filePath(QStringLiteral("top.bmp"));
     m_prompts->shown.clear();
     m_prompts->saveAnswers = {ground, QStringLiteral("  ") + top + QStringLiteral(" ")};
-    m_form->frmBlockEdit->cmdToBMP->click();
-    m_form->frmBlockEdit->CkClipBorder->click();
-    m_form->frmBlockEdit->cmdTopToBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBMP->click();
+    kptest::frmBlockEdit(*m_form)->CkClipBorder->click();
+    kptest::frmBlockEdit(*m_form)->cmdTopToBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 2) << "two dialogs, no message";
     const kp::FileDialogRequest& dialog = m_prompts->shown[0].dialog;
     EXPECT_EQ(dialog.title, "Save selected blocks to BMP");
@@ -271,7 +271,7 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
     // A name ending in .png writes the same indices and palette as a PNG.
     const QString png = m_dir.filePath(QStringLiteral("ground.PNG"));
     m_prompts->saveAnswers = {png};
-    m_form->frmBlockEdit->cmdToBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBMP->click();
     EXPECT_EQ(kptest::fileBytes(png), kp::layerPngBytes(doc, terrain(0), flags, kp::BmpLayer::Ground, false));
     const QImage readPng(png, "PNG");
     ASSERT_EQ(readPng.size(), QSize(128, 96));
@@ -280,7 +280,7 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
 
     m_prompts->shown.clear();
     m_prompts->saveAnswers = {m_dir.filePath(QStringLiteral("missing/x.bmp"))};
-    m_form->frmBlockEdit->cmdToBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 2);
     EXPECT_EQ(m_prompts->shown[1].message.text, "Failed to save here. Please select another destination.");
     EXPECT_EQ(m_prompts->shown[1].message.title, "Save selected blocks to BMP");
@@ -288,16 +288,16 @@ TEST_F(Form1BlocksTest, ExportsWriteTheLayerThroughTheSaveDialog) {
 
 TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
     start();
-    m_form->OpEditBlock->click();
-    m_form->frmBlockEdit->cmdFromBMP->click();
+    kptest::OpEditBlock(*m_form)->click();
+    kptest::frmBlockEdit(*m_form)->cmdFromBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "Error: No tiles!");
     EXPECT_EQ(m_prompts->shown[0].message.title, "Could not save selections to a BMP");
 
     m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     m_prompts->shown.clear();
-    m_form->frmBlockEdit->cmdTopFromBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdTopFromBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "Error: You should select at least 1 block.");
     EXPECT_EQ(m_prompts->shown[0].message.title, "No blocks are selected.");
@@ -305,13 +305,13 @@ TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
     drag(centre(1, 0), centre(2, 1));
     const QString exported = m_dir.filePath(QStringLiteral("ground.bmp"));
     m_prompts->saveAnswers = {exported};
-    m_form->frmBlockEdit->cmdToBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdToBMP->click();
     const kp::KpDocument before = m_form->state().doc;
 
     // The picture exactly as exported changes nothing and records no step.
     m_prompts->shown.clear();
     m_prompts->openAnswers = {{exported}};
-    m_form->frmBlockEdit->cmdFromBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdFromBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1) << "the dialog alone";
     const kp::FileDialogRequest& dialog = m_prompts->shown[0].dialog;
     EXPECT_EQ(dialog.title, "Replace from picture");
@@ -331,13 +331,13 @@ TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
     ASSERT_TRUE(edited.save(changed));
     m_prompts->shown.clear();
     m_prompts->openAnswers = {{changed}};
-    m_form->frmBlockEdit->cmdFromBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdFromBMP->click();
     EXPECT_EQ(m_prompts->shown.size(), 1);
     const kp::KpDocument& doc = m_form->state().doc;
     EXPECT_EQ(doc.tiles[std::size_t(terrain(0).ground[2])], doc.tiles[std::size_t(terrain(0).ground[1])]);
     EXPECT_EQ(terrain(0).top, before.terrains[0].top);
     EXPECT_TRUE(doc.modified);
-    m_form->onUndo();
+    m_form->undo();
     EXPECT_EQ(m_form->state().doc.terrains, before.terrains);
     EXPECT_EQ(m_form->state().doc.tiles, before.tiles);
     EXPECT_FALSE(m_form->history().canUndo()) << "one step";
@@ -345,8 +345,8 @@ TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
     // A picture of another size is refused with both sizes.
     m_prompts->shown.clear();
     m_prompts->openAnswers = {{changed}};
-    m_form->frmBlockEdit->CkClipBorder->click();
-    m_form->frmBlockEdit->cmdTopFromBMP->click();
+    kptest::frmBlockEdit(*m_form)->CkClipBorder->click();
+    kptest::frmBlockEdit(*m_form)->cmdTopFromBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 2);
     EXPECT_EQ(m_prompts->shown[1].message.text,
               QStringLiteral("The picture is 64 x 64 pixels, but the cells it replaces take %1 x %2 pixels.")
@@ -357,12 +357,12 @@ TEST_F(Form1BlocksTest, ReplaceFromPictureBringsAnEditedExportBackAsOneStep) {
     EXPECT_EQ(m_form->state().doc.terrains, before.terrains);
 
     // While pixels are being edited the guard refuses before any dialog.
-    m_form->state().pixelEditing = true;
+    m_form->session().work().pixelEditing = true;
     m_prompts->shown.clear();
-    m_form->frmBlockEdit->cmdFromBMP->click();
+    kptest::frmBlockEdit(*m_form)->cmdFromBMP->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "You mush apply your drawing operations first.");
-    m_form->state().pixelEditing = false;
+    m_form->session().work().pixelEditing = false;
 }
 
 TEST_F(Form1BlocksTest, ShareTilesSaysHowManyTilesWentAway) {
@@ -386,12 +386,12 @@ TEST_F(Form1BlocksTest, ShareTilesSaysHowManyTilesWentAway) {
         const std::string path =
             kptest::writeFixture(m_dir, "share.kp", kptest::withFixturePalette(kptest::brixFile(c.contents)));
         m_form->OpenKPAction(QString::fromStdString(path));
-        m_form->OpEditBlock->click();
+        kptest::OpEditBlock(*m_form)->click();
         drag(centre(2, 1), centre(1, 0));
         const kp::Terrain before = terrain(0);
         m_prompts->shown.clear();
 
-        m_form->frmBlockEdit->cmdShareTiles->click();
+        kptest::frmBlockEdit(*m_form)->cmdShareTiles->click();
 
         ASSERT_EQ(m_prompts->shown.size(), 1);
         EXPECT_EQ(m_prompts->shown[0].kind, "ask");
@@ -411,7 +411,7 @@ TEST_F(Form1BlocksTest, ShareTilesSaysHowManyTilesWentAway) {
                 }
             }
         // Without the selection's tint, the canvas shows the same picture through the renumbered cells.
-        m_form->frmBlockEdit->cmdUnsel->click();
+        kptest::frmBlockEdit(*m_form)->cmdUnsel->click();
         m_contents.tiles.assign(doc.tiles.begin(), doc.tiles.end());
         expectCanvasShows(terrain(0), 0, 0);
     }
@@ -423,11 +423,11 @@ TEST_F(Form1BlocksTest, ShareTilesWaitsForPixelEditingToBeApplied) {
     const std::string path =
         kptest::writeFixture(m_dir, "share.kp", kptest::withFixturePalette(kptest::brixFile(equal)));
     start({QStringLiteral("kpstudio"), QString::fromStdString(path)});
-    m_form->state().pixelEditing = true;
+    m_form->session().work().pixelEditing = true;
     const auto tiles = m_form->state().doc.tiles;
     const auto terrains = m_form->state().doc.terrains;
 
-    m_form->frmBlockEdit->cmdShareTiles->click();
+    kptest::frmBlockEdit(*m_form)->cmdShareTiles->click();
 
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.text, "You mush apply your drawing operations first.");
@@ -438,8 +438,8 @@ TEST_F(Form1BlocksTest, ShareTilesWaitsForPixelEditingToBeApplied) {
 }
 
 TEST_F(Form1BlocksTest, AttributesArePickedOnTheStripAndPaintedOnTheCanvas) {
-    openInMode(&kp::Form1::OpEditAttr);
-    kp::AttrFrame& a = *m_form->frmAttr;
+    openInMode("OpEditAttr");
+    kp::AttrFrame& a = *kptest::frmAttr(*m_form);
     QTest::mouseClick(a.pAttr, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
     EXPECT_EQ(m_form->state().attribute, 3);
     EXPECT_EQ(a.ShpSel->pos(), QPoint(96, 0));
@@ -455,10 +455,10 @@ TEST_F(Form1BlocksTest, AttributesArePickedOnTheStripAndPaintedOnTheCanvas) {
     QTest::mouseClick(a.pAttr, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));
     EXPECT_EQ(m_form->state().attribute, 5);
 
-    EXPECT_FALSE(m_form->ckShowAttr->isChecked());
+    EXPECT_FALSE(kptest::ckShowAttr(*m_form)->isChecked());
     drag(centre(1, 1), centre(1, 1));
     EXPECT_EQ(terrain(0).attributes[5], 5);
-    EXPECT_TRUE(m_form->ckShowAttr->isChecked()) << "painting shows the layer";
+    EXPECT_TRUE(kptest::ckShowAttr(*m_form)->isChecked()) << "painting shows the layer";
     EXPECT_TRUE(m_form->state().doc.modified);
 
     drag(centre(0, 2), QPoint(600, 300)); // beyond the right and bottom edges
@@ -466,7 +466,7 @@ TEST_F(Form1BlocksTest, AttributesArePickedOnTheStripAndPaintedOnTheCanvas) {
     drag(centre(2, 0), centre(2, 0), Qt::RightButton);
     EXPECT_EQ(terrain(0).attributes[2], 0);
 
-    m_form->state().doc.modified = false;
+    kptest::setModified(*m_form, false);
     drag(centre(1, 1), centre(1, 1));
     EXPECT_TRUE(m_form->state().doc.modified) << "also when the value stays";
 }

@@ -4,7 +4,7 @@
 #include "clipboard/cell_clip.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 #include "support/cell_points.h"
 #include "terrain_list/terrain_list_view.h"
 
@@ -28,7 +28,7 @@ protected:
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
     void moveTo(QPoint pos) { mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
-    void blockMode() { QTest::mouseClick(m_form->OpEditBlock, Qt::LeftButton); }
+    void blockMode() { QTest::mouseClick(kptest::OpEditBlock(*m_form), Qt::LeftButton); }
     std::vector<int> selected() {
         std::vector<int> cells;
         const auto& mask = state().blocks.mask();
@@ -50,14 +50,14 @@ TEST_F(Form1Clipboard, CopyThenPasteFloatsUnderThePointerAndAClickPlacesIt) {
     const kp::Terrain source = terrain();
     const std::vector<std::uint8_t> before = bytes();
     keys(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(m_form->floatingPaste());
+    ASSERT_TRUE(m_form->tools().paste().paste());
     moveTo(centre(2, 1));
-    EXPECT_EQ(m_form->floatingPaste()->cell, QPoint(2, 1));
+    EXPECT_EQ(m_form->tools().paste().paste()->cell, QPoint(2, 1));
     // The copy shows where it would land, with its red outline.
-    EXPECT_EQ(m_form->picEdit->image().pixel(64, 32), kp::kFloatingPasteOutline);
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(64, 32), kp::kFloatingPasteOutline);
     EXPECT_EQ(bytes(), before) << "nothing changes before the click";
     click(centre(2, 1));
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
 
     kp::Terrain expected = source;
     for (int c : {0, 1}) {
@@ -78,13 +78,13 @@ TEST_F(Form1Clipboard, EscapeAndRightClickCancelAndEscapeThenClearsTheSelection)
     keys(Qt::Key_C, Qt::ControlModifier);
     const std::vector<std::uint8_t> before = bytes();
     keys(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(m_form->floatingPaste());
+    ASSERT_TRUE(m_form->tools().paste().paste());
     keys(Qt::Key_Escape);
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
     EXPECT_EQ(selected(), (std::vector<int>{0}));
     keys(Qt::Key_V, Qt::ControlModifier);
     click(centre(3, 2), Qt::RightButton);
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
     EXPECT_EQ(selected(), (std::vector<int>{0}));
     EXPECT_EQ(bytes(), before);
     keys(Qt::Key_Escape);
@@ -129,7 +129,7 @@ TEST_F(Form1Clipboard, PasteAsNewTerrainFromAnyModeAndPicturesFromOtherPrograms)
     blockMode();
     selectCells({0, 0}, {1, 1});
     keys(Qt::Key_C, Qt::ControlModifier);
-    QTest::mouseClick(m_form->OpEditGround, Qt::LeftButton);
+    QTest::mouseClick(kptest::OpEditGround(*m_form), Qt::LeftButton);
     std::vector<std::uint8_t> before = bytes();
     keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(state().doc.terrainCount(), 4);
@@ -168,11 +168,11 @@ TEST_F(Form1Clipboard, PasteAsNewTerrainFromAnyModeAndPicturesFromOtherPrograms)
     keys(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].message.title, QStringLiteral("Paste"));
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
 }
 
 TEST_F(Form1Clipboard, APictureIntoAnEmptyDocumentTakesTheStandardPalette) {
-    QTest::mouseClick(m_form->cmdNew, Qt::LeftButton);
+    QTest::mouseClick(kptest::cmdNew(*m_form), Qt::LeftButton);
     ASSERT_EQ(state().doc.terrainCount(), 0);
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(qRgb(255, 255, 255));
@@ -189,12 +189,12 @@ TEST_F(Form1Clipboard, TheFloatingPasteIsZoomedWithTheCanvas) {
     blockMode();
     selectCells({0, 0}, {0, 0});
     keys(Qt::Key_C, Qt::ControlModifier);
-    m_form->setZoom(2);
+    m_form->views().setZoom(2);
     keys(Qt::Key_V, Qt::ControlModifier);
     moveTo(centre(1, 1, 2));
-    ASSERT_TRUE(m_form->floatingPaste());
-    EXPECT_EQ(m_form->floatingPaste()->cell, QPoint(1, 1));
-    const QImage& canvas = m_form->picEdit->image();
+    ASSERT_TRUE(m_form->tools().paste().paste());
+    EXPECT_EQ(m_form->tools().paste().paste()->cell, QPoint(1, 1));
+    const QImage& canvas = kptest::picEdit(*m_form)->image();
     EXPECT_EQ(canvas.pixel(64, 64), kp::kFloatingPasteOutline);
     EXPECT_EQ(canvas.pixel(127, 127), kp::kFloatingPasteOutline);
     EXPECT_NE(canvas.pixel(128, 128), kp::kFloatingPasteOutline);
@@ -206,7 +206,7 @@ TEST_F(Form1Clipboard, TheKeysLeaveTheSelectionAloneWhereverTheFocusIs) {
     blockMode();
     selectCells({0, 0}, {1, 1});
     const std::vector<int> chosen{0, 1, 4, 5};
-    for (QWidget* focus : {static_cast<QWidget*>(m_form->picList), static_cast<QWidget*>(m_form->picEdit)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(kptest::picList(*m_form)), static_cast<QWidget*>(kptest::picEdit(*m_form))}) {
         focus->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), focus);

@@ -35,7 +35,7 @@ struct Snapshot {
     static Snapshot of(const kp::Form1& f) {
         const kp::EditorState& s = f.state();
         return {s.doc.terrains, s.doc.tiles.size(),  s.doc.loaded,       s.doc.modified,
-                s.doc.filePath, s.selection.current, s.selection.extent, f.VS1->value()};
+                s.doc.filePath, s.selection.current, s.selection.extent, kptest::VS1(f)->value()};
     }
     bool operator==(const Snapshot&) const = default;
 };
@@ -46,7 +46,7 @@ protected:
         m_path = fixtureFile(2);
         start({QStringLiteral("kpstudio"), QString::fromStdString(m_path)});
     }
-    kp::EditorState& state() { return m_form->state(); }
+    kp::EditorState& state() { return m_form->session().work(); }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     int count(const QString& kind) const {
         return int(std::count_if(m_prompts->shown.begin(), m_prompts->shown.end(),
@@ -58,7 +58,7 @@ protected:
         data.setUrls(urls);
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         // The application passes a drop on only during a drag of its own, so hand it straight over.
-        static_cast<QObject*>(m_form->picList)->event(&event);
+        static_cast<QObject*>(kptest::picList(*m_form))->event(&event);
     }
 
     std::string m_path;
@@ -68,7 +68,7 @@ TEST_F(Form1Commands, NewEmptiesTheDocumentButKeepsTypeAndPalette) {
     open();
     const kp::Palette palette = state().doc.palette();
     state().selection = {2, 0};
-    click(m_form->cmdNew);
+    click(kptest::cmdNew(*m_form));
 
     EXPECT_TRUE(m_prompts->shown.isEmpty()) << "nothing was modified";
     EXPECT_EQ(state().doc.terrainCount(), 0);
@@ -77,14 +77,14 @@ TEST_F(Form1Commands, NewEmptiesTheDocumentButKeepsTypeAndPalette) {
     EXPECT_FALSE(state().doc.loaded);
     EXPECT_FALSE(state().doc.modified);
     EXPECT_EQ(state().selection.current, 0);
-    EXPECT_EQ(m_form->VS1->maximum(), 0);
-    EXPECT_EQ(m_form->CbTerranType->currentText(), "Desert");
+    EXPECT_EQ(kptest::VS1(*m_form)->maximum(), 0);
+    EXPECT_EQ(kptest::CbTerranType(*m_form)->currentText(), "Desert");
     EXPECT_EQ(state().doc.terrainType, 2);
     EXPECT_EQ(state().doc.palette(), palette);
-    EXPECT_EQ(m_form->picEdit->image().pixel(5, 5), qRgb(88, 0, 0));
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(5, 5), qRgb(88, 0, 0));
 
     // Never saved: Save asks where.
-    click(m_form->cmdSave);
+    click(kptest::cmdSave(*m_form));
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].kind, "save");
     EXPECT_EQ(m_prompts->shown[0].dialog.title, "Save KP file");
@@ -92,13 +92,13 @@ TEST_F(Form1Commands, NewEmptiesTheDocumentButKeepsTypeAndPalette) {
 
 TEST_F(Form1Commands, NewOnUnsavedWorkAnsweredYesThenCancelledChangesNothing) {
     open();
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
     // Yes saves to the document's own file first: make that write fail.
     state().doc.filePath = m_dir.filePath("missing/x.kp").toStdString();
     const Snapshot before = Snapshot::of(*m_form);
     ASSERT_TRUE(before.modified);
     m_prompts->answers = {PromptAnswer::Yes};
-    click(m_form->cmdNew);
+    click(kptest::cmdNew(*m_form));
 
     ASSERT_EQ(m_prompts->shown.size(), 3);
     EXPECT_EQ(m_prompts->shown[0].message.title, "Create an empty KP file");
@@ -111,13 +111,13 @@ TEST_F(Form1Commands, OpenAsksBeforeLosingWorkThenOpensTheChosenFile) {
     open();
     const std::string other =
         kptest::writeFixture(m_dir, "other.kp", kptest::brixFile(kptest::fixtureSpec(1)));
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
 
     // Cancel at the question, then at the dialog: nothing changes.
     m_prompts->answers = {PromptAnswer::Cancel, PromptAnswer::No};
     const Snapshot before = Snapshot::of(*m_form);
-    click(m_form->cmdOpen);
-    click(m_form->cmdOpen);
+    click(kptest::cmdOpen(*m_form));
+    click(kptest::cmdOpen(*m_form));
     EXPECT_EQ(Snapshot::of(*m_form), before);
     EXPECT_EQ(m_prompts->shown[0].message.title, "Open an existing KP file");
     EXPECT_EQ(count("open"), 1);
@@ -125,7 +125,7 @@ TEST_F(Form1Commands, OpenAsksBeforeLosingWorkThenOpensTheChosenFile) {
     // No, then a file: the document is the file's.
     m_prompts->answers = {PromptAnswer::No};
     m_prompts->openAnswers = {{QString::fromStdString(other)}};
-    click(m_form->cmdOpen);
+    click(kptest::cmdOpen(*m_form));
     EXPECT_EQ(state().doc.terrainCount(), 3);
     EXPECT_EQ(state().doc.filePath, other);
     EXPECT_EQ(state().doc.terrainType, 1);
@@ -134,7 +134,7 @@ TEST_F(Form1Commands, OpenAsksBeforeLosingWorkThenOpensTheChosenFile) {
 
     // A file that is no KP file: the empty document.
     m_prompts->openAnswers = {{QString::fromStdString(kptest::writeFixture(m_dir, "bad.kp", {1, 2}))}};
-    click(m_form->cmdOpen);
+    click(kptest::cmdOpen(*m_form));
     EXPECT_EQ(lastMessage().text, "Failed to open KP file.");
     EXPECT_EQ(state().doc.terrainCount(), 0);
     EXPECT_TRUE(state().doc.filePath.empty());
@@ -144,11 +144,11 @@ TEST_F(Form1Commands, OpenAsksBeforeLosingWorkThenOpensTheChosenFile) {
 
 TEST_F(Form1Commands, SaveWritesTheOpenedFileAndSaveAsMovesToTheNewOne) {
     open();
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
     ASSERT_TRUE(state().doc.modified);
     state().doc.loaded = false;
 
-    click(m_form->cmdSave);
+    click(kptest::cmdSave(*m_form));
     EXPECT_TRUE(m_prompts->shown.isEmpty());
     std::vector<std::uint8_t> expected;
     ASSERT_TRUE(kp::encodeKp(state().doc, expected).ok());
@@ -156,12 +156,12 @@ TEST_F(Form1Commands, SaveWritesTheOpenedFileAndSaveAsMovesToTheNewOne) {
     EXPECT_TRUE(state().doc.loaded);
     EXPECT_FALSE(state().doc.modified);
 
-    click(m_form->cmdSaveAs); // cancelled
+    click(kptest::cmdSaveAs(*m_form)); // cancelled
     EXPECT_EQ(state().doc.filePath, m_path);
 
     const QString copy = m_dir.filePath("copy.kp");
     m_prompts->saveAnswers = {copy};
-    click(m_form->cmdSaveAs);
+    click(kptest::cmdSaveAs(*m_form));
     EXPECT_EQ(state().doc.filePath, copy.toStdString());
     EXPECT_EQ(fileBytes(copy.toStdString()), expected);
 }
@@ -171,13 +171,13 @@ TEST_F(Form1Commands, DroppedFilesOpenTheFirstOnly) {
     const std::string first = fixtureFile(1);
     const std::string second =
         kptest::writeFixture(m_dir, "second.kp", kptest::brixFile(kptest::fixtureSpec(2)));
-    state().doc.modified = true; // a drop asks nothing
+    kptest::setModified(*m_form, true); // a drop asks nothing
     drop({QUrl::fromLocalFile(QString::fromStdString(first)),
           QUrl::fromLocalFile(QString::fromStdString(second))});
     EXPECT_TRUE(m_prompts->shown.isEmpty());
     EXPECT_EQ(state().doc.filePath, first);
     EXPECT_EQ(state().doc.terrainCount(), 3);
-    EXPECT_EQ(m_form->CbTerranType->currentText(), "Urban");
+    EXPECT_EQ(kptest::CbTerranType(*m_form)->currentText(), "Urban");
     EXPECT_FALSE(state().doc.modified);
     expectCanvasShows(m_contents.terrains[0], 0, 0);
 
@@ -203,7 +203,7 @@ TEST_F(Form1Commands, TheListTakesOnlyDroppedFiles) {
     for (auto [data, accepted] : {std::pair{&text, false}, {&remote, false}, {&local, true}}) {
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         enter.ignore();
-        QApplication::sendEvent(m_form->picList, &enter);
+        QApplication::sendEvent(kptest::picList(*m_form), &enter);
         EXPECT_EQ(enter.isAccepted(), accepted);
     }
 }
@@ -228,7 +228,7 @@ TEST_F(Form1Commands, TheCloseRequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_prompts->shown.clear();
-        state().doc.modified = c.modified;
+        kptest::setModified(*m_form, c.modified);
         state().pixelEditing = c.pixelEditing;
         m_prompts->answers = c.answers;
         QCloseEvent event;
@@ -248,7 +248,7 @@ TEST_F(Form1Commands, TheCloseRequest) {
     }
     // Cancelling the dialog of a document with no file keeps the window open.
     state().pixelEditing = false;
-    state().doc.modified = true;
+    kptest::setModified(*m_form, true);
     state().doc.filePath.clear();
     m_prompts->answers = {PromptAnswer::Yes};
     EXPECT_FALSE(m_form->close());
@@ -260,36 +260,36 @@ TEST_F(Form1Commands, ListButtonsMoveTheRunBeepAndKeepItInView) {
     open();
     kp::Form1& f = *m_form;
     f.resize(864, 200); // one slot fits: the list scrolls by one terrain
-    ASSERT_EQ(f.VS1->maximum(), 2);
-    ASSERT_EQ(f.VS1->pageStep(), 1);
+    ASSERT_EQ(kptest::VS1(f)->maximum(), 2);
+    ASSERT_EQ(kptest::VS1(f)->pageStep(), 1);
     const std::vector<kp::Terrain> t = m_contents.terrains;
 
     // Up from terrain 2 with terrain 2 in the top slot: the list follows the current terrain up.
     state().selection = {2, 0};
-    f.VS1->setValue(2);
-    click(f.cmdUpper);
+    kptest::VS1(f)->setValue(2);
+    click(kptest::cmdUpper(f));
     EXPECT_EQ(state().doc.terrains, (std::vector{t[0], t[2], t[1]}));
     EXPECT_EQ(state().selection.current, 1);
-    EXPECT_EQ(f.VS1->value(), 1);
+    EXPECT_EQ(kptest::VS1(f)->value(), 1);
     expectCanvasShows(t[2], 0, 0);
 
     // Down from the top slot out of view: the list follows it down.
-    f.VS1->setValue(0);
-    click(f.cmdLower);
+    kptest::VS1(f)->setValue(0);
+    click(kptest::cmdLower(f));
     EXPECT_EQ(state().doc.terrains, t);
-    EXPECT_EQ(f.VS1->value(), 1);
+    EXPECT_EQ(kptest::VS1(f)->value(), 1);
     EXPECT_TRUE(m_prompts->shown.isEmpty());
-    click(f.cmdLower); // already last
+    click(kptest::cmdLower(f)); // already last
     EXPECT_EQ(count("beep"), 1);
 
     // Bottom of the last one beeps too; the canvas then shows what stands at the current index.
     state().selection = {0, 0};
-    click(f.cmdBottom);
+    click(kptest::cmdBottom(f));
     EXPECT_EQ(state().doc.terrains, (std::vector{t[1], t[2], t[0]}));
     expectCanvasShows(t[1], 0, 0);
-    QScrollBar* h = f.picEdit->HSe1();
+    QScrollBar* h = kptest::picEdit(f)->HSe1();
     state().selection = {1, 0};
-    click(f.cmdTop);
+    click(kptest::cmdTop(f));
     EXPECT_EQ(state().doc.terrains, (std::vector{t[2], t[1], t[0]}));
     EXPECT_EQ(h->maximum(), 0) << "the scroll range is the shown terrain's";
 }
@@ -300,7 +300,7 @@ TEST_F(Form1Commands, DeleteAsksOnceAndCopyFollowsTheRun) {
     const std::vector<kp::Terrain> t = m_contents.terrains;
     state().selection = {0, 1};
     m_prompts->answers = {PromptAnswer::No};
-    click(f.cmdDel);
+    click(kptest::cmdDel(f));
     ASSERT_EQ(m_prompts->shown.size(), 1);
     const kp::PromptMessage& q = m_prompts->shown[0].message;
     EXPECT_EQ(q.text, "Are you sure to delete this tile?");
@@ -312,19 +312,19 @@ TEST_F(Form1Commands, DeleteAsksOnceAndCopyFollowsTheRun) {
     EXPECT_FALSE(state().doc.modified);
 
     state().selection = {1, 1};
-    click(f.cmdCopy);
+    click(kptest::cmdCopy(f));
     EXPECT_EQ(state().doc.terrains, (std::vector{t[0], t[1], t[2], t[1], t[2]}));
-    EXPECT_EQ(f.VS1->maximum(), 2) << "the list was laid out for five terrains";
+    EXPECT_EQ(kptest::VS1(f)->maximum(), 2) << "the list was laid out for five terrains";
 
     // Deleting the run at the end leaves no terrain current: every list button only beeps.
     state().selection = {3, 1};
     m_prompts->answers = {PromptAnswer::Yes};
-    click(f.cmdDel);
+    click(kptest::cmdDel(f));
     EXPECT_EQ(state().doc.terrains, t);
     EXPECT_EQ(state().doc.tileCount(), 6);
     m_prompts->shown.clear();
     const Snapshot before = Snapshot::of(f);
-    for (QPushButton* b : {f.cmdTop, f.cmdUpper, f.cmdLower, f.cmdBottom, f.cmdCopy, f.cmdDel})
+    for (QPushButton* b : {kptest::cmdTop(f), kptest::cmdUpper(f), kptest::cmdLower(f), kptest::cmdBottom(f), kptest::cmdCopy(f), kptest::cmdDel(f)})
         click(b);
     EXPECT_EQ(count("beep"), 6);
     EXPECT_EQ(m_prompts->shown.size(), 6);
@@ -335,7 +335,7 @@ TEST_F(Form1Commands, PixelEditingRefusesEveryGuardedCommand) {
     open();
     kp::Form1& f = *m_form;
     state().selection = {1, 1};
-    state().doc.modified = true;
+    kptest::setModified(*m_form, true);
     state().pixelEditing = true;
     m_prompts->answers = {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
     m_prompts->openAnswers = {{QString::fromStdString(m_path)}};
@@ -343,8 +343,8 @@ TEST_F(Form1Commands, PixelEditingRefusesEveryGuardedCommand) {
     const auto bytes = fileBytes(m_path);
     const Snapshot before = Snapshot::of(f);
 
-    for (QPushButton* b : {f.cmdNew, f.cmdOpen, f.cmdSave, f.cmdSaveAs, f.cmdTop, f.cmdUpper, f.cmdLower,
-                           f.cmdBottom, f.cmdCopy, f.cmdDel}) {
+    for (QPushButton* b : {kptest::cmdNew(f), kptest::cmdOpen(f), kptest::cmdSave(f), kptest::cmdSaveAs(f), kptest::cmdTop(f), kptest::cmdUpper(f), kptest::cmdLower(f),
+                           kptest::cmdBottom(f), kptest::cmdCopy(f), kptest::cmdDel(f)}) {
         m_prompts->shown.clear();
         click(b);
         ASSERT_EQ(m_prompts->shown.size(), 1) << b->objectName().toStdString();

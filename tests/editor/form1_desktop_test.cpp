@@ -33,13 +33,13 @@ using kptest::centre;
 class DesktopWindow : public kptest::Form1Test {
 protected:
     void open() { startOnFixture(); }
-    kp::TilesWindow& tiles() { return *m_form->frmTiles; }
+    kp::TilesWindow& tiles() { return *kptest::frmTiles(*m_form); }
 
     void keys(int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
-    QString status() const { return m_form->staMain->lblStatus->text(); }
+    QString status() const { return kptest::staMain(*m_form)->lblStatus->text(); }
     // The title as the window system shows it, the modified mark put in.
     QString shownTitle() const {
         return m_form->windowHandle() ? m_form->windowHandle()->title() : QString();
@@ -50,14 +50,14 @@ protected:
 
 TEST_F(DesktopWindow, HidingOrClosingTheTilesWindowEndsTilePainting) {
     open();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     const std::vector<kp::TileRef> ground = state().doc.terrains[0].ground.toVector();
     const std::vector<kp::TileRef> top = state().doc.terrains[0].top.toVector();
 
     const std::pair<const char*, std::function<void()>> hides[] = {
         {"F3", [this] { keys(Qt::Key_F3); }},
         {"the window closed", [this] { tiles().close(); }},
-        {"cmdTiles", [this] { m_form->frmBlockEdit->cmdTiles->click(); }},
+        {"cmdTiles", [this] { kptest::frmBlockEdit(*m_form)->cmdTiles->click(); }},
     };
     for (const auto& [how, hide] : hides) {
         SCOPED_TRACE(how);
@@ -71,12 +71,12 @@ TEST_F(DesktopWindow, HidingOrClosingTheTilesWindowEndsTilePainting) {
         EXPECT_TRUE(status().contains("Painting cells with tile 4 on the ground layer"))
             << status().toStdString();
         EXPECT_FALSE(status().contains("selected")) << status().toStdString();
-        EXPECT_EQ(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+        EXPECT_EQ(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
 
         hide();
         ASSERT_FALSE(tiles().isVisible());
         EXPECT_FALSE(tiles().ckPaintTile->isChecked());
-        EXPECT_NE(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+        EXPECT_NE(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
         EXPECT_FALSE(status().contains("Painting")) << status().toStdString();
         // A drag selects, as block mode shows.
         selectCells({0, 0}, {1, 1});
@@ -90,26 +90,26 @@ TEST_F(DesktopWindow, HidingOrClosingTheTilesWindowEndsTilePainting) {
 
 TEST_F(DesktopWindow, ThePaintCursorAndTextFollowTheModeAndTheLayer) {
     open();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     keys(Qt::Key_F3);
     tiles().chooseTile(2);
     tiles().OpTileTop->click();
     tiles().ckPaintTile->click();
     EXPECT_TRUE(status().contains("Painting cells with tile 2 on the top layer")) << status().toStdString();
-    EXPECT_EQ(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
     // The text follows the choice at once, not only at the pointer's next move.
     tiles().chooseTile(5);
     EXPECT_TRUE(status().contains("Painting cells with tile 5 on the top layer")) << status().toStdString();
     tiles().OpTileGround->click();
     EXPECT_TRUE(status().contains("Painting cells with tile 5 on the ground layer")) << status().toStdString();
     // Attribute mode does not paint tiles: neither pointer nor text claims it.
-    m_form->OpEditAttr->click();
-    EXPECT_NE(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+    kptest::OpEditAttr(*m_form)->click();
+    EXPECT_NE(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(status().contains("Painting")) << status().toStdString();
-    m_form->OpEditBlock->click();
-    EXPECT_EQ(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+    kptest::OpEditBlock(*m_form)->click();
+    EXPECT_EQ(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
     tiles().ckPaintTile->click();
-    EXPECT_NE(m_form->picEdit->cursor().shape(), Qt::CrossCursor);
+    EXPECT_NE(kptest::picEdit(*m_form)->cursor().shape(), Qt::CrossCursor);
 }
 
 // -- Paste leaves the mode as it found it
@@ -117,7 +117,7 @@ TEST_F(DesktopWindow, ThePaintCursorAndTextFollowTheModeAndTheLayer) {
 TEST_F(DesktopWindow, GivingUpAPasteGoesBackToTheModeItCameFromWithTheSelectionKept) {
     QGuiApplication::clipboard()->clear();
     open();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     selectCells({0, 0}, {1, 0});
     keys(Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QLatin1String(kp::kCellClipMimeType)));
@@ -125,23 +125,23 @@ TEST_F(DesktopWindow, GivingUpAPasteGoesBackToTheModeItCameFromWithTheSelectionK
 
     struct Case {
         const char* name;
-        QPushButton* kp::Form1::*mode;
+        const char* mode;
         kp::EditMode editMode;
         bool rightClick; // else Esc
     };
     // Block mode first: its button, clicked, starts a new selection, as it always did.
     const Case cases[] = {
-        {"blocks, Esc", &kp::Form1::OpEditBlock, kp::EditMode::Block, false},
-        {"ground, Esc", &kp::Form1::OpEditGround, kp::EditMode::Ground, false},
-        {"top, right click", &kp::Form1::OpEditTop, kp::EditMode::Top, true},
-        {"attributes, Esc", &kp::Form1::OpEditAttr, kp::EditMode::Attribute, false},
+        {"blocks, Esc", "OpEditBlock", kp::EditMode::Block, false},
+        {"ground, Esc", "OpEditGround", kp::EditMode::Ground, false},
+        {"top, right click", "OpEditTop", kp::EditMode::Top, true},
+        {"attributes, Esc", "OpEditAttr", kp::EditMode::Attribute, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!(m_form.get()->*c.mode)->isChecked())
-            (m_form.get()->*c.mode)->click();
+        if (!kptest::control<QPushButton>(*m_form, c.mode)->isChecked())
+            kptest::control<QPushButton>(*m_form, c.mode)->click();
         keys(Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(m_form->floatingPaste().has_value());
+        ASSERT_TRUE(m_form->tools().paste().paste().has_value());
         EXPECT_EQ(state().editMode, kp::EditMode::Block);
         EXPECT_EQ(selection(), "..../..##/..##") << "the paste keeps the selection";
         if (c.rightClick) {
@@ -150,11 +150,11 @@ TEST_F(DesktopWindow, GivingUpAPasteGoesBackToTheModeItCameFromWithTheSelectionK
         } else {
             keys(Qt::Key_Escape);
         }
-        EXPECT_FALSE(m_form->floatingPaste().has_value());
+        EXPECT_FALSE(m_form->tools().paste().paste().has_value());
         EXPECT_EQ(state().editMode, c.editMode);
-        EXPECT_TRUE((m_form.get()->*c.mode)->isChecked());
-        EXPECT_EQ(m_form->frmBlockEdit->isVisible(), c.editMode == kp::EditMode::Block);
-        EXPECT_EQ(m_form->frmEditTerran->isVisible(),
+        EXPECT_TRUE(kptest::control<QPushButton>(*m_form, c.mode)->isChecked());
+        EXPECT_EQ(kptest::frmBlockEdit(*m_form)->isVisible(), c.editMode == kp::EditMode::Block);
+        EXPECT_EQ(kptest::frmEditTerran(*m_form)->isVisible(),
                   c.editMode == kp::EditMode::Ground || c.editMode == kp::EditMode::Top);
         EXPECT_FALSE(state().doc.modified);
         // Back in block mode through a paste again, the selection is still the one made before.
@@ -164,7 +164,7 @@ TEST_F(DesktopWindow, GivingUpAPasteGoesBackToTheModeItCameFromWithTheSelectionK
     }
 
     // A paste that is placed stays in block mode with the placed cells selected.
-    m_form->OpEditGround->click();
+    kptest::OpEditGround(*m_form)->click();
     keys(Qt::Key_V, Qt::ControlModifier);
     mouse(QEvent::MouseMove, centre(1, 2), Qt::NoButton, Qt::NoButton);
     mouse(QEvent::MouseButtonPress, centre(1, 2), Qt::LeftButton, Qt::LeftButton);
@@ -194,11 +194,11 @@ TEST_F(DesktopWindow, TheSwatchesShowTheOpenedPalettesColoursAtOnce) {
     m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
     const QRgb draw = kptest::fixtureColour(7);
     const QRgb secondary = kptest::fixtureColour(30);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(m_form->frmEditTerran->picCol) == draw; }, 1000))
-        << std::hex << shown(m_form->frmEditTerran->picCol);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(m_form->frmEditTerran->picFCol) == secondary; }, 1000))
-        << std::hex << shown(m_form->frmEditTerran->picFCol);
-    EXPECT_EQ(m_form->frmEditTerran->picCol->colour(), draw);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(kptest::frmEditTerran(*m_form)->picCol) == draw; }, 1000))
+        << std::hex << shown(kptest::frmEditTerran(*m_form)->picCol);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(kptest::frmEditTerran(*m_form)->picFCol) == secondary; }, 1000))
+        << std::hex << shown(kptest::frmEditTerran(*m_form)->picFCol);
+    EXPECT_EQ(kptest::frmEditTerran(*m_form)->picCol->colour(), draw);
 }
 
 // -- The title says what is open
@@ -214,21 +214,21 @@ TEST_F(DesktopWindow, TheTitleSaysWhatIsOpenAndWhetherItIsSaved) {
     EXPECT_EQ(m_form->windowFilePath(), path);
     EXPECT_FALSE(m_form->isWindowModified());
 
-    m_form->cmdCopy->click(); // a change
+    kptest::cmdCopy(*m_form)->click(); // a change
     EXPECT_EQ(shownTitle(), "fixture.kp* - KP Studio");
-    m_form->onUndo();
-    m_form->onRedo();
+    m_form->undo();
+    m_form->undo(true);
     EXPECT_EQ(shownTitle(), "fixture.kp* - KP Studio");
-    m_form->cmdSave->click();
+    kptest::cmdSave(*m_form)->click();
     EXPECT_EQ(shownTitle(), "fixture.kp - KP Studio");
 
     m_prompts->saveAnswers = {m_dir.filePath("renamed.kp")};
-    m_form->cmdSaveAs->click();
+    kptest::cmdSaveAs(*m_form)->click();
     EXPECT_EQ(shownTitle(), "renamed.kp - KP Studio");
 
-    m_form->cmdNew->click();
+    kptest::cmdNew(*m_form)->click();
     EXPECT_EQ(shownTitle(), "Untitled - KP Studio");
-    m_form->cmdCopy->click(); // nothing to copy: the document stays as it is
+    kptest::cmdCopy(*m_form)->click(); // nothing to copy: the document stays as it is
     EXPECT_EQ(shownTitle(), "Untitled - KP Studio");
 
     // A file that cannot be read leaves nothing open.
@@ -246,35 +246,35 @@ TEST_F(DesktopWindow, TheWheelOverTheListScrollsItAndCopiesComeIntoView) {
     // scrolled into view.
     state().selection.current = 2;
     for (int copies = 0; copies < 3; ++copies) {
-        m_form->cmdCopy->click();
+        kptest::cmdCopy(*m_form)->click();
         const int last = state().doc.terrainCount() - 1;
         const int shown = std::max(1, state().list.visibleItemCount);
-        EXPECT_GE(last, m_form->VS1->value());
-        EXPECT_LT(last, m_form->VS1->value() + shown) << "copy " << copies;
+        EXPECT_GE(last, kptest::VS1(*m_form)->value());
+        EXPECT_LT(last, kptest::VS1(*m_form)->value() + shown) << "copy " << copies;
         state().selection.current = last;
         QApplication::processEvents();
     }
-    ASSERT_GT(m_form->VS1->maximum(), 2);
+    ASSERT_GT(kptest::VS1(*m_form)->maximum(), 2);
 
     const auto wheel = [this](int delta) {
-        QWidget* list = m_form->picList;
+        QWidget* list = kptest::picList(*m_form);
         const QPointF at(list->width() / 2.0, list->height() / 2.0);
         QWheelEvent e(at, list->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &e);
     };
-    m_form->VS1->setValue(0);
+    kptest::VS1(*m_form)->setValue(0);
     wheel(-120);
-    EXPECT_EQ(m_form->VS1->value(), 1);
+    EXPECT_EQ(kptest::VS1(*m_form)->value(), 1);
     wheel(-240);
-    EXPECT_EQ(m_form->VS1->value(), 3);
+    EXPECT_EQ(kptest::VS1(*m_form)->value(), 3);
     wheel(120);
-    EXPECT_EQ(m_form->VS1->value(), 2);
+    EXPECT_EQ(kptest::VS1(*m_form)->value(), 2);
     // A touchpad's small steps add up to a notch.
     wheel(-60);
-    EXPECT_EQ(m_form->VS1->value(), 2);
+    EXPECT_EQ(kptest::VS1(*m_form)->value(), 2);
     wheel(-60);
-    EXPECT_EQ(m_form->VS1->value(), 3);
+    EXPECT_EQ(kptest::VS1(*m_form)->value(), 3);
     // The selection stays: the wheel only scrolls.
     EXPECT_EQ(state().selection.current, state().doc.terrainCount() - 1);
 }
@@ -283,53 +283,53 @@ TEST_F(DesktopWindow, NewTerrainsFromTheSelectionAndPastesComeIntoView) {
     open();
     state().selection.current = 2;
     for (int i = 0; i < 3; ++i)
-        m_form->cmdCopy->click();
-    m_form->VS1->setValue(0);
+        kptest::cmdCopy(*m_form)->click();
+    kptest::VS1(*m_form)->setValue(0);
     QApplication::processEvents();
     state().selection.current = 0;
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     selectCells({0, 0}, {1, 1});
-    m_form->onNewTerrainFromSelection();
+    m_form->tools().blocks().newTerrainFromSelection();
     const int made = state().doc.terrainCount() - 1;
     const int shown = std::max(1, state().list.visibleItemCount);
-    EXPECT_GT(m_form->VS1->value(), 0);
-    EXPECT_LT(made, m_form->VS1->value() + shown);
+    EXPECT_GT(kptest::VS1(*m_form)->value(), 0);
+    EXPECT_LT(made, kptest::VS1(*m_form)->value() + shown);
 
     keys(Qt::Key_C, Qt::ControlModifier);
-    m_form->VS1->setValue(0);
+    kptest::VS1(*m_form)->setValue(0);
     keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     const int pasted = state().doc.terrainCount() - 1;
     EXPECT_EQ(pasted, made + 1);
-    EXPECT_GE(pasted, m_form->VS1->value());
-    EXPECT_LT(pasted, m_form->VS1->value() + shown);
+    EXPECT_GE(pasted, kptest::VS1(*m_form)->value());
+    EXPECT_LT(pasted, kptest::VS1(*m_form)->value() + shown);
 }
 
 // -- A newcomer can find how to draw
 
 TEST_F(DesktopWindow, PressingEStartsPixelEditingWhereTheEditToggleCould) {
     open();
-    EXPECT_EQ(m_form->frmEditTerran->ChEdit->toolTip(), "编辑");
-    EXPECT_FALSE(m_form->frmEditTerran->OpPen->isEnabled());
+    EXPECT_EQ(kptest::frmEditTerran(*m_form)->ChEdit->toolTip(), "编辑");
+    EXPECT_FALSE(kptest::frmEditTerran(*m_form)->OpPen->isEnabled());
     // An E typed into a text box is the box's.
     QTest::keyClick(tiles().spTile, Qt::Key_E);
     EXPECT_FALSE(state().pixelEditing);
-    m_form->picList->setFocus();
+    kptest::picList(*m_form)->setFocus();
     keys(Qt::Key_E);
     EXPECT_TRUE(state().pixelEditing);
-    EXPECT_TRUE(m_form->frmEditTerran->ChEdit->isChecked());
-    EXPECT_TRUE(m_form->frmEditTerran->OpPen->isEnabled());
+    EXPECT_TRUE(kptest::frmEditTerran(*m_form)->ChEdit->isChecked());
+    EXPECT_TRUE(kptest::frmEditTerran(*m_form)->OpPen->isEnabled());
     // Pressed again while editing, it does what a click on the greyed toggle does: nothing.
     keys(Qt::Key_E);
     EXPECT_TRUE(state().pixelEditing);
-    m_form->frmEditTerran->cmdApply->click();
+    kptest::frmEditTerran(*m_form)->cmdApply->click();
     EXPECT_FALSE(state().pixelEditing);
 
     // In block mode there is no toggle to press, and E leaves the selection alone.
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     keys(Qt::Key_E);
     EXPECT_FALSE(state().pixelEditing);
     EXPECT_EQ(state().editMode, kp::EditMode::Block);
-    m_form->OpEditTop->click();
+    kptest::OpEditTop(*m_form)->click();
     keys(Qt::Key_E);
     EXPECT_TRUE(state().pixelEditing);
 }
@@ -338,27 +338,27 @@ TEST_F(DesktopWindow, TheStatusBarSaysHowToStartDrawingWhileTheToolsAreGreyedOut
     open();
     const QString hint = "Press E or the Edit button to paint pixels";
     struct Case {
-        QPushButton* kp::Form1::*mode;
+        const char* mode;
         bool hinted;
     };
-    for (const Case& c : {Case{&kp::Form1::OpEditGround, true}, Case{&kp::Form1::OpEditTop, true},
-                          Case{&kp::Form1::OpEditAttr, false}, Case{&kp::Form1::OpEditBlock, false}}) {
-        (m_form.get()->*c.mode)->click();
+    for (const Case& c : {Case{"OpEditGround", true}, Case{"OpEditTop", true},
+                          Case{"OpEditAttr", false}, Case{"OpEditBlock", false}}) {
+        kptest::control<QPushButton>(*m_form, c.mode)->click();
         mouse(QEvent::MouseMove, centre(1, 1), Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(status().contains(hint), c.hinted) << status().toStdString();
         EXPECT_TRUE(status().contains("Cell 1, 1")) << status().toStdString();
     }
-    m_form->OpEditGround->click();
+    kptest::OpEditGround(*m_form)->click();
     mouse(QEvent::MouseMove, centre(1, 1), Qt::NoButton, Qt::NoButton);
-    m_form->frmEditTerran->ChEdit->click();
+    kptest::frmEditTerran(*m_form)->ChEdit->click();
     mouse(QEvent::MouseMove, centre(2, 1), Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(status().contains(hint)) << "editing now: " << status().toStdString();
 }
 
 TEST_F(DesktopWindow, DeselectAndTheTerrainTypeBoxSayWhatTheyAreFor) {
     start();
-    EXPECT_FALSE(m_form->frmBlockEdit->cmdUnsel->toolTip().isEmpty());
-    EXPECT_FALSE(m_form->CbTerranType->toolTip().isEmpty());
+    EXPECT_FALSE(kptest::frmBlockEdit(*m_form)->cmdUnsel->toolTip().isEmpty());
+    EXPECT_FALSE(kptest::CbTerranType(*m_form)->toolTip().isEmpty());
 }
 
 } // namespace

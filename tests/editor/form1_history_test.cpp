@@ -47,36 +47,36 @@ struct UndoableCase {
 // each give exactly the bytes before or after it, and the command was one step.
 TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
     const auto selectTerrain = [this](int k) { return [this, k]() { state().selection = {k, 0}; }; };
-    const auto listCommand = [this](QPushButton* kp::Form1::*button) {
+    const auto listCommand = [this](const char* button) {
         return [this, button]() {
             m_prompts->answers = {PromptAnswer::Yes};
-            click(m_form.get()->*button);
+            click(kptest::control<QPushButton>(*m_form, button));
         };
     };
     const auto selectCells = [this]() {
-        click(m_form->OpEditBlock);
+        click(kptest::OpEditBlock(*m_form));
         drag({centre(2, 1), centre(1, 0)});
     };
     const auto blockCommand = [this](QPushButton* kp::BlockEditFrame::*button) {
-        return [this, button]() { click(m_form->frmBlockEdit->*button); };
+        return [this, button]() { click(kptest::frmBlockEdit(*m_form)->*button); };
     };
     const QString picture = kptest::writeFile(
         m_dir, "picture.bmp",
         kptest::bmpFile({40, 33, false, 24, {}, 0, [](int x, int y) { return (x * 9) << 16 | y * 7; }}));
 
     const UndoableCase cases[] = {
-        {"Top", selectTerrain(2), listCommand(&kp::Form1::cmdTop)},
-        {"Up", selectTerrain(1), listCommand(&kp::Form1::cmdUpper)},
-        {"Down", selectTerrain(1), listCommand(&kp::Form1::cmdLower)},
-        {"Bottom", selectTerrain(0), listCommand(&kp::Form1::cmdBottom)},
-        {"Copy", selectTerrain(1), listCommand(&kp::Form1::cmdCopy)},
-        {"Delete", selectTerrain(1), listCommand(&kp::Form1::cmdDel)},
+        {"Top", selectTerrain(2), listCommand("cmdTop")},
+        {"Up", selectTerrain(1), listCommand("cmdUpper")},
+        {"Down", selectTerrain(1), listCommand("cmdLower")},
+        {"Bottom", selectTerrain(0), listCommand("cmdBottom")},
+        {"Copy", selectTerrain(1), listCommand("cmdCopy")},
+        {"Delete", selectTerrain(1), listCommand("cmdDel")},
         {"delete cells", selectCells, blockCommand(&kp::BlockEditFrame::cmdDelBlock)},
         {"exchange cells", selectCells, blockCommand(&kp::BlockEditFrame::cmdExchg)},
         {"new terrain from selection", selectCells, blockCommand(&kp::BlockEditFrame::cmdToBlockset)},
         {"attribute painting",
          [this]() {
-             click(m_form->OpEditAttr);
+             click(kptest::OpEditAttr(*m_form));
              state().attribute = 7;
          },
          [this]() {
@@ -84,16 +84,16 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
          }},
         {"Apply",
          [this]() {
-             click(m_form->frmEditTerran->ChEdit);
-             click(m_form->frmEditTerran->OpPen);
+             click(kptest::frmEditTerran(*m_form)->ChEdit);
+             click(kptest::frmEditTerran(*m_form)->OpPen);
              drag({QPoint(5, 6), QPoint(40, 6), QPoint(40, 70)});
          },
-         [this]() { click(m_form->frmEditTerran->cmdApply); }},
+         [this]() { click(kptest::frmEditTerran(*m_form)->cmdApply); }},
         {"picture import", [this, picture]() { m_prompts->openAnswers = {{picture}}; },
-         [this]() { click(m_form->cmdAddItem); }},
+         [this]() { click(kptest::cmdAddItem(*m_form)); }},
         {"merge", [this]() { m_prompts->openAnswers = {{QString::fromStdString(m_path)}}; },
-         [this]() { click(m_form->cmdAppend); }},
-        {"terrain type", {}, [this]() { m_form->CbTerranType->setCurrentIndex(2); }},
+         [this]() { click(kptest::cmdAppend(*m_form)); }},
+        {"terrain type", {}, [this]() { kptest::CbTerranType(*m_form)->setCurrentIndex(2); }},
         {"share equal tiles",
          [this]() {
              kptest::FileSpec equal = kptest::fixtureSpec();
@@ -102,7 +102,7 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
                  kptest::writeFixture(m_dir, "equal.kp", kptest::withFixturePalette(kptest::brixFile(equal)));
              m_form->OpenKPAction(QString::fromStdString(path));
          },
-         [this]() { click(m_form->frmBlockEdit->cmdShareTiles); }},
+         [this]() { click(kptest::frmBlockEdit(*m_form)->cmdShareTiles); }},
     };
 
     for (const UndoableCase& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
         ASSERT_NE(after, before) << "the command changed nothing";
         EXPECT_EQ(m_form->history().stepCount(), 1u);
 
-        state().doc.modified = false;
+        kptest::setModified(*m_form, false);
         undo();
         EXPECT_EQ(bytes(), before);
         EXPECT_TRUE(state().doc.modified);
@@ -134,12 +134,12 @@ TEST_F(Form1History, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
 
 TEST_F(Form1History, TheTerrainTypeSelectorFollowsUndoAndRedo) {
     open();
-    m_form->CbTerranType->setCurrentIndex(3);
+    kptest::CbTerranType(*m_form)->setCurrentIndex(3);
     undo();
-    EXPECT_EQ(m_form->CbTerranType->currentIndex(), 0);
+    EXPECT_EQ(kptest::CbTerranType(*m_form)->currentIndex(), 0);
     EXPECT_EQ(m_form->history().stepCount(), 1u) << "showing the old entry is no new step";
     redo();
-    EXPECT_EQ(m_form->CbTerranType->currentIndex(), 3);
+    EXPECT_EQ(kptest::CbTerranType(*m_form)->currentIndex(), 3);
     EXPECT_EQ(state().doc.terrainType, kp::kOstrel);
 }
 
@@ -149,11 +149,11 @@ TEST_F(Form1History, WhilePixelEditingTheKeysUndoStrokesAndApplyIsOneStep) {
     open();
     const std::vector<std::uint8_t> original = bytes();
     state().selection = {1, 0};
-    click(m_form->cmdCopy); // a document step before the mode
+    click(kptest::cmdCopy(*m_form)); // a document step before the mode
     const std::vector<std::uint8_t> copied = bytes();
     state().selection = {0, 0};
-    click(m_form->frmEditTerran->ChEdit);
-    click(m_form->frmEditTerran->OpPen);
+    click(kptest::frmEditTerran(*m_form)->ChEdit);
+    click(kptest::frmEditTerran(*m_form)->OpPen);
     const QImage entered = state().pixelEdit.buffer.image().copy();
     drag({QPoint(5, 6), QPoint(60, 6)});
     const QImage oneStroke = state().pixelEdit.buffer.image().copy();
@@ -169,7 +169,7 @@ TEST_F(Form1History, WhilePixelEditingTheKeysUndoStrokesAndApplyIsOneStep) {
     redoShifted();
     EXPECT_EQ(state().pixelEdit.buffer.image(), oneStroke);
 
-    click(m_form->frmEditTerran->cmdApply);
+    click(kptest::frmEditTerran(*m_form)->cmdApply);
     const std::vector<std::uint8_t> applied = bytes();
     ASSERT_NE(applied, copied);
     EXPECT_EQ(m_form->history().stepCount(), 2u);
@@ -186,10 +186,10 @@ TEST_F(Form1History, StepsUndoInOrderAndANewCommandDropsTheRedo) {
     open();
     const std::vector<std::uint8_t> original = bytes();
     state().selection = {0, 0};
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
     const std::vector<std::uint8_t> copied = bytes();
     state().selection = {2, 0};
-    click(m_form->cmdTop);
+    click(kptest::cmdTop(*m_form));
     ASSERT_EQ(m_form->history().stepCount(), 2u);
 
     undo();
@@ -203,7 +203,7 @@ TEST_F(Form1History, StepsUndoInOrderAndANewCommandDropsTheRedo) {
     redo();
     EXPECT_EQ(bytes(), copied);
     state().selection = {1, 0};
-    click(m_form->cmdBottom);
+    click(kptest::cmdBottom(*m_form));
     redo();
     EXPECT_NE(bytes(), copied);
     EXPECT_EQ(m_form->history().stepCount(), 2u) << "the undone Top is gone";
@@ -211,11 +211,11 @@ TEST_F(Form1History, StepsUndoInOrderAndANewCommandDropsTheRedo) {
 
 TEST_F(Form1History, UndoKeepsTheCurrentTerrainInTheListAndTheCellSelectionInsideIt) {
     open();
-    click(m_form->OpEditBlock);
+    click(kptest::OpEditBlock(*m_form));
     state().selection = {2, 0}; // the last terrain, 20 x 2
     drag({centre(15, 0), centre(19, 1)});
     m_prompts->answers = {PromptAnswer::Yes};
-    click(m_form->cmdDel);
+    click(kptest::cmdDel(*m_form));
     state().selection = {0, 0};
     undo();
     EXPECT_EQ(state().selection.current, 2) << "current as before the delete";
@@ -234,7 +234,7 @@ TEST_F(Form1History, SavingKeepsTheHistoryAndOpeningOrNewStartsAFreshOne) {
     const std::vector<std::uint8_t> original = bytes();
     state().selection = {1, 0};
     m_prompts->answers = {PromptAnswer::Yes};
-    click(m_form->cmdDel);
+    click(kptest::cmdDel(*m_form));
     keys(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(state().doc.modified);
     undo();
@@ -242,17 +242,17 @@ TEST_F(Form1History, SavingKeepsTheHistoryAndOpeningOrNewStartsAFreshOne) {
     keys(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(kptest::fileBytes(QString::fromStdString(m_path)), original) << "saved after the undo";
 
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
     m_prompts->openAnswers = {{QString::fromStdString(m_path)}};
     m_prompts->answers = {PromptAnswer::No}; // do not save the copy
-    click(m_form->cmdOpen);
+    click(kptest::cmdOpen(*m_form));
     EXPECT_EQ(m_form->history().stepCount(), 0u);
     undo();
     EXPECT_EQ(bytes(), original);
 
-    click(m_form->cmdCopy);
+    click(kptest::cmdCopy(*m_form));
     m_prompts->answers = {PromptAnswer::No};
-    click(m_form->cmdNew);
+    click(kptest::cmdNew(*m_form));
     EXPECT_EQ(m_form->history().stepCount(), 0u);
     EXPECT_EQ(state().doc.terrainCount(), 0);
 }
@@ -261,15 +261,15 @@ TEST_F(Form1History, SavingKeepsTheHistoryAndOpeningOrNewStartsAFreshOne) {
 TEST_F(Form1History, FileShortcutsShowWhatTheirButtonsShow) {
     struct Shortcut {
         const char* name;
-        QPushButton* kp::Form1::*button;
+        const char* button;
         int key;
         Qt::KeyboardModifiers modifiers;
     };
     const Shortcut shortcuts[] = {
-        {"New", &kp::Form1::cmdNew, Qt::Key_N, Qt::ControlModifier},
-        {"Open", &kp::Form1::cmdOpen, Qt::Key_O, Qt::ControlModifier},
-        {"Save", &kp::Form1::cmdSave, Qt::Key_S, Qt::ControlModifier},
-        {"Save As", &kp::Form1::cmdSaveAs, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
+        {"New", "cmdNew", Qt::Key_N, Qt::ControlModifier},
+        {"Open", "cmdOpen", Qt::Key_O, Qt::ControlModifier},
+        {"Save", "cmdSave", Qt::Key_S, Qt::ControlModifier},
+        {"Save As", "cmdSaveAs", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
     };
     const auto shownBy = [this](const std::function<void()>& run) {
         QStringList out;
@@ -290,11 +290,11 @@ TEST_F(Form1History, FileShortcutsShowWhatTheirButtonsShow) {
             m_form->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
             m_form->OpenKPAction(QString::fromStdString(m_path));
-            state().doc.modified = true; // New and Open ask first, Save As shows its dialog
+            kptest::setModified(*m_form, true); // New and Open ask first, Save As shows its dialog
             state().doc.filePath.clear();
             if (editing)
-                click(m_form->frmEditTerran->ChEdit);
-            const QStringList byButton = shownBy([&] { click(m_form.get()->*s.button); });
+                click(kptest::frmEditTerran(*m_form)->ChEdit);
+            const QStringList byButton = shownBy([&] { click(kptest::control<QPushButton>(*m_form, s.button)); });
             const QStringList byKeys = shownBy([&] { keys(s.key, s.modifiers); });
             EXPECT_FALSE(byButton.isEmpty());
             EXPECT_EQ(byKeys, byButton);

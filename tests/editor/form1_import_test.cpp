@@ -1,9 +1,9 @@
 // The main window's picture import and KP merge, driven through its buttons, drops and dialogs; the
 // saved files are compared with what kptool writes for the same inputs.
 
-#include "import_export/builtin_palettes.h"
 #include "form1_fixture.h"
 #include "import_export/picture_canvas.h"
+#include "palettes/builtin_palettes.h"
 #include "terrain_list/terrain_list_view.h"
 
 #include "support/picture_files.h"
@@ -38,13 +38,13 @@ protected:
             m_dir, "eight.bmp",
             kptest::bmpFile({40, 33, true, 8, colours, 0, [](int x, int y) { return (x + y) % 16; }}));
     }
-    kp::EditorState& state() { return m_form->state(); }
+    kp::EditorState& state() { return m_form->session().work(); }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void drop(const QString& path) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        static_cast<QObject*>(m_form->picList)->event(&event);
+        static_cast<QObject*>(kptest::picList(*m_form))->event(&event);
     }
     QStringList shownTexts() const {
         QStringList texts;
@@ -55,7 +55,7 @@ protected:
     // Saves through Save As and returns the bytes written.
     std::vector<std::uint8_t> saved(const QString& name) {
         m_prompts->saveAnswers = {m_dir.filePath(name)};
-        click(m_form->cmdSaveAs);
+        click(kptest::cmdSaveAs(*m_form));
         return kptest::fileBytes(m_dir.filePath(name));
     }
     // What kptool writes for the arguments (OUT is added), empty when it fails.
@@ -72,7 +72,7 @@ protected:
     void expectWindowBackToNormal(const QString& title) {
         EXPECT_EQ(m_form->windowTitle(), title);
         EXPECT_TRUE(m_form->isEnabled());
-        EXPECT_FALSE(m_form->picBuf->isVisible());
+        EXPECT_FALSE(kptest::picBuf(*m_form)->isVisible());
     }
 
     QString m_truePicture, m_eightBitPicture;
@@ -81,7 +81,7 @@ protected:
 TEST_F(Form1Import, AddItemBuildsANewFileFromAPicture) {
     start();
     m_prompts->openAnswers = {{m_truePicture}};
-    click(m_form->cmdAddItem);
+    click(kptest::cmdAddItem(*m_form));
 
     ASSERT_EQ(m_prompts->shown.size(), 2);
     const kp::FileDialogRequest& dialog = m_prompts->shown[0].dialog;
@@ -101,7 +101,7 @@ TEST_F(Form1Import, AddItemBuildsANewFileFromAPicture) {
     EXPECT_TRUE(state().doc.modified);
     EXPECT_FALSE(state().doc.loaded);
     expectWindowBackToNormal("Untitled[*] - KP Studio");
-    EXPECT_NE(m_form->picEdit->image().pixel(5, 5), qRgb(88, 0, 0)) << "the new terrain is on the canvas";
+    EXPECT_NE(kptest::picEdit(*m_form)->image().pixel(5, 5), qRgb(88, 0, 0)) << "the new terrain is on the canvas";
 
     EXPECT_EQ(saved("new.kp"), kptool("import", {m_truePicture}));
 }
@@ -132,13 +132,13 @@ TEST_F(Form1Import, ThePaletteQuestionsAnsweredEachWay) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        click(m_form->cmdNew);
-        state().doc.modified = false;
+        click(kptest::cmdNew(*m_form));
+        kptest::setModified(*m_form, false);
         m_prompts->shown.clear();
         m_prompts->answers = c.answers;
         m_prompts->paletteAnswers = {c.dialogGives};
         m_prompts->openAnswers = {{m_eightBitPicture}};
-        click(m_form->cmdAddItem);
+        click(kptest::cmdAddItem(*m_form));
         EXPECT_EQ(shownTexts(), c.shown);
         EXPECT_EQ(saved("eight.kp"), kptool("import", {"--palette", c.kptoolPalette, m_eightBitPicture}));
     }
@@ -150,7 +150,7 @@ TEST_F(Form1Import, IntoAnOpenFileNothingIsAskedAndKptoolAgrees) {
     const kp::BitmapInfo info = state().doc.bitmapInfo;
     state().selection = {1, 1};
     m_prompts->openAnswers = {{m_truePicture, m_eightBitPicture}};
-    click(m_form->cmdAddItem);
+    click(kptest::cmdAddItem(*m_form));
 
     EXPECT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(state().doc.terrainCount(), 5);
@@ -184,7 +184,7 @@ TEST_F(Form1Import, TheTitleShowsTheProgressThenTheFileAgainMarkedModified) {
     ASSERT_EQ(m_form->windowTitle(), "fixture.kp[*] - KP Studio");
     ImportTitleRecorder recorder(*m_form);
     m_prompts->openAnswers = {{m_truePicture}};
-    click(m_form->cmdAddItem);
+    click(kptest::cmdAddItem(*m_form));
 
     ASSERT_GE(recorder.titles.size(), 3);
     EXPECT_EQ(recorder.titles.front(), "Analyzing file");
@@ -194,13 +194,14 @@ TEST_F(Form1Import, TheTitleShowsTheProgressThenTheFileAgainMarkedModified) {
     EXPECT_EQ(m_form->windowHandle()->title(), "fixture.kp* - KP Studio");
 }
 
-TEST_F(Form1Import, CancellingTheDialogOnlyMarksTheDocumentModified) {
+// Nothing was imported, so there is nothing to save: no mark, no recovery copy, no question on closing.
+TEST_F(Form1Import, CancellingTheDialogChangesNothing) {
     start();
-    click(m_form->cmdAddItem);
+    click(kptest::cmdAddItem(*m_form));
     EXPECT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(state().doc.terrainCount(), 0);
-    EXPECT_TRUE(state().doc.modified);
-    expectWindowBackToNormal("Untitled[*] - KP Studio");
+    EXPECT_FALSE(m_form->session().modified());
+    expectWindowBackToNormal("KP Studio");
 }
 
 TEST_F(Form1Import, ADroppedPictureIsImportedWithoutTheDialog) {
@@ -215,7 +216,7 @@ TEST_F(Form1Import, ADroppedPictureIsImportedWithoutTheDialog) {
 
     // The dropped path does not carry over: the button asks again.
     m_prompts->shown.clear();
-    click(m_form->cmdAddItem);
+    click(kptest::cmdAddItem(*m_form));
     EXPECT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(state().doc.terrainCount(), 1);
 }
@@ -223,7 +224,7 @@ TEST_F(Form1Import, ADroppedPictureIsImportedWithoutTheDialog) {
 TEST_F(Form1Import, WhilePixelsAreEditedBothCommandsRefuse) {
     start();
     state().pixelEditing = true;
-    for (QPushButton* button : {m_form->cmdAddItem, m_form->cmdAppend}) {
+    for (QPushButton* button : {kptest::cmdAddItem(*m_form), kptest::cmdAppend(*m_form)}) {
         m_prompts->shown.clear();
         click(button);
         EXPECT_EQ(shownTexts(), QStringList{"You mush apply your drawing operations first."});
@@ -233,7 +234,7 @@ TEST_F(Form1Import, WhilePixelsAreEditedBothCommandsRefuse) {
 
 TEST_F(Form1Import, MergeWithNothingLoadedIsTheOpenCommand) {
     start();
-    click(m_form->cmdAppend);
+    click(kptest::cmdAppend(*m_form));
     ASSERT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(m_prompts->shown[0].dialog.title, "Open KP file");
 }
@@ -241,7 +242,7 @@ TEST_F(Form1Import, MergeWithNothingLoadedIsTheOpenCommand) {
 TEST_F(Form1Import, MergeCancelledChangesNothing) {
     start({"kpstudio", QString::fromStdString(fixtureFile())});
     const std::size_t tiles = state().doc.tiles.size();
-    click(m_form->cmdAppend);
+    click(kptest::cmdAppend(*m_form));
     ASSERT_EQ(shownTexts(), QStringList{"open"});
     EXPECT_EQ(m_prompts->shown[0].dialog.title, "Combile KP files to this KP");
     EXPECT_TRUE(m_prompts->shown[0].dialog.multipleFiles);
@@ -257,7 +258,7 @@ TEST_F(Form1Import, MergeStopsWithoutAChangeOnceTheWindowHasClosed) {
     const std::size_t tiles = state().doc.tiles.size();
     m_prompts->openAnswers = {{QString::fromStdString(fixtureFile(2))}};
     m_form->close(); // nothing modified: it closes at once, as during the merge's first turn
-    m_form->onAppend();
+    kptest::cmdAppend(*m_form)->click();
     EXPECT_EQ(state().doc.terrains, terrains);
     EXPECT_EQ(state().doc.tiles.size(), tiles);
     EXPECT_FALSE(state().doc.modified);
@@ -273,7 +274,7 @@ TEST_F(Form1Import, MergeStopsAtTheFirstFailureKeepingWhatWasMerged) {
         QString::fromStdString(kptest::writeFixture(m_dir, "broken.kp", {'K', 'T', 'P', '1'}));
     start({"kpstudio", base});
     m_prompts->openAnswers = {{first, broken, base}};
-    click(m_form->cmdAppend);
+    click(kptest::cmdAppend(*m_form));
 
     ASSERT_EQ(m_prompts->shown.size(), 3);
     EXPECT_EQ(m_prompts->shown[1].message.title, "Checking palettes");

@@ -2,12 +2,12 @@
 // the canvas, undo and redo of strokes, the palette grid and the pen width.
 
 #include "canvas/canvas_renderer.h"
-#include "pixel_edit/colour_swatch.h"
 #include "form1_fixture.h"
+#include "pixel_edit/colour_swatch.h"
 #include "pixel_edit/palette_grid.h"
 #include "pixel_edit/pen_width_sample.h"
 #include "terrain_list/terrain_list_view.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,8 +26,8 @@ protected:
         m_path = fixtureFile();
         start({QStringLiteral("kpstudio"), QString::fromStdString(m_path)});
     }
-    kp::EditorState& state() { return m_form->state(); }
-    kp::EditTerranFrame& frame() { return *m_form->frmEditTerran; }
+    kp::EditorState& state() { return m_form->session().work(); }
+    kp::EditTerranFrame& frame() { return *kptest::frmEditTerran(*m_form); }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void enter() { click(frame().ChEdit); }
 
@@ -38,15 +38,15 @@ protected:
         QApplication::sendEvent(target, &event);
     }
     void clickCanvas(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        mouse(m_form->picEdit, QEvent::MouseButtonPress, button, button, at);
-        mouse(m_form->picEdit, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+        mouse(kptest::picEdit(*m_form), QEvent::MouseButtonPress, button, button, at);
+        mouse(kptest::picEdit(*m_form), QEvent::MouseButtonRelease, button, Qt::NoButton, at);
     }
     // A drag with the left button from a through the points of path, released at the last one.
     void drag(QPoint from, const std::vector<QPoint>& path) {
-        mouse(m_form->picEdit, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(kptest::picEdit(*m_form), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         for (const QPoint at : path)
-            mouse(m_form->picEdit, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
-        mouse(m_form->picEdit, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, path.back());
+            mouse(kptest::picEdit(*m_form), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+        mouse(kptest::picEdit(*m_form), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, path.back());
     }
     void pickDrawColour(int entry) {
         const QPoint at = kp::paletteGridCell(entry) + QPoint(1, 1);
@@ -138,7 +138,7 @@ TEST_F(Form1PixelEdit, EnteringLocksTheEditorAndShowsTheLayerAsAPicture) {
     open();
     kp::Form1& f = *m_form;
     state().selection.current = 9; // past the end: entering settles on the last terrain
-    click(f.OpEditTop);
+    click(kptest::OpEditTop(f));
     enter();
     EXPECT_TRUE(state().pixelEditing);
     EXPECT_EQ(state().selection.current, 2);
@@ -150,44 +150,44 @@ TEST_F(Form1PixelEdit, EnteringLocksTheEditorAndShowsTheLayerAsAPicture) {
     EXPECT_TRUE(frame().cmdCancel->isEnabled());
     for (int k = 0; k < kp::kToolCount; ++k)
         EXPECT_TRUE(frame().toolButton(kp::ToolKind(k))->isEnabled()) << k;
-    EXPECT_FALSE(f.picList->isEnabled());
-    for (QPushButton* mode : {f.OpEditGround, f.OpEditTop, f.OpEditAttr, f.OpEditBlock})
+    EXPECT_FALSE(kptest::picList(f)->isEnabled());
+    for (QPushButton* mode : {kptest::OpEditGround(f), kptest::OpEditTop(f), kptest::OpEditAttr(f), kptest::OpEditBlock(f)})
         EXPECT_FALSE(mode->isEnabled());
-    EXPECT_EQ(f.picEdit->cursor().shape(), Qt::UpArrowCursor);
+    EXPECT_EQ(kptest::picEdit(f)->cursor().shape(), Qt::UpArrowCursor);
     // Terrain 2 has no top tiles: a picture of the empty colour, 20 x 2 cells.
     EXPECT_EQ(state().pixelEdit.buffer.image().size(), QSize(640, 64));
-    EXPECT_EQ(f.picEdit->image().pixel(100, 40), kp::kEmptyColor);
+    EXPECT_EQ(kptest::picEdit(f)->image().pixel(100, 40), kp::kEmptyColor);
 
     // Ground layer of terrain 0, drawn alone and opaque; the grid still shows over it.
     m_prompts->answers = {PromptAnswer::Ok};
     click(frame().cmdCancel);
-    click(f.OpEditGround);
+    click(kptest::OpEditGround(f));
     state().selection.current = 0;
-    f.ckShowGrid->click();
+    kptest::ckShowGrid(f)->click();
     enter();
     const kp::Terrain& t = terrain(0);
     for (const QPoint at : {QPoint(3, 5), QPoint(40, 10), QPoint(70, 80), QPoint(100, 50)}) {
         const kp::TileRef ref = t.ground[t.cellIndex(at.x() / 32, at.y() / 32)];
         const QRgb want = kptest::fixtureColour(
             m_contents.tiles[std::size_t(ref)][std::size_t(at.y() % 32 * 32 + at.x() % 32)]);
-        EXPECT_EQ(f.picEdit->image().pixel(at), want) << at.x() << "," << at.y();
+        EXPECT_EQ(kptest::picEdit(f)->image().pixel(at), want) << at.x() << "," << at.y();
     }
-    EXPECT_EQ(f.picEdit->image().pixel(40, 40), kp::kEmptyColor) << "the cell without a ground tile";
-    EXPECT_EQ(f.picEdit->image().pixel(32, 7), kp::kGridColor);
+    EXPECT_EQ(kptest::picEdit(f)->image().pixel(40, 40), kp::kEmptyColor) << "the cell without a ground tile";
+    EXPECT_EQ(kptest::picEdit(f)->image().pixel(32, 7), kp::kGridColor);
 }
 
 TEST_F(Form1PixelEdit, EveryGuardedCommandRefusesWhileTheModeIsOn) {
     open();
     kp::Form1& f = *m_form;
     enter();
-    state().doc.modified = true;
+    kptest::setModified(*m_form, true);
     m_prompts->answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     m_prompts->saveAnswers = {m_dir.filePath("saved.kp")};
     const auto tiles = state().doc.tiles;
     const auto terrains = state().doc.terrains;
     const auto bytes = kptest::fileBytes(QString::fromStdString(m_path));
-    for (QPushButton* b : {f.cmdNew, f.cmdOpen, f.cmdSave, f.cmdSaveAs, f.cmdTop, f.cmdUpper, f.cmdLower,
-                           f.cmdBottom, f.cmdCopy, f.cmdDel}) {
+    for (QPushButton* b : {kptest::cmdNew(f), kptest::cmdOpen(f), kptest::cmdSave(f), kptest::cmdSaveAs(f), kptest::cmdTop(f), kptest::cmdUpper(f), kptest::cmdLower(f),
+                           kptest::cmdBottom(f), kptest::cmdCopy(f), kptest::cmdDel(f)}) {
         m_prompts->shown.clear();
         click(b);
         ASSERT_EQ(m_prompts->shown.size(), 1) << b->objectName().toStdString();
@@ -217,9 +217,9 @@ TEST_F(Form1PixelEdit, ApplyWithoutDrawingKeepsEveryTileAndLeavesTheMode) {
     EXPECT_FALSE(frame().ChEdit->isChecked());
     EXPECT_FALSE(frame().cmdApply->isEnabled());
     EXPECT_FALSE(frame().OpPen->isEnabled());
-    EXPECT_TRUE(f.picList->isEnabled());
-    EXPECT_TRUE(f.OpEditBlock->isEnabled());
-    EXPECT_EQ(f.picEdit->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(kptest::picList(f)->isEnabled());
+    EXPECT_TRUE(kptest::OpEditBlock(f)->isEnabled());
+    EXPECT_EQ(kptest::picEdit(f)->cursor().shape(), Qt::ArrowCursor);
     expectCanvasShows(terrain(0), 0, 0);
 }
 
@@ -262,8 +262,8 @@ TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) 
     pickDrawColour(9);
     click(frame().OpFiller);
     clickCanvas({40, 50});
-    EXPECT_TRUE(m_form->picEdit->isEnabled());
-    EXPECT_EQ(m_form->picEdit->image().pixel(63, 63), kptest::fixtureColour(9));
+    EXPECT_TRUE(kptest::picEdit(*m_form)->isEnabled());
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(63, 63), kptest::fixtureColour(9));
     EXPECT_NE(bufferPixel({64, 40}), kptest::fixtureColour(9)) << "the fill stays in its area";
     EXPECT_NE(bufferPixel({31, 40}), kptest::fixtureColour(9));
     click(frame().cmdApply);
@@ -283,7 +283,7 @@ TEST_F(Form1PixelEdit, PencilAndFloodFillThroughTheCanvasBecomeNewTilesOnApply) 
 
 TEST_F(Form1PixelEdit, AFloodFillCrossesCellsAndEveryTouchedCellGetsATile) {
     open();
-    click(m_form->OpEditTop);
+    click(kptest::OpEditTop(*m_form));
     enter();
     pickDrawColour(9);
     click(frame().OpFiller);
@@ -312,7 +312,7 @@ TEST_F(Form1PixelEdit, AFloodFillCrossesCellsAndEveryTouchedCellGetsATile) {
 
 TEST_F(Form1PixelEdit, ApplyOrCancelDuringAFillEndItSafely) {
     open();
-    click(m_form->OpEditTop);
+    click(kptest::OpEditTop(*m_form));
     state().pixelEdit.fillYieldInterval = std::chrono::milliseconds(0); // yield as often as it can
     const auto tiles = state().doc.tiles;
     const auto terrains = state().doc.terrains;
@@ -327,7 +327,7 @@ TEST_F(Form1PixelEdit, ApplyOrCancelDuringAFillEndItSafely) {
                            [this, apply] { click(apply ? frame().cmdApply : frame().cmdCancel); });
         clickCanvas({5, 5});
         EXPECT_FALSE(state().pixelEditing);
-        EXPECT_TRUE(m_form->picEdit->isEnabled());
+        EXPECT_TRUE(kptest::picEdit(*m_form)->isEnabled());
         const kp::KpDocument& doc = state().doc;
         if (apply) {
             // What the fill had reached was applied; every reference names a tile.
@@ -359,7 +359,7 @@ TEST_F(Form1PixelEdit, StrokesAreUndoneAndRedoneAndApplyGivesTheSameDocument) {
         state().doc.tiles = tiles;
         state().doc.terrains = terrains;
         enter();
-        EXPECT_FALSE(m_form->undoStroke()) << "a fresh period has nothing to undo";
+        EXPECT_FALSE(m_form->tools().pixelMode().undoStroke()) << "a fresh period has nothing to undo";
         const QImage original = state().pixelEdit.buffer.image().copy();
         pickDrawColour(7);
         click(frame().OpBrush);
@@ -374,22 +374,22 @@ TEST_F(Form1PixelEdit, StrokesAreUndoneAndRedoneAndApplyGivesTheSameDocument) {
         ASSERT_NE(drawn, brushed);
 
         if (undoRedo) {
-            EXPECT_TRUE(m_form->undoStroke());
+            EXPECT_TRUE(m_form->tools().pixelMode().undoStroke());
             EXPECT_EQ(state().pixelEdit.buffer.image(), brushed);
-            EXPECT_TRUE(m_form->undoStroke());
+            EXPECT_TRUE(m_form->tools().pixelMode().undoStroke());
             EXPECT_EQ(state().pixelEdit.buffer.image(), original);
-            EXPECT_EQ(m_form->picEdit->image().pixel(30, 20), original.pixel(30, 20))
+            EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(30, 20), original.pixel(30, 20))
                 << "the canvas is redrawn";
-            EXPECT_FALSE(m_form->undoStroke());
-            EXPECT_TRUE(m_form->redoStroke());
-            EXPECT_TRUE(m_form->redoStroke());
-            EXPECT_FALSE(m_form->redoStroke());
+            EXPECT_FALSE(m_form->tools().pixelMode().undoStroke());
+            EXPECT_TRUE(m_form->tools().pixelMode().redoStroke());
+            EXPECT_TRUE(m_form->tools().pixelMode().redoStroke());
+            EXPECT_FALSE(m_form->tools().pixelMode().redoStroke());
             EXPECT_EQ(state().pixelEdit.buffer.image(), drawn);
-            EXPECT_EQ(m_form->picEdit->image().pixel(30, 20), kptest::fixtureColour(7));
+            EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(30, 20), kptest::fixtureColour(7));
         }
         click(frame().cmdApply);
         ASSERT_FALSE(state().pixelEditing);
-        EXPECT_FALSE(m_form->undoStroke()) << "leaving the mode drops the history";
+        EXPECT_FALSE(m_form->tools().pixelMode().undoStroke()) << "leaving the mode drops the history";
         if (!undoRedo) {
             plain = state().doc;
             continue;
@@ -399,13 +399,13 @@ TEST_F(Form1PixelEdit, StrokesAreUndoneAndRedoneAndApplyGivesTheSameDocument) {
     }
     // Entering again starts with an empty history.
     enter();
-    EXPECT_FALSE(m_form->undoStroke());
-    EXPECT_FALSE(m_form->redoStroke());
+    EXPECT_FALSE(m_form->tools().pixelMode().undoStroke());
+    EXPECT_FALSE(m_form->tools().pixelMode().redoStroke());
 }
 
 TEST_F(Form1PixelEdit, AFloodFillIsOneStepHoweverOftenItGivesWay) {
     open();
-    click(m_form->OpEditTop);
+    click(kptest::OpEditTop(*m_form));
     state().pixelEdit.fillYieldInterval = std::chrono::milliseconds(0); // yield as often as it can
     enter();
     pickDrawColour(7);
@@ -417,20 +417,20 @@ TEST_F(Form1PixelEdit, AFloodFillIsOneStepHoweverOftenItGivesWay) {
     // At the fill's first turn of the event loop: the button comes up, and undo is asked for.
     bool undoneWhileFilling = true;
     QTimer::singleShot(0, m_form.get(), [this, &undoneWhileFilling] {
-        mouse(m_form->picEdit, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {5, 5});
-        undoneWhileFilling = m_form->undoStroke();
+        mouse(kptest::picEdit(*m_form), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {5, 5});
+        undoneWhileFilling = m_form->tools().pixelMode().undoStroke();
     });
-    mouse(m_form->picEdit, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
+    mouse(kptest::picEdit(*m_form), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
     EXPECT_FALSE(undoneWhileFilling);
     const QImage filled = state().pixelEdit.buffer.image().copy();
     ASSERT_EQ(bufferPixel({127, 95}), kptest::fixtureColour(9)) << "the fill reached the far corner";
 
-    EXPECT_TRUE(m_form->undoStroke());
+    EXPECT_TRUE(m_form->tools().pixelMode().undoStroke());
     EXPECT_EQ(state().pixelEdit.buffer.image(), before);
-    EXPECT_TRUE(m_form->undoStroke()) << "the pencil dot before the fill";
-    EXPECT_FALSE(m_form->undoStroke());
-    EXPECT_TRUE(m_form->redoStroke());
-    EXPECT_TRUE(m_form->redoStroke());
+    EXPECT_TRUE(m_form->tools().pixelMode().undoStroke()) << "the pencil dot before the fill";
+    EXPECT_FALSE(m_form->tools().pixelMode().undoStroke());
+    EXPECT_TRUE(m_form->tools().pixelMode().redoStroke());
+    EXPECT_TRUE(m_form->tools().pixelMode().redoStroke());
     EXPECT_EQ(state().pixelEdit.buffer.image(), filled);
 }
 
@@ -471,7 +471,7 @@ TEST_F(Form1PixelEdit, ApplyThatWouldOverflowTheTileBankWarnsAndKeepsTheDrawing)
 TEST_F(Form1PixelEdit, GetColorPicksFromThePictureAndAMiddleDragOnlyMarksModified) {
     open();
     enter();
-    state().doc.modified = false;
+    kptest::setModified(*m_form, false);
     clickCanvas({40, 40}, Qt::MiddleButton);
     EXPECT_TRUE(state().doc.modified);
     EXPECT_EQ(state().pixelEdit.colours.drawIndex, 0);
@@ -536,7 +536,7 @@ TEST_F(Form1PixelEdit, PenWidthSetsTheSampleDotAndTheShapeBorderAtOnce) {
     f.HSPenWidth->setValue(100);
     EXPECT_EQ(state().pixelEdit.colours.penWidth, 100);
     EXPECT_EQ(f.lnDW->thickness(), 100);
-    EXPECT_EQ(m_form->picEdit->figures().ShpDraw.borderThickness, 100);
+    EXPECT_EQ(kptest::picEdit(*m_form)->figures().ShpDraw.borderThickness, 100);
     // While the thumb is dragged.
     f.HSPenWidth->setSliderDown(true);
     f.HSPenWidth->setSliderPosition(37);
@@ -550,9 +550,9 @@ TEST_F(Form1PixelEdit, TheHoverDotFollowsTheBrushAlsoAfterTheModeEnds) {
     click(frame().OpBrush);
     frame().HSPenWidth->setValue(6);
     click(frame().cmdApply);
-    click(m_form->OpEditBlock);
-    mouse(m_form->picEdit, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {50, 60});
-    const kp::LineFigure& dot = m_form->picEdit->figures().lnDraw;
+    click(kptest::OpEditBlock(*m_form));
+    mouse(kptest::picEdit(*m_form), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {50, 60});
+    const kp::LineFigure& dot = kptest::picEdit(*m_form)->figures().lnDraw;
     EXPECT_TRUE(dot.visible);
     EXPECT_EQ(dot.from, QPoint(50, 60));
     EXPECT_EQ(dot.to, QPoint(50, 60));

@@ -5,7 +5,7 @@
 #include "form1_fixture.h"
 #include "pixel_edit/pixel_clip_mime.h"
 #include "pixel_edit/pixel_selection.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -75,7 +75,7 @@ protected:
         m_form->resize(1100, 760);
         QApplication::processEvents();
     }
-    kp::EditTerranFrame& frame() { return *m_form->frmEditTerran; }
+    kp::EditTerranFrame& frame() { return *kptest::frmEditTerran(*m_form); }
     kp::PixelEditState& pixels() { return state().pixelEdit; }
     const QImage& buffer() { return pixels().buffer.image(); }
     const kp::PixelSelection& selection() { return pixels().selection; }
@@ -83,17 +83,17 @@ protected:
     // Pixel editing of terrain 0's ground (128 x 96 pixels) at zoom, the canvas's origin on pixel (0, 0),
     // with the pixel selection chosen.
     void enterAt(int zoom) {
-        m_form->setZoom(zoom, QPointF(0, 0));
+        m_form->views().setZoom(zoom, QPointF(0, 0));
         QTest::mouseClick(frame().ChEdit, Qt::LeftButton);
         ASSERT_TRUE(state().pixelEditing);
         QTest::mouseClick(frame().OpSelPix, Qt::LeftButton);
         ASSERT_EQ(pixels().tool, kp::ToolKind::SelectPixels);
-        ASSERT_EQ(m_form->canvasMapping().pictureOrigin(), QPoint(0, 0));
+        ASSERT_EQ(m_form->views().canvasMapping().pictureOrigin(), QPoint(0, 0));
     }
     // The middle of a picture pixel's square on the canvas.
     QPoint on(QPoint pixel) const {
-        const int zoom = m_form->canvasMapping().zoom;
-        return m_form->canvasMapping().canvasOf(pixel) + QPoint(zoom / 2, zoom / 2);
+        const int zoom = m_form->views().canvasMapping().zoom;
+        return m_form->views().canvasMapping().canvasOf(pixel) + QPoint(zoom / 2, zoom / 2);
     }
     void dragPixels(std::initializer_list<QPoint> path) {
         std::vector<QPoint> points;
@@ -107,8 +107,8 @@ protected:
     void clickPixel(QPoint pixel) { dragPixels({pixel}); }
     // Ctrl+V with the pointer over a picture pixel.
     void pasteAt(QPoint pixel) {
-        QCursor::setPos(m_form->picEdit->mapToGlobal(on(pixel)));
-        ASSERT_EQ(m_form->picEdit->mapFromGlobal(QCursor::pos()), on(pixel));
+        QCursor::setPos(kptest::picEdit(*m_form)->mapToGlobal(on(pixel)));
+        ASSERT_EQ(kptest::picEdit(*m_form)->mapFromGlobal(QCursor::pos()), on(pixel));
         keys(Qt::Key_V, Qt::ControlModifier);
     }
     std::size_t strokes() { return pixels().history.undoCount(); }
@@ -274,7 +274,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             EXPECT_EQ(selection().floating(), c.floating);
             EXPECT_EQ(strokes(), before + std::size_t(c.strokes));
             // The figure over the canvas shows the selection as it is.
-            const kp::SelectionFigure& figure = m_form->picEdit->figures().selection;
+            const kp::SelectionFigure& figure = kptest::picEdit(*m_form)->figures().selection;
             EXPECT_EQ(figure.visible, !c.rect.isEmpty());
             if (figure.visible) {
                 EXPECT_EQ(figure.box, c.rect);
@@ -286,7 +286,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             EXPECT_EQ(buffer(), original);
             EXPECT_EQ(strokes(), before);
             EXPECT_TRUE(selection().empty());
-            EXPECT_FALSE(m_form->picEdit->figures().selection.visible);
+            EXPECT_FALSE(kptest::picEdit(*m_form)->figures().selection.visible);
         }
         m_prompts->answers << kp::PromptAnswer::Ok;
         QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
@@ -304,7 +304,7 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
         dragPixels({{10, 10}, {29, 19}});
         const QRect box(QPoint(10, 10) * zoom, QSize(20, 10) * zoom);
         const auto topEdge = [&] {
-            const QImage shown = m_form->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown = kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
             std::string edge;
             for (int x = box.left(); x <= box.right(); ++x)
                 edge += shown.pixel(x, box.top()) == qRgb(0, 0, 0)         ? '#'
@@ -326,7 +326,7 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
         // A floating copy shows its pixels, each a zoom x zoom square, before it is placed.
         pasteAt({40, 30});
         ASSERT_TRUE(selection().floating());
-        const QImage shown = m_form->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage copied = buffer().copy(QRect(10, 10, 20, 10));
         int wrong = 0;
         for (int y = 1; y < 9; ++y)
@@ -484,7 +484,7 @@ TEST_F(Form1PixelSelection, ApplyPlacesAFloatingCopyAndWithoutASelectionTheKeysD
     EXPECT_NE(m_contents.terrains[0].ground[t.cellIndex(1, 2)],
               m_contents.terrains[0].ground[t.cellIndex(0, 0)])
         << "the cell had another tile before";
-    EXPECT_FALSE(m_form->picEdit->figures().selection.visible);
+    EXPECT_FALSE(kptest::picEdit(*m_form)->figures().selection.visible);
 }
 
 } // namespace

@@ -72,33 +72,33 @@ TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
         std::function<void()> enter;
     } states[] = {
         {"after opening", [] {}},
-        {"ground mode", [&] { QTest::mouseClick(f.OpEditGround, Qt::LeftButton); }},
-        {"top mode", [&] { QTest::mouseClick(f.OpEditTop, Qt::LeftButton); }},
-        {"pixel editing", [&] { QTest::mouseClick(f.frmEditTerran->ChEdit, Qt::LeftButton); }},
-        {"pixel editing at 400%", [&] { f.setZoom(4); }},
+        {"ground mode", [&] { QTest::mouseClick(kptest::OpEditGround(f), Qt::LeftButton); }},
+        {"top mode", [&] { QTest::mouseClick(kptest::OpEditTop(f), Qt::LeftButton); }},
+        {"pixel editing", [&] { QTest::mouseClick(kptest::frmEditTerran(f)->ChEdit, Qt::LeftButton); }},
+        {"pixel editing at 400%", [&] { f.views().setZoom(4); }},
         // The selection's outline moves along on a timer, which must stop with the selection.
         {"a pixel selection dropped",
          [&] {
-             QTest::mouseClick(f.frmEditTerran->OpSelPix, Qt::LeftButton);
+             QTest::mouseClick(kptest::frmEditTerran(f)->OpSelPix, Qt::LeftButton);
              drag({QPoint(10, 10), QPoint(60, 40)});
              EXPECT_FALSE(f.state().pixelEdit.selection.empty());
              restFor(300);
-             f.onEscapeKey();
+             keys(Qt::Key_Escape);
              EXPECT_TRUE(f.state().pixelEdit.selection.empty());
          }},
         {"pixel editing cancelled",
          [&] {
              m_prompts->answers << kp::PromptAnswer::Ok; // give up what was drawn
-             QTest::mouseClick(f.frmEditTerran->cmdCancel, Qt::LeftButton);
+             QTest::mouseClick(kptest::frmEditTerran(f)->cmdCancel, Qt::LeftButton);
          }},
-        {"attribute mode", [&] { QTest::mouseClick(f.OpEditAttr, Qt::LeftButton); }},
+        {"attribute mode", [&] { QTest::mouseClick(kptest::OpEditAttr(f), Qt::LeftButton); }},
         {"block mode with a selection",
          [&] {
-             QTest::mouseClick(f.OpEditBlock, Qt::LeftButton);
-             f.onSelectAllCells();
+             QTest::mouseClick(kptest::OpEditBlock(f), Qt::LeftButton);
+             keys(Qt::Key_A, Qt::ControlModifier);
          }},
-        {"the Tiles window open", [&] { f.toggleTilesWindow(); }},
-        {"back at 100%", [&] { f.setZoom(1); }},
+        {"the Tiles window open", [&] { keys(Qt::Key_F3); }},
+        {"back at 100%", [&] { f.views().setZoom(1); }},
     };
     // The one paint a desktop window repeats by design is a text caret's blink (the Tiles window's
     // number field has the focus); it is not what this looks for.
@@ -117,8 +117,8 @@ TEST_F(Form1Rest, NoWidgetPaintsAgainOnceAStateIsShown) {
     QApplication::setCursorFlashTime(flashTime);
     // Each state was really reached.
     EXPECT_FALSE(f.state().pixelEditing);
-    ASSERT_NE(f.frmTiles, nullptr);
-    EXPECT_TRUE(f.frmTiles->isVisible());
+    ASSERT_NE(kptest::frmTiles(f), nullptr);
+    EXPECT_TRUE(kptest::frmTiles(f)->isVisible());
     EXPECT_TRUE(f.state().blocks.mask().has_value());
 }
 

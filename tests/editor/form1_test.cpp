@@ -28,26 +28,26 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     EXPECT_FALSE(f.state().doc.modified);
 
     // The status bar takes the bottom 22 pixels; the areas end above it.
-    EXPECT_EQ(f.staMain->geometry(), QRect(0, 476, 864, 22));
-    EXPECT_EQ(f.picGang->geometry(), QRect(216, 0, 9, 476));
-    EXPECT_EQ(f.picList->geometry(), QRect(0, 0, 199, 476));
-    EXPECT_EQ(f.VS1->geometry(), QRect(199, 0, 17, 476));
-    EXPECT_EQ(f.picTBar->geometry(), QRect(225, 0, 639, 476));
-    EXPECT_EQ(f.picEdit->geometry(), QRect(0, 96, 639, 380));
-    EXPECT_EQ(f.frmAttr->geometry(), QRect(128, 0, 502, 89));
-    EXPECT_EQ(f.picCtr->width(), 486);
+    EXPECT_EQ(kptest::staMain(f)->geometry(), QRect(0, 476, 864, 22));
+    EXPECT_EQ(kptest::picGang(f)->geometry(), QRect(216, 0, 9, 476));
+    EXPECT_EQ(kptest::picList(f)->geometry(), QRect(0, 0, 199, 476));
+    EXPECT_EQ(kptest::VS1(f)->geometry(), QRect(199, 0, 17, 476));
+    EXPECT_EQ(kptest::picTBar(f)->geometry(), QRect(225, 0, 639, 476));
+    EXPECT_EQ(kptest::picEdit(f)->geometry(), QRect(0, 96, 639, 380));
+    EXPECT_EQ(kptest::frmAttr(f)->geometry(), QRect(128, 0, 502, 89));
+    EXPECT_EQ(kptest::picCtr(f)->width(), 486);
 
-    EXPECT_TRUE(f.frmEditTerran->isVisible());
-    EXPECT_FALSE(f.frmAttr->isVisible());
-    EXPECT_FALSE(f.frmBlockEdit->isVisible());
-    EXPECT_TRUE(f.OpEditGround->isChecked());
-    EXPECT_TRUE(f.ckShowGround->isChecked());
-    EXPECT_TRUE(f.ckShowTop->isChecked());
-    EXPECT_FALSE(f.ckShowAttr->isChecked());
-    EXPECT_FALSE(f.ckShowGrid->isChecked());
-    ASSERT_EQ(f.CbTerranType->count(), 4);
-    EXPECT_EQ(f.CbTerranType->itemText(3), "Ostrel");
-    EXPECT_EQ(f.CbTerranType->currentIndex(), 0);
+    EXPECT_TRUE(kptest::frmEditTerran(f)->isVisible());
+    EXPECT_FALSE(kptest::frmAttr(f)->isVisible());
+    EXPECT_FALSE(kptest::frmBlockEdit(f)->isVisible());
+    EXPECT_TRUE(kptest::OpEditGround(f)->isChecked());
+    EXPECT_TRUE(kptest::ckShowGround(f)->isChecked());
+    EXPECT_TRUE(kptest::ckShowTop(f)->isChecked());
+    EXPECT_FALSE(kptest::ckShowAttr(f)->isChecked());
+    EXPECT_FALSE(kptest::ckShowGrid(f)->isChecked());
+    ASSERT_EQ(kptest::CbTerranType(f)->count(), 4);
+    EXPECT_EQ(kptest::CbTerranType(f)->itemText(3), "Ostrel");
+    EXPECT_EQ(kptest::CbTerranType(f)->currentIndex(), 0);
 
     const std::tuple<const char*, const char*, QPoint> buttons[] = {
         {"cmdNew", "Craete an empty KP file.", {0, 0}},  {"cmdSaveAs", "Save As...", {0, 72}},
@@ -64,7 +64,7 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     }
     // The buttons above the canvas; the tool frames hold buttons of their own.
     EXPECT_EQ(
-        f.picTBar->findChildren<QPushButton*>(QRegularExpression("^(cmd|ck|Op)"), Qt::FindDirectChildrenOnly)
+        kptest::picTBar(f)->findChildren<QPushButton*>(QRegularExpression("^(cmd|ck|Op)"), Qt::FindDirectChildrenOnly)
             .size(),
         20);
     auto* sound = f.findChild<QPushButton*>(QStringLiteral("p酱油"));
@@ -73,7 +73,7 @@ TEST_F(Form1Test, StartsEmptyWithItsControlsInPlace) {
     EXPECT_EQ(sound->geometry(), QRect(639 - 17, 380 - 17, 17, 17));
 
     // An empty list: the canvas is all background.
-    const QImage& canvas = f.picEdit->image();
+    const QImage& canvas = kptest::picEdit(f)->image();
     EXPECT_EQ(canvas.size(), QSize(639, 380));
     EXPECT_EQ(canvas.pixel(10, 10), qRgb(88, 0, 0));
     EXPECT_EQ(canvas.pixel(600, 360), qRgb(88, 0, 0));
@@ -89,7 +89,7 @@ TEST_F(Form1Test, OpensTheFileNamedOnTheCommandLine) {
     EXPECT_TRUE(m_prompts->shown.isEmpty());
     EXPECT_EQ(f.state().doc.terrainCount(), 3);
     EXPECT_EQ(f.state().doc.filePath, path);
-    EXPECT_EQ(f.CbTerranType->currentText(), "Desert");
+    EXPECT_EQ(kptest::CbTerranType(f)->currentText(), "Desert");
     EXPECT_EQ(f.state().doc.terrainType, 2);
     EXPECT_FALSE(f.state().doc.modified);
     expectCanvasShows(m_contents.terrains[0], 0, 0);
@@ -100,7 +100,7 @@ TEST_F(Form1Test, OpeningSettlesTheTerrainTypeOnTheSelector) {
     const std::pair<std::uint32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {256, 3}, {300, 3}};
     for (auto [word, entry] : cases) {
         m_form->OpenKPAction(QString::fromStdString(fixtureFile(word)));
-        EXPECT_EQ(m_form->CbTerranType->currentIndex(), entry) << word;
+        EXPECT_EQ(kptest::CbTerranType(*m_form)->currentIndex(), entry) << word;
         EXPECT_EQ(m_form->state().doc.terrainType, entry == 3 ? 256 : entry) << word;
         EXPECT_FALSE(m_form->state().doc.modified) << word;
     }
@@ -109,7 +109,7 @@ TEST_F(Form1Test, OpeningSettlesTheTerrainTypeOnTheSelector) {
 TEST_F(Form1Test, AFailedOpenSaysSoAndLeavesTheEmptyDocument) {
     start();
     m_form->OpenKPAction(QString::fromStdString(fixtureFile()));
-    m_form->state().selection.current = 2;
+    m_form->session().work().selection.current = 2;
 
     m_form->OpenKPAction(m_dir.filePath(QStringLiteral("missing.kp")));
 
@@ -121,28 +121,28 @@ TEST_F(Form1Test, AFailedOpenSaysSoAndLeavesTheEmptyDocument) {
     EXPECT_EQ(box.buttons, kp::PromptButtons::Ok);
     EXPECT_EQ(m_form->state().doc.terrainCount(), 0);
     EXPECT_TRUE(m_form->state().doc.filePath.empty());
-    EXPECT_EQ(m_form->state().selection.current, 0);
-    EXPECT_EQ(m_form->picEdit->image().pixel(5, 5), qRgb(88, 0, 0));
+    EXPECT_EQ(m_form->session().work().selection.current, 0);
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().pixel(5, 5), qRgb(88, 0, 0));
 }
 
 TEST_F(Form1Test, ClickingAndKeysInTheListChooseTheTerrain) {
     start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
     kp::Form1& f = *m_form;
 
-    QTest::mouseClick(f.picList, Qt::LeftButton, Qt::NoModifier, QPoint(40, 152 + 30));
+    QTest::mouseClick(kptest::picList(f), Qt::LeftButton, Qt::NoModifier, QPoint(40, 152 + 30));
     EXPECT_EQ(f.state().selection.current, 1);
     expectCanvasShows(m_contents.terrains[1], 0, 0);
 
-    QTest::keyClick(f.picList, Qt::Key_Down);
+    QTest::keyClick(kptest::picList(f), Qt::Key_Down);
     EXPECT_EQ(f.state().selection.current, 2);
-    QTest::keyClick(f.picList, Qt::Key_Down); // stays on the last terrain
+    QTest::keyClick(kptest::picList(f), Qt::Key_Down); // stays on the last terrain
     EXPECT_EQ(f.state().selection.current, 2);
-    QTest::keyClick(f.picList, Qt::Key_Up);
-    QTest::keyClick(f.picList, Qt::Key_Up);
+    QTest::keyClick(kptest::picList(f), Qt::Key_Up);
+    QTest::keyClick(kptest::picList(f), Qt::Key_Up);
     EXPECT_EQ(f.state().selection.current, 0);
     expectCanvasShows(m_contents.terrains[0], 0, 0);
 
-    QTest::mouseClick(f.picList, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 2 * 152 + 10));
+    QTest::mouseClick(kptest::picList(f), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 2 * 152 + 10));
     EXPECT_EQ(f.state().selection.current, 0);
     EXPECT_EQ(f.state().selection.extent, 2);
 }
@@ -152,8 +152,8 @@ TEST_F(Form1Test, ScrollBarsFollowTheTerrainAndMoveTheView) {
     start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
     kp::Form1& f = *m_form;
     f.resize(225 + 449, 498);
-    QTest::mouseClick(f.picList, Qt::LeftButton, Qt::NoModifier, QPoint(40, 2 * 152 + 30));
-    QScrollBar* h = f.picEdit->findChild<QScrollBar*>(QStringLiteral("HSe1"));
+    QTest::mouseClick(kptest::picList(f), Qt::LeftButton, Qt::NoModifier, QPoint(40, 2 * 152 + 30));
+    QScrollBar* h = kptest::picEdit(f)->findChild<QScrollBar*>(QStringLiteral("HSe1"));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->maximum(), 7);
     EXPECT_EQ(h->pageStep(), 13);
@@ -162,7 +162,7 @@ TEST_F(Form1Test, ScrollBarsFollowTheTerrainAndMoveTheView) {
     expectCanvasShows(m_contents.terrains[2], 7, 0);
 
     // Back to a narrow terrain: the maximum drops to 0 and the view returns to column 0.
-    QTest::mouseClick(f.picList, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    QTest::mouseClick(kptest::picList(f), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     EXPECT_EQ(h->maximum(), 0);
     EXPECT_EQ(h->value(), 0);
     expectCanvasShows(m_contents.terrains[0], 0, 0);
@@ -172,13 +172,13 @@ TEST_F(Form1Test, TogglesModesAndTheTerrainTypeSelector) {
     start({QStringLiteral("kpstudio"), QString::fromStdString(fixtureFile())});
     kp::Form1& f = *m_form;
 
-    QTest::mouseClick(f.ckShowGrid, Qt::LeftButton);
-    EXPECT_EQ(f.picEdit->image().pixel(32, 5), qRgb(0, 0, 0));
-    QTest::mouseClick(f.ckShowGround, Qt::LeftButton);
-    EXPECT_EQ(f.picEdit->image().pixel(5, 5), qRgb(88, 0, 0)) << "no ground: background shows";
+    QTest::mouseClick(kptest::ckShowGrid(f), Qt::LeftButton);
+    EXPECT_EQ(kptest::picEdit(f)->image().pixel(32, 5), qRgb(0, 0, 0));
+    QTest::mouseClick(kptest::ckShowGround(f), Qt::LeftButton);
+    EXPECT_EQ(kptest::picEdit(f)->image().pixel(5, 5), qRgb(88, 0, 0)) << "no ground: background shows";
 
     const std::pair<QPushButton*, QGroupBox*> modes[] = {
-        {f.OpEditBlock, f.frmBlockEdit}, {f.OpEditAttr, f.frmAttr}, {f.OpEditTop, f.frmEditTerran}};
+        {kptest::OpEditBlock(f), kptest::frmBlockEdit(f)}, {kptest::OpEditAttr(f), kptest::frmAttr(f)}, {kptest::OpEditTop(f), kptest::frmEditTerran(f)}};
     for (auto [button, frame] : modes) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(frame->isVisible()) << frame->objectName().toStdString();
@@ -189,14 +189,14 @@ TEST_F(Form1Test, TogglesModesAndTheTerrainTypeSelector) {
         EXPECT_EQ(shown, 1);
     }
 
-    f.CbTerranType->setCurrentIndex(3);
+    kptest::CbTerranType(f)->setCurrentIndex(3);
     EXPECT_EQ(f.state().doc.terrainType, 256);
     EXPECT_TRUE(f.state().doc.modified);
 }
 
 TEST_F(Form1Test, PickingATerrainTypeWithNothingLoadedMarksNothing) {
     start();
-    m_form->CbTerranType->setCurrentIndex(2);
+    kptest::CbTerranType(*m_form)->setCurrentIndex(2);
     EXPECT_EQ(m_form->state().doc.terrainType, 2);
     EXPECT_FALSE(m_form->state().doc.modified);
 }
@@ -206,22 +206,22 @@ TEST_F(Form1Test, TheSplitterStaysThirtyPixelsInside) {
     kp::Form1& f = *m_form;
     f.resize(864, 498);
     auto drag = [&](int x) {
-        QMouseEvent grab(QEvent::MouseMove, QPointF(4, 100), f.picGang->mapToGlobal(QPointF(4, 100)),
+        QMouseEvent grab(QEvent::MouseMove, QPointF(4, 100), kptest::picGang(f)->mapToGlobal(QPointF(4, 100)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(f.picGang, &grab);
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), f.picGang->mapToGlobal(QPointF(x, 100)),
+        QApplication::sendEvent(kptest::picGang(f), &grab);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), kptest::picGang(f)->mapToGlobal(QPointF(x, 100)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.picGang, &move);
+        QApplication::sendEvent(kptest::picGang(f), &move);
     };
     drag(-1000);
-    EXPECT_EQ(f.picGang->x(), 30);
-    EXPECT_EQ(f.picList->width(), 13);
+    EXPECT_EQ(kptest::picGang(f)->x(), 30);
+    EXPECT_EQ(kptest::picList(f)->width(), 13);
     drag(5000);
-    EXPECT_EQ(f.picGang->x(), 864 - 30);
-    EXPECT_EQ(f.picTBar->width(), 864 - 834 - 9);
+    EXPECT_EQ(kptest::picGang(f)->x(), 864 - 30);
+    EXPECT_EQ(kptest::picTBar(f)->width(), 864 - 834 - 9);
     drag(4 + 100 - (864 - 30) + 216); // back to 216 + 100
-    EXPECT_EQ(f.picGang->x(), 316);
-    EXPECT_EQ(f.picTBar->x(), 325);
+    EXPECT_EQ(kptest::picGang(f)->x(), 316);
+    EXPECT_EQ(kptest::picTBar(f)->x(), 325);
 }
 
 TEST_F(Form1Test, TheSoundButtonReturnsToAnEmptyCaption) {

@@ -25,7 +25,7 @@ using kptest::centre;
 class Form1Tiles : public kptest::Form1Test {
 protected:
     void open() { startOnFixture(); }
-    kp::TilesWindow& tiles() { return *m_form->frmTiles; }
+    kp::TilesWindow& tiles() { return *kptest::frmTiles(*m_form); }
     kp::Terrain& terrain(int k) { return state().doc.terrains[std::size_t(k)]; }
 
     void keys(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
     open();
-    QPushButton* button = m_form->frmBlockEdit->cmdTiles;
+    QPushButton* button = kptest::frmBlockEdit(*m_form)->cmdTiles;
     EXPECT_EQ(button->objectName(), "cmdTiles");
     EXPECT_EQ(button->geometry(), QRect(372, 20, 25, 25));
     EXPECT_EQ(button->toolTip(), "Tiles");
@@ -85,7 +85,7 @@ TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
     keys(Qt::Key_F3);
     EXPECT_FALSE(tiles().isVisible());
 
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     click(button);
     EXPECT_TRUE(tiles().isVisible());
     click(button);
@@ -95,7 +95,7 @@ TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
 TEST_F(Form1Tiles, FillingSelectedCellsIsOneStepAndSaved) {
     open();
     const std::vector<std::uint8_t> original = bytes();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     drag({centre(1, 0), centre(2, 1)});
     openWithTile(5);
     tiles().OpTileTop->click();
@@ -109,7 +109,7 @@ TEST_F(Form1Tiles, FillingSelectedCellsIsOneStepAndSaved) {
         want.terrains[0].top[n] = 5;
     EXPECT_EQ(saved(), expected(want));
 
-    m_form->onUndo();
+    m_form->undo();
     EXPECT_EQ(bytes(), original);
     expectWindowFollows();
     EXPECT_EQ(tiles().chosenTile(), 5);
@@ -121,7 +121,7 @@ TEST_F(Form1Tiles, FillingWithoutASelectionSaysSoAndChangesNothing) {
     const std::vector<std::uint8_t> original = bytes();
     for (bool blockMode : {false, true}) {
         if (blockMode)
-            m_form->OpEditBlock->click(); // an empty selection
+            kptest::OpEditBlock(*m_form)->click(); // an empty selection
         m_prompts->shown.clear();
         click(tiles().cmdFillCells);
         ASSERT_EQ(m_prompts->shown.size(), 1);
@@ -138,8 +138,8 @@ TEST_F(Form1Tiles, SelectingUsesChoosesBlockModeAndShiftAddsThenDeletingThemIsSa
     EXPECT_NE(state().editMode, kp::EditMode::Block);
     click(tiles().cmdSelectUses);
     EXPECT_EQ(state().editMode, kp::EditMode::Block);
-    EXPECT_TRUE(m_form->OpEditBlock->isChecked());
-    EXPECT_TRUE(m_form->frmBlockEdit->isVisible());
+    EXPECT_TRUE(kptest::OpEditBlock(*m_form)->isChecked());
+    EXPECT_TRUE(kptest::frmBlockEdit(*m_form)->isVisible());
     EXPECT_EQ(selection(), "#.../#.../#...");
 
     tiles().chooseTile(1);
@@ -155,13 +155,13 @@ TEST_F(Form1Tiles, SelectingUsesChoosesBlockModeAndShiftAddsThenDeletingThemIsSa
     EXPECT_EQ(m_form->history().stepCount(), 0u); // selecting changes no document
 
     const std::vector<std::uint8_t> original = bytes();
-    click(m_form->frmBlockEdit->cmdDelBlock);
+    click(kptest::frmBlockEdit(*m_form)->cmdDelBlock);
     kptest::FileSpec want = m_contents;
     for (std::size_t n : {1u, 2u, 6u, 10u})
         want.terrains[0].ground[n] = want.terrains[0].top[n] = kp::kNoTile;
     EXPECT_EQ(saved(), expected(want));
     expectWindowFollows();
-    m_form->onUndo();
+    m_form->undo();
     EXPECT_EQ(bytes(), original);
     expectWindowFollows();
 }
@@ -169,7 +169,7 @@ TEST_F(Form1Tiles, SelectingUsesChoosesBlockModeAndShiftAddsThenDeletingThemIsSa
 TEST_F(Form1Tiles, PaintingAndClearingAreOneStepEachAndSaved) {
     open();
     const std::vector<std::uint8_t> original = bytes();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     openWithTile(4);
     tiles().OpTileTop->click();
     tiles().ckPaintTile->click();
@@ -191,14 +191,14 @@ TEST_F(Form1Tiles, PaintingAndClearingAreOneStepEachAndSaved) {
     const std::vector<std::uint8_t> painted = expected(want);
     EXPECT_EQ(saved(), painted);
 
-    m_form->onUndo();
-    m_form->onUndo();
-    m_form->onUndo();
+    m_form->undo();
+    m_form->undo();
+    m_form->undo();
     EXPECT_EQ(bytes(), original);
     expectWindowFollows();
-    m_form->onRedo();
-    m_form->onRedo();
-    m_form->onRedo();
+    m_form->undo(true);
+    m_form->undo(true);
+    m_form->undo(true);
     EXPECT_EQ(bytes(), painted);
 
     // Unticked, block mode selects again.
@@ -212,12 +212,12 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     open();
     keys(Qt::Key_F3);
     tiles().chooseTile(3);
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     drag({centre(0, 0), centre(3, 2)});
-    click(m_form->frmBlockEdit->cmdDelBlock);
+    click(kptest::frmBlockEdit(*m_form)->cmdDelBlock);
     expectWindowFollows();
     EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 1 unused, 0 equal to a lower one"); // tile 4
-    m_form->onUndo();
+    m_form->undo();
     expectWindowFollows();
     EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
 
@@ -234,12 +234,12 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
         kptest::writeFixture(m_dir, "small.kp", kptest::withFixturePalette(kptest::brixFile(small)));
     m_prompts->openAnswers = {{QString::fromStdString(other)}};
     m_prompts->answers = {kp::PromptAnswer::No};
-    click(m_form->cmdOpen);
+    click(kptest::cmdOpen(*m_form));
     expectWindowFollows();
     EXPECT_EQ(tiles().chosenTile(), 2);
     EXPECT_EQ(tiles().lblTileSummary->text(), "3 tiles, 0 unused, 1 equal to a lower one");
 
-    click(m_form->cmdNew);
+    click(kptest::cmdNew(*m_form));
     expectWindowFollows();
     EXPECT_EQ(tiles().chosenTile(), kp::kNoTile);
     EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
@@ -271,7 +271,7 @@ TEST_F(Form1Tiles, ADoubleClickSelectsTheTilesCellsInTheFirstTerrainUsingIt) {
     QTest::mouseDClick(&grid, Qt::LeftButton, {}, grid.slotOf(4).center());
     EXPECT_EQ(state().selection.current, 2);
     EXPECT_EQ(selection(), "...................#/....................");
-    QScrollBar* h = m_form->picEdit->HSe1();
+    QScrollBar* h = kptest::picEdit(*m_form)->HSe1();
     EXPECT_EQ(h->value(), h->maximum());
     EXPECT_GT(h->maximum(), 0);
 }
@@ -280,7 +280,7 @@ TEST_F(Form1Tiles, WhilePixelsAreEditedTheCommandsAskForApplyFirst) {
     open();
     keys(Qt::Key_F3);
     const std::vector<std::uint8_t> original = bytes();
-    m_form->frmEditTerran->ChEdit->click();
+    kptest::frmEditTerran(*m_form)->ChEdit->click();
     ASSERT_TRUE(state().pixelEditing);
     const std::function<void()> commands[] = {
         [&] { click(tiles().cmdFillCells); },

@@ -25,10 +25,10 @@ protected:
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
-    kp::EditorState& state() { return m_form->state(); }
+    kp::EditorState& state() { return m_form->session().work(); }
     const kp::Terrain& terrain(int t = 0) { return state().doc.terrains.at(std::size_t(t)); }
 
-    void blockMode() { QTest::mouseClick(m_form->OpEditBlock, Qt::LeftButton); }
+    void blockMode() { QTest::mouseClick(kptest::OpEditBlock(*m_form), Qt::LeftButton); }
     // The canvas shows the current terrain as the document now holds it (new tiles included).
     void expectCanvasShowsTerrain() {
         m_contents.tiles.assign(state().doc.tiles.begin(), state().doc.tiles.end());
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(Form1Transform, TheButtonsSitWhereTheFrameHadRoom) {
-    kp::BlockEditFrame& f = *m_form->frmBlockEdit;
+    kp::BlockEditFrame& f = *kptest::frmBlockEdit(*m_form);
     struct Control {
         QPushButton* kp::BlockEditFrame::*member;
         const char* name;
@@ -101,10 +101,10 @@ TEST_F(Form1Transform, WithNothingSelectedTheKeysAndButtonsTurnTheWholeTerrainAs
         {"Y", [&] { keys(Qt::Key_Y); }, CellTransform::FlipVertical},
         {"Z", [&] { keys(Qt::Key_Z); }, CellTransform::RotateClockwise},
         {"Shift+Z", [&] { keys(Qt::Key_Z, Qt::ShiftModifier); }, CellTransform::RotateCounterClockwise},
-        {"cmdFlipH", [&] { m_form->frmBlockEdit->cmdFlipH->click(); }, CellTransform::FlipHorizontal},
-        {"cmdFlipV", [&] { m_form->frmBlockEdit->cmdFlipV->click(); }, CellTransform::FlipVertical},
-        {"cmdRotateCW", [&] { m_form->frmBlockEdit->cmdRotateCW->click(); }, CellTransform::RotateClockwise},
-        {"cmdRotateCCW", [&] { m_form->frmBlockEdit->cmdRotateCCW->click(); },
+        {"cmdFlipH", [&] { kptest::frmBlockEdit(*m_form)->cmdFlipH->click(); }, CellTransform::FlipHorizontal},
+        {"cmdFlipV", [&] { kptest::frmBlockEdit(*m_form)->cmdFlipV->click(); }, CellTransform::FlipVertical},
+        {"cmdRotateCW", [&] { kptest::frmBlockEdit(*m_form)->cmdRotateCW->click(); }, CellTransform::RotateClockwise},
+        {"cmdRotateCCW", [&] { kptest::frmBlockEdit(*m_form)->cmdRotateCCW->click(); },
          CellTransform::RotateCounterClockwise},
     };
     for (const Press& p : presses) {
@@ -113,7 +113,7 @@ TEST_F(Form1Transform, WithNothingSelectedTheKeysAndButtonsTurnTheWholeTerrainAs
         const std::vector<std::uint8_t> expected = transformedBytes(p.transform);
         p.press();
         EXPECT_EQ(bytes(), expected);
-        EXPECT_FALSE(m_form->floatingPaste());
+        EXPECT_FALSE(m_form->tools().paste().paste());
         // The selection, the scroll range and the canvas follow the terrain's new size.
         const kp::Terrain& t = terrain();
         EXPECT_EQ(kptest::maskRows(state().blocks.mask()).size(), std::size_t(t.width + 1) * t.height - 1);
@@ -137,14 +137,14 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     const kp::Terrain source = terrain();
     const std::vector<std::uint8_t> before = bytes();
     keys(Qt::Key_Z);
-    ASSERT_TRUE(m_form->floatingPaste());
-    EXPECT_EQ(m_form->floatingPaste()->clip.width, 1);
-    EXPECT_EQ(m_form->floatingPaste()->clip.height, 2);
+    ASSERT_TRUE(m_form->tools().paste().paste());
+    EXPECT_EQ(m_form->tools().paste().paste()->clip.width, 1);
+    EXPECT_EQ(m_form->tools().paste().paste()->clip.height, 2);
     EXPECT_EQ(bytes(), before) << "nothing changes before the click";
     // The canvas shows their place emptied (the background) while the copy floats elsewhere, and the
     // cells beside them as they were.
     mouse(QEvent::MouseMove, centre(3, 1), Qt::NoButton, Qt::NoButton);
-    const QImage& canvas = m_form->picEdit->image();
+    const QImage& canvas = kptest::picEdit(*m_form)->image();
     for (const QPoint p : {QPoint(1, 1), QPoint(30, 17), QPoint(40, 2), QPoint(62, 30)})
         EXPECT_EQ(canvas.pixel(p), qRgb(88, 0, 0)) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(70, 5), QPoint(10, 40), QPoint(50, 60)})
@@ -153,7 +153,7 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
             << p.x() << "," << p.y();
     // Esc puts everything back.
     keys(Qt::Key_Escape);
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
     EXPECT_EQ(bytes(), before);
 
     selectCells({0, 0}, {1, 0});
@@ -161,7 +161,7 @@ TEST_F(Form1Transform, SelectedCellsFloatTurnedUntilAClickPlacesThemAsOneStep) {
     keys(Qt::Key_Y); // the floating cells turn again: a quarter clockwise, then upside down
     mouse(QEvent::MouseMove, centre(3, 1), Qt::NoButton, Qt::NoButton);
     click(centre(3, 1));
-    EXPECT_FALSE(m_form->floatingPaste());
+    EXPECT_FALSE(m_form->tools().paste().paste());
     const kp::Terrain& t = terrain();
     // Their old place is emptied; the two cells stand in column 3, rows 1 and 2, the right one on top.
     for (const int cell : {0, 1}) {
@@ -193,7 +193,7 @@ TEST_F(Form1Transform, CtrlRResizesTheCurrentTerrainAsOneStep) {
     EXPECT_EQ(terrain().height, 2);
     // The old cells stand at the east edge; the canvas can now scroll across the wider terrain.
     EXPECT_EQ(terrain().ground[26], m_contents.terrains[0].ground[0]);
-    EXPECT_GT(m_form->picEdit->HSe1()->maximum(), 0);
+    EXPECT_GT(kptest::picEdit(*m_form)->HSe1()->maximum(), 0);
     expectCanvasShowsTerrain();
     expectOneStep(before, "resize");
 
@@ -201,14 +201,14 @@ TEST_F(Form1Transform, CtrlRResizesTheCurrentTerrainAsOneStep) {
     m_prompts->shown.clear();
     blockMode();
     const std::vector<std::uint8_t> after = bytes();
-    m_form->frmBlockEdit->cmdTerrainSize->click();
+    kptest::frmBlockEdit(*m_form)->cmdTerrainSize->click();
     ASSERT_EQ(m_prompts->shown.size(), 1);
     EXPECT_EQ(m_prompts->shown[0].size, (kp::TerrainSize{30, 2, kp::ResizeAnchor::NorthWest}));
     EXPECT_EQ(bytes(), after);
 }
 
 TEST_F(Form1Transform, ResizeWaitsForPixelEditingToBeApplied) {
-    m_form->frmEditTerran->ChEdit->click();
+    kptest::frmEditTerran(*m_form)->ChEdit->click();
     ASSERT_TRUE(state().pixelEditing);
     keys(Qt::Key_R, Qt::ControlModifier);
     ASSERT_EQ(m_prompts->shown.size(), 1);

@@ -37,7 +37,7 @@ protected:
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
-    kp::EditorState& state() { return m_form->state(); }
+    kp::EditorState& state() { return m_form->session().work(); }
 
     void keys(int key, Qt::KeyboardModifiers modifiers) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
@@ -46,7 +46,7 @@ protected:
 
     static void mouse(kp::Form1& form, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
                       QPoint at) {
-        QWidget* canvas = form.picEdit;
+        QWidget* canvas = kptest::picEdit(form);
         QMouseEvent event(type, QPointF(at), canvas->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(canvas, &event);
     }
@@ -58,7 +58,7 @@ protected:
         mouse(form, QEvent::MouseButtonRelease, button, Qt::NoButton, points.back());
     }
     void wheel(QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers) {
-        QWidget* canvas = m_form->picEdit;
+        QWidget* canvas = kptest::picEdit(*m_form);
         QWheelEvent event(QPointF(at), canvas->mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &event);
@@ -67,7 +67,7 @@ protected:
     // Where terrain pixel p is on the canvas of a form at the given zoom and its scroll values, with
     // an offset inside the pixel's square.
     static QPoint onCanvas(const kp::Form1& form, QPoint p, QPoint inside = {}) {
-        return form.canvasMapping().canvasOf(p) + inside;
+        return form.views().canvasMapping().canvasOf(p) + inside;
     }
 
     std::string m_path;
@@ -102,25 +102,25 @@ TEST_F(Form1Zoom, KeysStepThroughTheLevelsAndCtrlZeroGoesBack) {
 
 TEST_F(Form1Zoom, TheZoomedCanvasShowsTheOneXPictureScaledAndCtrlZeroShowsItAgain) {
     open();
-    const QImage one = m_form->picEdit->image().copy();
+    const QImage one = kptest::picEdit(*m_form)->image().copy();
     for (int zoom : {2, 4}) {
-        m_form->setZoom(zoom);
-        const QImage& got = m_form->picEdit->image();
+        m_form->views().setZoom(zoom);
+        const QImage& got = kptest::picEdit(*m_form)->image();
         for (int y = 0; y < 3 * 32 * zoom && y < got.height() - 17; y += 3)
             for (int x = 0; x < 4 * 32 * zoom && x < got.width() - 17; x += 5)
                 ASSERT_EQ(got.pixel(x, y), one.pixel(x / zoom, y / zoom)) << zoom << "x at " << x << "," << y;
     }
     keys(Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(m_form->picEdit->image(), one);
+    EXPECT_EQ(kptest::picEdit(*m_form)->image(), one);
 }
 
 TEST_F(Form1Zoom, ACellSelectionSurvivesTheZoomKeysAndALoneCtrl) {
     open();
-    m_form->OpEditBlock->click();
+    kptest::OpEditBlock(*m_form)->click();
     stroke(*m_form, {{40, 40}, {80, 70}});
     const std::optional<kp::SelectionMask> before = state().blocks.mask();
     ASSERT_TRUE(before && before->selected(1, 1) && before->selected(2, 2));
-    m_form->picList->setFocus();
+    kptest::picList(*m_form)->setFocus();
     for (const auto& [key, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_Control, Qt::ControlModifier},
              {Qt::Key_Shift, Qt::ShiftModifier},
@@ -143,11 +143,11 @@ TEST_F(Form1Zoom, ACellSelectionSurvivesTheZoomKeysAndALoneCtrl) {
 TEST_F(Form1Zoom, CtrlWheelZoomsAboutThePointerAndThePlainWheelScrolls) {
     open();
     // The long third terrain, so there is room to scroll both ways once zoomed.
-    QTest::keyClick(m_form->picList, Qt::Key_Down);
-    QTest::keyClick(m_form->picList, Qt::Key_Down);
+    QTest::keyClick(kptest::picList(*m_form), Qt::Key_Down);
+    QTest::keyClick(kptest::picList(*m_form), Qt::Key_Down);
     ASSERT_EQ(state().selection.current, 2);
-    QScrollBar* h = m_form->picEdit->HSe1();
-    QScrollBar* v = m_form->picEdit->VSe1();
+    QScrollBar* h = kptest::picEdit(*m_form)->HSe1();
+    QScrollBar* v = kptest::picEdit(*m_form)->VSe1();
     const QPoint at(200, 40);
     wheel(at, {0, 120}, Qt::ControlModifier);
     EXPECT_EQ(state().zoom, 2);
@@ -157,13 +157,13 @@ TEST_F(Form1Zoom, CtrlWheelZoomsAboutThePointerAndThePlainWheelScrolls) {
     EXPECT_EQ(state().zoom, 2) << "half a wheel step waits for the other half";
     wheel(at, {0, 60}, Qt::ControlModifier);
     EXPECT_EQ(state().zoom, 4);
-    const QPoint pixelBefore = m_form->canvasMapping().pixelAt(at);
+    const QPoint pixelBefore = m_form->views().canvasMapping().pixelAt(at);
     wheel(at, {0, -120}, Qt::ControlModifier);
     wheel(at, {0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(m_form->canvasMapping().pixelAt(at), pixelBefore) << "out and in again comes back";
+    EXPECT_EQ(m_form->views().canvasMapping().pixelAt(at), pixelBefore) << "out and in again comes back";
 
     const int lines = QApplication::wheelScrollLines();
-    m_form->setZoom(16); // two rows of cells are then 32 steps high
+    m_form->views().setZoom(16); // two rows of cells are then 32 steps high
     ASSERT_GT(v->maximum(), 2 * lines);
     h->setValue(0);
     v->setValue(0);
@@ -181,15 +181,15 @@ TEST_F(Form1Zoom, CtrlWheelZoomsAboutThePointerAndThePlainWheelScrolls) {
 
 TEST_F(Form1Zoom, TheZoomStaysAcrossTerrainsFilesAndNew) {
     open();
-    m_form->setZoom(8);
+    m_form->views().setZoom(8);
     keys(Qt::Key_Down, Qt::NoModifier);
     EXPECT_EQ(state().zoom, 8);
     // The ranges are those of the new terrain at 8x: 3 x 2 cells are 24 x 16 steps.
-    const int visible = (m_form->picEdit->width() - 17) / 32;
-    EXPECT_EQ(m_form->picEdit->HSe1()->maximum(), std::max(0, 24 - visible));
+    const int visible = (kptest::picEdit(*m_form)->width() - 17) / 32;
+    EXPECT_EQ(kptest::picEdit(*m_form)->HSe1()->maximum(), std::max(0, 24 - visible));
     m_form->OpenKPAction(QString::fromStdString(m_path));
     EXPECT_EQ(state().zoom, 8);
-    m_form->onNew();
+    m_form->files().newDocument();
     EXPECT_EQ(state().zoom, 8);
 }
 
@@ -207,14 +207,14 @@ protected:
     std::unique_ptr<kp::Form1> editingForm(int zoom, int h, int v) {
         auto form = std::make_unique<kp::Form1>(std::make_unique<kptest::ScriptedPrompts>());
         open(*form);
-        form->setZoom(zoom);
-        form->picEdit->HSe1()->setValue(h);
-        form->picEdit->VSe1()->setValue(v);
+        form->views().setZoom(zoom);
+        kptest::picEdit(*form)->HSe1()->setValue(h);
+        kptest::picEdit(*form)->VSe1()->setValue(v);
         return form;
     }
     static void pickDrawColour(kp::Form1& form, int entry) {
         const QPoint at = kp::paletteGridCell(entry) + QPoint(1, 1);
-        QWidget* grid = form.frmEditTerran->picPal;
+        QWidget* grid = kptest::frmEditTerran(form)->picPal;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->mapToGlobal(QPointF(at)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid, &press);
@@ -230,18 +230,18 @@ protected:
     };
     Result run(const ToolCase& c, int zoom, int h, int v, QPoint inside) {
         auto form = editingForm(zoom, h, v);
-        form->frmEditTerran->ChEdit->click();
+        kptest::frmEditTerran(*form)->ChEdit->click();
         pickDrawColour(*form, 7);
-        form->frmEditTerran->HSPenWidth->setValue(5);
-        form->frmEditTerran->toolButton(c.tool)->click();
+        kptest::frmEditTerran(*form)->HSPenWidth->setValue(5);
+        kptest::frmEditTerran(*form)->toolButton(c.tool)->click();
         Steps canvas;
         for (const QPoint p : c.path)
             canvas.push_back(onCanvas(*form, p, inside));
         // The hover dot and the previews sit where the stroke will land, in picture pixels.
         mouse(*form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, canvas.front());
-        const kp::LineFigure dot = form->picEdit->figures().lnDraw;
+        const kp::LineFigure dot = kptest::picEdit(*form)->figures().lnDraw;
         if (dot.visible) {
-            EXPECT_EQ(dot.from + form->canvasMapping().pictureOrigin(), c.path.front()) << c.name;
+            EXPECT_EQ(dot.from + form->views().canvasMapping().pictureOrigin(), c.path.front()) << c.name;
         }
         stroke(*form, canvas, c.button);
         const kp::PixelEditState& p = form->state().pixelEdit;
@@ -281,36 +281,36 @@ TEST_F(Form1ZoomTools, SelectionDragsAndAttributePaintingLandOnTheSameCells) {
     m_path = fixtureFile();
     struct Case {
         const char* name;
-        QPushButton* kp::Form1::*mode;
+        const char* mode;
         QPushButton* kp::BlockEditFrame::*tool;
         Steps path;
         Qt::MouseButton button;
     };
     const Case cases[] = {
         {"rectangle",
-         &kp::Form1::OpEditBlock,
+         "OpEditBlock",
          &kp::BlockEditFrame::OpSelRect,
          {{40, 40}, {100, 70}},
          Qt::LeftButton},
         {"rectangle upwards",
-         &kp::Form1::OpEditBlock,
+         "OpEditBlock",
          &kp::BlockEditFrame::OpSelRect,
          {{127, 95}, {33, 31}},
          Qt::LeftButton},
         {"single cells",
-         &kp::Form1::OpEditBlock,
+         "OpEditBlock",
          &kp::BlockEditFrame::OpSelBlock,
          {{5, 5}, {40, 5}, {70, 40}, {70, 90}},
          Qt::LeftButton},
-        {"attributes", &kp::Form1::OpEditAttr, nullptr, {{10, 10}, {40, 10}, {100, 60}}, Qt::LeftButton},
-        {"attributes cleared", &kp::Form1::OpEditAttr, nullptr, {{80, 5}}, Qt::RightButton},
+        {"attributes", "OpEditAttr", nullptr, {{10, 10}, {40, 10}, {100, 60}}, Qt::LeftButton},
+        {"attributes cleared", "OpEditAttr", nullptr, {{80, 5}}, Qt::RightButton},
     };
     const auto runCase = [this](const Case& c, int zoom, QPoint inside) {
         auto form = editingForm(zoom, 0, 0);
-        (form.get()->*c.mode)->click();
+        kptest::control<QPushButton>(*form, c.mode)->click();
         if (c.tool)
-            (form->frmBlockEdit->*c.tool)->click();
-        form->onAttributeChosen(6);
+            (kptest::frmBlockEdit(*form)->*c.tool)->click();
+        emit kptest::frmAttr(*form)->attributeChosen(6);
         Steps canvas;
         for (const QPoint p : c.path)
             canvas.push_back(onCanvas(*form, p, inside));
@@ -332,7 +332,7 @@ TEST_F(Form1ZoomTools, SelectionDragsAndAttributePaintingLandOnTheSameCells) {
 
 TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
     open();
-    kp::StatusBar& bar = *m_form->staMain;
+    kp::StatusBar& bar = *kptest::staMain(*m_form);
     QStringList levels;
     for (int i = 0; i < bar.cbZoom->count(); ++i)
         levels << bar.cbZoom->itemText(i);
@@ -356,7 +356,7 @@ TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
     // In ground mode, before pixel editing is on, the pointer over the canvas also says how to start it.
     const QString hint = QStringLiteral("Press E or the Edit button to paint pixels");
     for (const auto& c : cases) {
-        m_form->setZoom(c.zoom);
+        m_form->views().setZoom(c.zoom);
         mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, c.at);
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(bar.lblStatus->text(), text.isEmpty() ? hint : text + QStringLiteral("    ") + hint)
@@ -364,12 +364,12 @@ TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
         EXPECT_EQ(bar.cbZoom->currentText(), QStringLiteral("%1%").arg(c.zoom * 100));
     }
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(m_form->picEdit, &leave);
+    QApplication::sendEvent(kptest::picEdit(*m_form), &leave);
     EXPECT_EQ(bar.lblStatus->text(), "");
 
     // Block mode adds the selection and, during a drag, the band.
-    m_form->setZoom(1);
-    m_form->OpEditBlock->click();
+    m_form->views().setZoom(1);
+    kptest::OpEditBlock(*m_form)->click();
     mouse(*m_form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
     mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {70, 40});
     EXPECT_EQ(bar.lblStatus->text(),
@@ -382,9 +382,9 @@ TEST_F(Form1Zoom, TheStatusBarSaysWhatIsUnderThePointerAndSetsTheZoom) {
     bar.cbZoom->setCurrentIndex(3);
     emit bar.cbZoom->activated(3);
     EXPECT_EQ(state().zoom, 8);
-    const qint64 before = m_form->picEdit->image().cacheKey();
+    const qint64 before = kptest::picEdit(*m_form)->image().cacheKey();
     mouse(*m_form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {5, 5});
-    EXPECT_EQ(m_form->picEdit->image().cacheKey(), before);
+    EXPECT_EQ(kptest::picEdit(*m_form)->image().cacheKey(), before);
 }
 
 } // namespace

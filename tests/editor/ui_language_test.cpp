@@ -3,7 +3,7 @@
 
 #include "canvas/block_edit_frame.h"
 #include "editor/file_commands.h"
-#include "editor/form1.h"
+#include "editor/form1_fixture.h"
 #include "editor/ui_language.h"
 #include "support/scripted_prompts.h"
 #include "tile_bank/tiles_window.h"
@@ -202,10 +202,10 @@ TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
             window.startUp({QStringLiteral("kpstudio")});
             QApplication::processEvents();
             prompts.shown.clear();
-            EXPECT_EQ(window.cmdTop->toolTip(), QString::fromUtf8(c.moveToTop));
-            EXPECT_EQ(window.frmBlockEdit->CkClipBorder->text(), QString::fromUtf8(c.clipBorder));
-            EXPECT_EQ(window.frmBlockEdit->CkClipBorder->toolTip(), QString::fromUtf8(c.clipBorderTip));
-            EXPECT_EQ(window.frmTiles->windowTitle(), QString::fromUtf8(c.tilesTitle));
+            EXPECT_EQ(kptest::cmdTop(window)->toolTip(), QString::fromUtf8(c.moveToTop));
+            EXPECT_EQ(kptest::frmBlockEdit(window)->CkClipBorder->text(), QString::fromUtf8(c.clipBorder));
+            EXPECT_EQ(kptest::frmBlockEdit(window)->CkClipBorder->toolTip(), QString::fromUtf8(c.clipBorderTip));
+            EXPECT_EQ(kptest::frmTiles(window)->windowTitle(), QString::fromUtf8(c.tilesTitle));
 
             EXPECT_FALSE(kp::applyFirstGuard(true, prompts));
             EXPECT_EQ(kp::chooseKpFileToOpen(prompts), QString());
@@ -216,7 +216,7 @@ TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
             // Every control keeps its place, and a translated text asks for no more room than the
             // control has, unless the original text already did.
             QMap<QString, UiLanguageFit> fits = uiLanguageFits(window);
-            fits.insert(uiLanguageFits(*window.frmTiles));
+            fits.insert(uiLanguageFits(*kptest::frmTiles(window)));
             if (c.language == UiLanguage::Original)
                 originalFits = fits;
             ASSERT_EQ(fits.keys(), originalFits.keys());
@@ -229,7 +229,7 @@ TEST(UiLanguageWindow, TheWindowAndItsMessagesSpeakTheChosenLanguage) {
             if (c.language == UiLanguage::English) {
                 for (const QString& text : uiLanguageTexts(window))
                     EXPECT_FALSE(uiLanguageHasCjk(text)) << text.toStdString();
-                for (const QString& text : uiLanguageTexts(*window.frmTiles))
+                for (const QString& text : uiLanguageTexts(*kptest::frmTiles(window)))
                     EXPECT_FALSE(uiLanguageHasCjk(text)) << text.toStdString();
             }
         }

@@ -148,7 +148,7 @@ protected:
     }
     // Drags the splitter between the list and the editing area by dx pixels.
     static void dragSplitter(kp::Form1& form, int dx) {
-        QWidget* gang = form.picGang;
+        QWidget* gang = kptest::picGang(form);
         const auto send = [gang](QPointF at, Qt::MouseButtons held) {
             QMouseEvent e(QEvent::MouseMove, at, gang->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
             QApplication::sendEvent(gang, &e);
@@ -166,50 +166,50 @@ TEST_F(WindowMemoryRuns, TheFirstStartLooksAsAlways) {
     EXPECT_EQ(form->frameGeometry().size(), QSize(864, 498));
     EXPECT_EQ(form->state().splitterLeft, 216);
     EXPECT_EQ(form->state().zoom, 1);
-    EXPECT_TRUE(form->ckShowGround->isChecked());
-    EXPECT_TRUE(form->ckShowTop->isChecked());
-    EXPECT_FALSE(form->ckShowAttr->isChecked());
-    EXPECT_FALSE(form->ckShowGrid->isChecked());
-    EXPECT_EQ(form->frmEditTerran->HSPenWidth->value(), 1);
+    EXPECT_TRUE(kptest::ckShowGround(*form)->isChecked());
+    EXPECT_TRUE(kptest::ckShowTop(*form)->isChecked());
+    EXPECT_FALSE(kptest::ckShowAttr(*form)->isChecked());
+    EXPECT_FALSE(kptest::ckShowGrid(*form)->isChecked());
+    EXPECT_EQ(kptest::frmEditTerran(*form)->HSPenWidth->value(), 1);
 }
 
 TEST_F(WindowMemoryRuns, TheNextRunStartsAsTheLastOneWasLeft) {
     {
         auto form = run();
         form->setGeometry(40, 30, 700, 450);
-        form->setZoom(2);
-        form->ckShowGrid->click();
-        form->ckShowTop->click();
-        form->frmEditTerran->HSPenWidth->setValue(5);
+        form->views().setZoom(2);
+        kptest::ckShowGrid(*form)->click();
+        kptest::ckShowTop(*form)->click();
+        kptest::frmEditTerran(*form)->HSPenWidth->setValue(5);
         dragSplitter(*form, 40);
         ASSERT_EQ(form->state().splitterLeft, 256);
-        form->frmTiles->open(*form);
-        form->frmTiles->setGeometry(60, 70, 480, 400);
-        form->frmTiles->hide();
+        kptest::frmTiles(*form)->open(*form);
+        kptest::frmTiles(*form)->setGeometry(60, 70, 480, 400);
+        kptest::frmTiles(*form)->hide();
         EXPECT_TRUE(form->close());
     }
     auto form = run();
     EXPECT_EQ(form->geometry(), QRect(40, 30, 700, 450));
     EXPECT_EQ(form->state().zoom, 2);
-    EXPECT_EQ(form->staMain->cbZoom->currentText(), "200%");
-    EXPECT_TRUE(form->ckShowGrid->isChecked());
-    EXPECT_FALSE(form->ckShowTop->isChecked());
+    EXPECT_EQ(kptest::staMain(*form)->cbZoom->currentText(), "200%");
+    EXPECT_TRUE(kptest::ckShowGrid(*form)->isChecked());
+    EXPECT_FALSE(kptest::ckShowTop(*form)->isChecked());
     EXPECT_FALSE(form->state().layers.top);
     EXPECT_TRUE(form->state().layers.grid);
-    EXPECT_EQ(form->frmEditTerran->HSPenWidth->value(), 5);
+    EXPECT_EQ(kptest::frmEditTerran(*form)->HSPenWidth->value(), 5);
     EXPECT_EQ(form->state().pixelEdit.colours.penWidth, 5);
     EXPECT_EQ(form->state().splitterLeft, 256);
-    EXPECT_EQ(form->picGang->x(), 256);
-    EXPECT_FALSE(form->frmTiles->isVisible());
-    form->frmBlockEdit->cmdTiles->click();
-    EXPECT_EQ(form->frmTiles->geometry(), QRect(60, 70, 480, 400));
+    EXPECT_EQ(kptest::picGang(*form)->x(), 256);
+    EXPECT_FALSE(kptest::frmTiles(*form)->isVisible());
+    kptest::frmBlockEdit(*form)->cmdTiles->click();
+    EXPECT_EQ(kptest::frmTiles(*form)->geometry(), QRect(60, 70, 480, 400));
 }
 
 TEST_F(WindowMemoryRuns, WhatNoLongerFitsIsIgnored) {
     {
         auto form = run();
         form->setGeometry(40, 30, 700, 450);
-        form->setZoom(4);
+        form->views().setZoom(4);
         dragSplitter(*form, 300);
         EXPECT_TRUE(form->close());
     }
@@ -227,8 +227,8 @@ TEST_F(WindowMemoryRuns, WhatNoLongerFitsIsIgnored) {
     EXPECT_EQ(form->frameGeometry().size(), QSize(864, 498));
     EXPECT_EQ(form->state().zoom, 1);
     EXPECT_EQ(form->state().splitterLeft, 216);
-    EXPECT_EQ(form->frmEditTerran->HSPenWidth->value(), 1);
-    EXPECT_FALSE(form->ckShowGrid->isChecked());
+    EXPECT_EQ(kptest::frmEditTerran(*form)->HSPenWidth->value(), 1);
+    EXPECT_FALSE(kptest::ckShowGrid(*form)->isChecked());
 }
 
 TEST_F(WindowMemoryRuns, TheOpenButtonsMenuListsTheFilesOpenedAndSavedNewestFirst) {
@@ -239,17 +239,17 @@ TEST_F(WindowMemoryRuns, TheOpenButtonsMenuListsTheFilesOpenedAndSavedNewestFirs
         auto form = run({QStringLiteral("kpstudio"), gone});
         form->OpenKPAction(first);
         m_prompts->saveAnswers = {m_dir.filePath("saved.kp")};
-        form->cmdSaveAs->click();
+        kptest::cmdSaveAs(*form)->click();
         form->OpenKPAction(second);
         form->close();
     }
     QFile::remove(gone);
     auto form = run();
-    auto* button = qobject_cast<kp::MenuPushButton*>(form->cmdOpen);
+    auto* button = qobject_cast<kp::MenuPushButton*>(kptest::cmdOpen(*form));
     ASSERT_NE(button, nullptr);
-    ASSERT_EQ(button->popup(), form->recentMenu);
-    emit form->recentMenu->aboutToShow();
-    const QList<QAction*> actions = form->recentMenu->actions();
+    ASSERT_EQ(button->popup(), kptest::recentMenu(*form));
+    emit kptest::recentMenu(*form)->aboutToShow();
+    const QList<QAction*> actions = kptest::recentMenu(*form)->actions();
     ASSERT_EQ(actions.size(), 6); // four files, a separator, Clear
     const QStringList names = {"second.kp", "saved.kp", "first.kp", "gone.kp"};
     for (int i = 0; i < 4; ++i) {
@@ -259,23 +259,23 @@ TEST_F(WindowMemoryRuns, TheOpenButtonsMenuListsTheFilesOpenedAndSavedNewestFirs
     }
     EXPECT_TRUE(actions[4]->isSeparator());
     EXPECT_EQ(actions[5]->text(), "Clear recent files");
-    EXPECT_TRUE(form->recentMenu->toolTipsVisible());
+    EXPECT_TRUE(kptest::recentMenu(*form)->toolTipsVisible());
 
     // A file from the menu opens as Open opens one; a click on the button still asks with the dialog.
     actions[2]->trigger();
     EXPECT_EQ(QString::fromStdString(form->state().doc.filePath.string()), first);
     EXPECT_EQ(form->recentFiles().paths().front(), first);
     const qsizetype shown = m_prompts->shown.size();
-    form->cmdOpen->click();
+    kptest::cmdOpen(*form)->click();
     ASSERT_EQ(m_prompts->shown.size(), shown + 1);
     EXPECT_EQ(m_prompts->shown.back().kind, "open");
 
-    emit form->recentMenu->aboutToShow();
-    form->recentMenu->actions().back()->trigger();
+    emit kptest::recentMenu(*form)->aboutToShow();
+    kptest::recentMenu(*form)->actions().back()->trigger();
     EXPECT_TRUE(form->recentFiles().paths().isEmpty());
-    emit form->recentMenu->aboutToShow();
-    ASSERT_EQ(form->recentMenu->actions().size(), 1);
-    EXPECT_FALSE(form->recentMenu->actions()[0]->isEnabled());
+    emit kptest::recentMenu(*form)->aboutToShow();
+    ASSERT_EQ(kptest::recentMenu(*form)->actions().size(), 1);
+    EXPECT_FALSE(kptest::recentMenu(*form)->actions()[0]->isEnabled());
     QSettings settings(settingsFile(), QSettings::IniFormat);
     EXPECT_TRUE(settings.value("recent/files").toStringList().isEmpty());
 }

@@ -1,8 +1,8 @@
 // Picture import: the cell grid and tile layout, the palette decision, failures and limits.
 
 #include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
-#include "import_export/png_stream.h"
+#include "palettes/builtin_palettes.h"
+#include "pictures/png_stream.h"
 #include "support/picture_files.h"
 #include "support/recording_host.h"
 
@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -90,7 +92,6 @@ TEST_F(BitmapImport, CutsAPictureIntoCellsOfTheirOwnTiles) {
         EXPECT_EQ(m_doc.tileCount(), int(m_doc.terrains[0].cellCount()));
         EXPECT_EQ(m_doc.bitmapInfo.header, kp::BitmapInfo::editorHeader());
         EXPECT_EQ(m_doc.terrainType, 256);
-        EXPECT_TRUE(m_doc.modified);
         EXPECT_FALSE(m_doc.loaded);
         EXPECT_EQ(m_host.decisions, 1);
     }
@@ -269,8 +270,11 @@ TEST_F(BitmapImport, APngDecodedWhileItIsCutGivesWhatAWholeDecodeGives) {
         }
         if (c.streamed) {
             kp::PngStream stream(path, picture.size);
-            EXPECT_EQ(stream.waitForRows(45), QImage(path).convertToFormat(QImage::Format_RGB32))
-                << "the same pixels as a whole decode";
+            stream.waitForRows(45);
+            const QImage decoded = QImage(path).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < 45; ++y)
+                ASSERT_EQ(std::memcmp(stream.row(y), decoded.constScanLine(y), 70 * 4), 0)
+                    << "row " << y << ": the same pixels as a whole decode";
         }
 
         kp::KpDocument streamed, whole;

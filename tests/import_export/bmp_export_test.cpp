@@ -1,5 +1,6 @@
 #include "document/byte_order.h"
 #include "import_export/bmp_export.h"
+#include "support/document_builder.h"
 #include "support/row_tiles.h"
 
 #include <QImage>
@@ -18,11 +19,10 @@ using kptest::rowTile;
 class BmpExportTest : public ::testing::Test {
 protected:
     BmpExportTest() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i ^ 0x55), std::uint8_t(255 - i),
-                                             std::uint8_t(i % 7)};
-        doc.tiles = {rowTile(0), rowTile(1), rowTile(2), rowTile(3)};
+        doc = kptest::DocumentBuilder()
+                  .palette(kptest::distinctEntry)
+                  .tiles({rowTile(0), rowTile(1), rowTile(2), rowTile(3)})
+                  .build();
         terrain = Terrain::blank(5, 4);
         for (std::size_t n = 0; n < terrain.cellCount(); ++n) {
             terrain.ground[n] = TileRef(n % 3);

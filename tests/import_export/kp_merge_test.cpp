@@ -56,7 +56,6 @@ TEST(KpMerge, TheSameFileSharesEveryTile) {
     EXPECT_EQ(doc.terrains[2], before.terrains[0]);
     EXPECT_EQ(doc.terrains[3], before.terrains[1]);
     EXPECT_EQ(doc.bitmapInfo, before.bitmapInfo);
-    EXPECT_TRUE(doc.modified);
 }
 
 TEST(KpMerge, SharesWithTheLowestEqualTileAndAppendsTheRest) {

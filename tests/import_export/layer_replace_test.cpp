@@ -3,6 +3,7 @@
 #include "document/kp_writer.h"
 #include "import_export/bmp_export.h"
 #include "import_export/picture_replace.h"
+#include "support/document_builder.h"
 #include "support/row_tiles.h"
 
 #include <QImage>
@@ -36,17 +37,18 @@ std::vector<std::uint8_t> saved(const KpDocument& doc) {
 class LayerReplace : public ::testing::Test {
 protected:
     LayerReplace() {
-        doc.bitmapInfo.header = BitmapInfo::editorHeader();
-        // Every colour distinct, so colours map back to their own entries also through Dither.
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i ^ 0x55), std::uint8_t(255 - i),
-                                             std::uint8_t(i % 7)};
-        doc.tiles = {rowTile(0, 1), rowTile(1, 1), rowTile(2, 1), rowTile(3, 1)};
-        // Tile 2 is named by cell (2, 0) only, tile 3 by the top layer of cell (3, 2) only.
-        Terrain t = Terrain::blank(4, 3);
-        t.ground.assign({0, 1, 2, kNoTile, 0, 1, kNoTile, 0, 0, 0, 1, 1});
-        t.top[t.cellIndex(3, 2)] = 3;
-        doc.terrains.push_back(t);
+        // Every colour distinct, so colours map back to their own entries also through Dither. Tile 2 is
+        // named by cell (2, 0) only, tile 3 by the top layer of cell (3, 2) only.
+        const TileRef ground[] = {0, 1, 2, kNoTile, 0, 1, kNoTile, 0, 0, 0, 1, 1};
+        doc = kptest::DocumentBuilder()
+                  .palette(kptest::distinctEntry)
+                  .tiles({rowTile(0, 1), rowTile(1, 1), rowTile(2, 1), rowTile(3, 1)})
+                  .terrain(4, 3,
+                           [&](std::size_t n) {
+                               return kptest::Cell{ground[n], n == 11 ? TileRef(3) : kNoTile};
+                           })
+                  .build();
+        const Terrain& t = doc.terrains[0];
         // The region is columns 0 to 2 of rows 0 and 1; cell (1, 1) inside it is not selected.
         selected.assign(t.cellCount(), 0);
         for (const auto& [c, r] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}})

@@ -1,8 +1,8 @@
 // Palette files: each format read and written back byte for byte, files from other programs, damaged
 // counts, wrong magic and short files refused, and replacing a document's palette with and without remap.
 
-#include "import_export/dither.h"
 #include "import_export/palette_file.h"
+#include "palettes/dither.h"
 #include "support/palette_entry.h"
 
 #include <gtest/gtest.h>

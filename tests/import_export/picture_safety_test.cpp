@@ -3,7 +3,7 @@
 // replace's reader and the reader of pictures held in memory).
 
 #include "import_export/bitmap_import.h"
-#include "import_export/picture_loader.h"
+#include "pictures/picture_loader.h"
 #include "support/png_files.h"
 #include "support/recording_host.h"
 

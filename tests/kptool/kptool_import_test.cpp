@@ -1,11 +1,12 @@
 // kptool import and merge run as a user would: refusals, failures and the ordered dither.
 
-#include "support/kp_bytes.h"
-#include "support/picture_files.h"
-#include "import_export/kp_merge_core.h"
 #include "document/kp_reader.h"
 #include "document/kp_writer.h"
+#include "import_export/kp_merge_core.h"
 #include "kptool_process.h"
+#include "support/kp_bytes.h"
+#include "support/picture_files.h"
+#include "support/png_files.h"
 
 #include <QImage>
 #include <QProcess>
@@ -97,6 +98,11 @@ TEST_F(KptoolImport, AFailureNamesTheFileAndLeavesTheOutputAlone) {
     const std::string good = flatPicture("good.bmp", 0x102030), bad = put("bad.bmp", {'B', 'M'}),
                       base = kpFile("base.kp");
     const std::string broken = put("broken.kp", {'K', 'T', 'P', '0', 0});
+    // A true-colour PNG with a damaged row: no palette of its own, and damaged too; one line all the same.
+    const std::string damaged =
+        put("damaged.png", kptest::rgbPngFile(
+                               64, 64, [](int x, int y) { return std::uint32_t(x * 4 + y); },
+                               kptest::PngDamage::FilterByte));
     struct Case {
         std::string args;
         std::string names;
@@ -104,6 +110,7 @@ TEST_F(KptoolImport, AFailureNamesTheFileAndLeavesTheOutputAlone) {
     const Case cases[] = {
         {"import -o " + path("out.kp") + " " + good + " " + bad, bad},
         {"import -o " + path("out.kp") + " --palette picture " + good, good},
+        {"import -o " + path("out.kp") + " --palette picture " + damaged, damaged},
         {"import -o " + path("out.kp") + " --into " + broken + " " + good, broken},
         {"merge -o " + path("out.kp") + " " + base + " " + base + " " + broken + " " + base, broken},
     };

@@ -99,7 +99,7 @@ TEST_F(KptoolPalette, FailuresSayWhyAndLeaveTheOutputAlone) {
     } cases[] = {
         {"palette --set " + path("short.act") + " -o " + path("out.kp") + " " + file, "short.act", "700 bytes"},
         {"palette --set " + path("bad.gpl") + " -o " + path("out.kp") + " " + file, "bad.gpl", "line 2"},
-        {"palette --set " + path("missing.gpl") + " -o " + path("out.kp") + " " + file, "missing.gpl", "opened"},
+        {"palette --set " + path("missing.gpl") + " -o " + path("out.kp") + " " + file, "missing.gpl", "cannot open"},
         {"palette -o " + path("out.txt") + " " + file, "out.txt", ".gpl, .pal or .act"},
         {"palette -o " + path("p.gpl") + " " + path("damaged.kp"), "damaged.kp", ""},
         {"palette -o " + path("nofolder/p.gpl") + " " + file, "nofolder", ""},

@@ -310,14 +310,15 @@ TEST_F(Kptool, ExportFailuresSayWhyAndLeaveTheOutputAlone) {
     const fs::path good = put("a.kp", bytes);
     bytes.resize(bytes.size() - 1);
     const fs::path cut = put("cut.kp", bytes), out = put("out.bmp", {'o', 'l', 'd'});
-    for (const std::string& args : {good.string() + " 2", good.string() + " x1", cut.string() + " 0",
+    for (const std::string& args : {good.string() + " 2", good.string() + " -1", cut.string() + " 0",
                                     (m_dir / "none.kp").string() + " 0"}) {
         const ToolRun r = run("export -o " + out.string() + " " + args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(slurp(out), "old") << args;
     }
-    for (const char* args : {"export a.kp 0", "export -o x.bmp a.kp", "export -o x.bmp --layer sky a.kp 0"}) {
+    for (const char* args : {"export a.kp 0", "export -o x.bmp a.kp", "export -o x.bmp --layer sky a.kp 0",
+                             "export -o x.bmp a.kp x1"}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage: kptool export"), std::string::npos) << args;

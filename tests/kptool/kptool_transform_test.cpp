@@ -116,7 +116,7 @@ TEST_F(KptoolTransform, FailuresSayWhyInOneLineAndLeaveTheOutputAlone) {
         std::string named;
     } cases[] = {
         {"transform -o " + out + " " + in + " 2 flip-h", in},
-        {"transform -o " + out + " " + in + " x flip-h", in},
+        {"transform -o " + out + " " + in + " -1 flip-h", in},
         {"transform -o " + out + " " + path("none.kp") + " 0 flip-h", path("none.kp")},
         {"transform -o " + path("missing/out.kp") + " " + in + " 0 flip-h", path("missing/out.kp")},
         {"resize -o " + out + " " + in + " 2 3 3", in},
@@ -129,10 +129,11 @@ TEST_F(KptoolTransform, FailuresSayWhyInOneLineAndLeaveTheOutputAlone) {
         expectOneLineNaming(run(c.args), c.named);
         EXPECT_EQ(slurp(out), "old");
     }
-    for (const char* args : {"transform " /* no -o */ "a.kp 0 flip-h", "transform -o x.kp a.kp 0 rotate",
-                             "transform -o x.kp a.kp 0", "transform -o x.kp --fast a.kp 0 flip-h",
-                             "resize -o x.kp a.kp 0 3", "resize -o x.kp --anchor middle a.kp 0 3 3",
-                             "resize -o x.kp a.kp 0 three 3", "resize a.kp 0 3 3"}) {
+    for (const char* args :
+         {"transform " /* no -o */ "a.kp 0 flip-h", "transform -o x.kp a.kp 0 rotate",
+          "transform -o x.kp a.kp 0", "transform -o x.kp --fast a.kp 0 flip-h", "resize -o x.kp a.kp 0 3",
+          "resize -o x.kp --anchor middle a.kp 0 3 3", "resize -o x.kp a.kp 0 three 3", "resize a.kp 0 3 3",
+          "transform -o x.kp a.kp x flip-h"}) {
         const Run r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         const std::string usage = std::string("usage: kptool ") + (args[0] == 't' ? "transform" : "resize");

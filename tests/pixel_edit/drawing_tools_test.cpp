@@ -1,6 +1,6 @@
 #include "pixel_edit/drawing_tool.h"
 #include "support/pixel_colours.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "pixel_edit/fold_back.h"
-#include "tile_bank/tile_painter.h"
+#include "tile_painter/tile_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 // The pixel selection on a small picture: select by a drag at zoom 1 and 4, copy, cut, delete, paste,
 // move, flip, turn and place, each change one stroke that undo takes back; and the clipboard's bytes.
 
+#include "pixel_edit/pixel_clip_mime.h"
 #include "pixel_edit/pixel_selection.h"
 #include "pixel_edit/stroke_history.h"
+
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +50,8 @@ std::string selRows(const QImage& image) {
 struct SelCase {
     const char* name;
     std::function<void(PixelSelection&, PixelEditBuffer&)> act; // runs as one stroke
-    const char* picture;                                          // after the stroke
-    QRect rect;                                                   // the selection after it
+    const char* picture;                                        // after the stroke
+    QRect rect;                                                 // the selection after it
     bool floating;
 };
 
@@ -59,38 +62,58 @@ TEST_P(PixelSelectionTest, EachChangeIsOneStrokeThatUndoTakesBack) {
     const int zoom = GetParam();
     const QPoint offset(0, 0);
     const SelCase cases[] = {
-        {"cut", [](PixelSelection& s, PixelEditBuffer& b) { EXPECT_EQ(selRows(s.cut(b, kSelEmpty)), "b1c1d1\nb2c2d2\n"); },
-         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 1, 3, 2), false},
+        {"cut",
+         [](PixelSelection& s, PixelEditBuffer& b) {
+             EXPECT_EQ(selRows(s.cut(b, kSelEmpty)), "b1c1d1\nb2c2d2\n");
+         },
+         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 1, 3, 2), false},
         {"delete", [](PixelSelection& s, PixelEditBuffer& b) { s.erase(b, kSelEmpty); },
-         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 1, 3, 2), false},
+         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 1, 3, 2), false},
         {"flip x", [](PixelSelection& s, PixelEditBuffer& b) { s.flip(true, b, kSelEmpty); },
-         "a0b0c0d0e0f0g0\na1d1c1b1e1f1g1\na2d2c2b2e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 1, 3, 2), false},
+         "a0b0c0d0e0f0g0\na1d1c1b1e1f1g1\na2d2c2b2e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 1, 3, 2), false},
         {"flip y", [](PixelSelection& s, PixelEditBuffer& b) { s.flip(false, b, kSelEmpty); },
-         "a0b0c0d0e0f0g0\na1b2c2d2e1f1g1\na2b1c1d1e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 1, 3, 2), false},
-        {"turn clockwise", [](PixelSelection& s, PixelEditBuffer& b) { s.turn(PixelSelection::Turn::Clockwise, b, kSelEmpty); },
-         "a0b2b1d0e0f0g0\na1c2c1..e1f1g1\na2d2d1..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 0, 2, 3), false},
-        {"turn anticlockwise", [](PixelSelection& s, PixelEditBuffer& b) { s.turn(PixelSelection::Turn::Anticlockwise, b, kSelEmpty); },
-         "a0d1d2d0e0f0g0\na1c1c2..e1f1g1\na2b1b2..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(1, 0, 2, 3), false},
-        {"move and place", [](PixelSelection& s, PixelEditBuffer& b) {
+         "a0b0c0d0e0f0g0\na1b2c2d2e1f1g1\na2b1c1d1e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 1, 3, 2), false},
+        {"turn clockwise",
+         [](PixelSelection& s, PixelEditBuffer& b) { s.turn(PixelSelection::Turn::Clockwise, b, kSelEmpty); },
+         "a0b2b1d0e0f0g0\na1c2c1..e1f1g1\na2d2d1..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 0, 2, 3), false},
+        {"turn anticlockwise",
+         [](PixelSelection& s, PixelEditBuffer& b) {
+             s.turn(PixelSelection::Turn::Anticlockwise, b, kSelEmpty);
+         },
+         "a0d1d2d0e0f0g0\na1c1c2..e1f1g1\na2b1b2..e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(1, 0, 2, 3), false},
+        {"move and place",
+         [](PixelSelection& s, PixelEditBuffer& b) {
              s.moveBy(QPoint(3, 2), b, kSelEmpty);
              EXPECT_TRUE(s.floating());
              EXPECT_TRUE(s.place(b));
          },
-         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3b1c1d1\na4b4c4d4b2c2d2\n", QRect(4, 3, 3, 2), false},
-        {"move past the edge and place", [](PixelSelection& s, PixelEditBuffer& b) {
+         "a0b0c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3b1c1d1\na4b4c4d4b2c2d2\n",
+         QRect(4, 3, 3, 2), false},
+        {"move past the edge and place",
+         [](PixelSelection& s, PixelEditBuffer& b) {
              s.moveBy(QPoint(-2, -2), b, kSelEmpty);
              s.place(b);
          },
-         "c2d2c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(0, 0, 2, 1), false},
-        {"paste a copy, flip it and place it", [](PixelSelection& s, PixelEditBuffer& b) {
+         "c2d2c0d0e0f0g0\na1......e1f1g1\na2......e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(0, 0, 2, 1), false},
+        {"paste a copy, flip it and place it",
+         [](PixelSelection& s, PixelEditBuffer& b) {
              const QImage copied = s.pixels(b);
              s.paste(copied, QPoint(4, 0));
              s.flip(true, b, kSelEmpty); // the floating patch only: the picture stays
              EXPECT_EQ(selRows(b.image()), selRows(selPicture()));
              s.place(b);
          },
-         "a0b0c0d0d1c1b1\na1b1c1d1d2c2b2\na2b2c2d2e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n", QRect(4, 0, 3, 2), false},
-        {"paste and drop", [](PixelSelection& s, PixelEditBuffer& b) {
+         "a0b0c0d0d1c1b1\na1b1c1d1d2c2b2\na2b2c2d2e2f2g2\na3b3c3d3e3f3g3\na4b4c4d4e4f4g4\n",
+         QRect(4, 0, 3, 2), false},
+        {"paste and drop",
+         [](PixelSelection& s, PixelEditBuffer& b) {
              s.paste(s.pixels(b), QPoint(0, 0));
              s.drop();
          },
@@ -163,9 +186,31 @@ TEST(PixelSelection, ClipsKeepIndicesAndRefuseDamagedBytes) {
     EXPECT_EQ(*decoded, pixels);
     EXPECT_EQ(back, palette);
 
-    for (const QByteArray& damaged : {bytes.left(bytes.size() - 1), bytes + 'x', QByteArray("KPPY") + bytes.mid(4),
-                                      QByteArray("KPPX\x00\x00\x02\x00", 8) + bytes.mid(8, 1024), QByteArray()}) {
-        EXPECT_FALSE(decodePixelClip(damaged)) << damaged.size();
+    // Damaged bytes are refused with the reason; pasted, they give the "Paste" warning with it.
+    const struct {
+        QByteArray bytes;
+        const char* why;
+    } damaged[] = {
+        {bytes.left(bytes.size() - 1), "they hold 1037 bytes where 3 x 2 pixels take 1038"},
+        {bytes + 'x', "they hold 1039 bytes where 3 x 2 pixels take 1038"},
+        {QByteArray("KPPY") + bytes.mid(4), "they are not pixels this program copied"},
+        {QByteArray("KPPX\x00\x00\x02\x00", 8) + bytes.mid(8, 1024), "they are 0 x 2 pixels"},
+        {QByteArray(), "they are not pixels this program copied"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.why);
+        std::string why;
+        EXPECT_FALSE(decodePixelClip(d.bytes, nullptr, &why));
+        EXPECT_EQ(why, d.why);
+        QMimeData data;
+        data.setData(QString::fromLatin1(kPixelsMimeType), d.bytes);
+        const ClipboardPixels content = pixelsFromClipboard(&data, palette);
+        EXPECT_TRUE(content.pixels.isNull());
+        ASSERT_TRUE(content.refused);
+        EXPECT_EQ(content.refused->title, QStringLiteral("Paste"));
+        EXPECT_EQ(content.refused->icon, PromptIcon::Warning);
+        EXPECT_EQ(content.refused->text,
+                  QStringLiteral("The copied pixels cannot be pasted: %1.").arg(QString::fromUtf8(d.why)));
     }
 
     // A picture from elsewhere takes the nearest colours of the palette; the palette's own stay.

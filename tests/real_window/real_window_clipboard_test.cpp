@@ -65,13 +65,8 @@ FileSpec pastedFirstRow(FileSpec into, const FileSpec& from, std::size_t t, int 
 }
 
 // Copy two cells, read the PNG another program gets, paste them lower down and save.
-TEST(RealWindowClipboard, CopiedCellsArePastedWithinTheFileAndOtherProgramsReadThemAsAPng) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const FileSpec contents = fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "within.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindowClipboard, CopiedCellsArePastedWithinTheFileAndOtherProgramsReadThemAsAPng) {
+    ASSERT_TRUE(open("within.kp"));
 
     clickAt(x, blockModeButton(editor.window));
     dragAt(x, cellCentre(editor.canvas, 0, 0), cellCentre(editor.canvas, 1, 0));
@@ -99,13 +94,9 @@ TEST(RealWindowClipboard, CopiedCellsArePastedWithinTheFileAndOtherProgramsReadT
 }
 
 // Copy in one running editor, paste in a second one started on another file, save the second.
-TEST(RealWindowClipboard, CellsCopiedInOneEditorArePastedInAnother) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const FileSpec first = fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "first.kp", first);
-    ASSERT_TRUE(editor.ready) << "the first editor did not show its file";
+TEST_F(RealWindowClipboard, CellsCopiedInOneEditorArePastedInAnother) {
+    const FileSpec& first = contents;
+    ASSERT_TRUE(open("first.kp"));
     clickAt(x, blockModeButton(editor.window));
     dragAt(x, cellCentre(editor.canvas, 0, 0), cellCentre(editor.canvas, 1, 0));
     key(x, "ctrl+c");
@@ -127,13 +118,8 @@ TEST(RealWindowClipboard, CellsCopiedInOneEditorArePastedInAnother) {
 
 // A PNG another program put on the clipboard, pasted as a new terrain: one cell of palette entry 7's
 // colour and one see-through cell, which gets no tile.
-TEST(RealWindowClipboard, APictureFromAnotherProgramIsPastedAsANewTerrain) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const FileSpec contents = fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "picture.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindowClipboard, APictureFromAnotherProgramIsPastedAsANewTerrain) {
+    ASSERT_TRUE(open("picture.kp"));
 
     QImage picture(64, 32, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -162,17 +148,13 @@ TEST(RealWindowClipboard, APictureFromAnotherProgramIsPastedAsANewTerrain) {
 
 // Pixels copied while editing the first editor's ground, pasted while editing the second's and applied:
 // every pixel keeps its palette index, so the cell gets a tile with the copied tile's bytes.
-TEST(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
+TEST_F(RealWindowClipboard, PixelsCopiedInOneEditorKeepTheirIndicesInAnother) {
     // Places inside the "Edit terran" frame, which stands 128 pixels into the editing area.
     const auto inFrame = [](const Window& w, int left, int top, int width, int height) {
         return w.origin + QPoint(225 + 128 + left + width / 2, top + height / 2);
     };
-    const FileSpec first = fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "pixels-from.kp", first);
-    ASSERT_TRUE(editor.ready) << "the first editor did not show its file";
+    const FileSpec& first = contents;
+    ASSERT_TRUE(open("pixels-from.kp"));
     clickAt(x, inFrame(editor.window, 8, 20, 25, 25));        // ChEdit
     clickAt(x, inFrame(editor.window, 138, 68, 25, 20));      // OpSelPix
     dragAt(x, editor.canvas, editor.canvas + QPoint(31, 31)); // the pixels of cell (0, 0)

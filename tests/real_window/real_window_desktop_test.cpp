@@ -44,13 +44,8 @@ bool titleMatches(const XSession& x, const QString& pattern) {
     return waitUntil([&] { return !visibleWindowsNamed(x, pattern).isEmpty(); });
 }
 
-TEST(RealWindowDesktop, TheTitleNamesTheFileAndMarksUnsavedChanges) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "titled.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindowDesktop, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    ASSERT_TRUE(open("titled.kp"));
 
     EXPECT_TRUE(titleMatches(x, QStringLiteral("^titled\\.kp - KP Studio$")));
     clickAt(x, buttonAt(editor.window, 1, 1)); // Copy: a change
@@ -61,13 +56,8 @@ TEST(RealWindowDesktop, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_TRUE(titleMatches(x, QStringLiteral("^Untitled - KP Studio$")));
 }
 
-TEST(RealWindowDesktop, ClosingTheTilesWindowEndsPaintingSoADragSelectsAgain) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "unseen.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindowDesktop, ClosingTheTilesWindowEndsPaintingSoADragSelectsAgain) {
+    ASSERT_TRUE(open("unseen.kp"));
     const Window& w = editor.window;
     const QPoint save = buttonAt(w, 0, 2);
     const std::vector<std::uint8_t> before = savedBytes(x, save, editor.file);
@@ -89,11 +79,7 @@ TEST(RealWindowDesktop, ClosingTheTilesWindowEndsPaintingSoADragSelectsAgain) {
     EXPECT_TRUE(titleMatches(x, QStringLiteral("^unseen\\.kp - KP Studio$")));
 }
 
-TEST(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
+TEST_F(RealWindowDesktop, TheNextRunStartsWhereAndAsTheLastOneWasLeft) {
     const QString file =
         QString::fromStdString(writeFixture(dir, "kept.kp", withFixturePalette(brixFile(contents))));
 

@@ -19,13 +19,8 @@ namespace {
 using namespace kptest;
 
 // Block mode with the mouse alone: drag a rectangle of cells on the canvas, delete them, save.
-TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "blocks.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, DeletingADraggedRectangleIsSaved) {
+    ASSERT_TRUE(open("blocks.kp"));
     const QString& file = editor.file;
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
@@ -34,7 +29,7 @@ TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
     const QPoint deleteCells = w.origin + QPoint(225 + 128 + 196 + 12, 20 + 12);
     const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
     clickAt(x, blockMode);
-    const auto xdo = [&x](QStringList args) { x.run(QStringLiteral("xdotool"), args); };
+    const auto xdo = [this](QStringList args) { x.run(QStringLiteral("xdotool"), args); };
     const QPoint from = canvas + QPoint(32 * 1 + 10, 10), to = canvas + QPoint(32 * 2 + 20, 32 + 20);
     xdo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
     xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -58,13 +53,8 @@ TEST(RealWindow, DeletingADraggedRectangleIsSaved) {
 }
 
 // The ground export through the real save dialog: a name typed without an extension gets ".BMP".
-TEST(RealWindow, GroundExportWritesTheChosenFile) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "export.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, GroundExportWritesTheChosenFile) {
+    ASSERT_TRUE(open("export.kp"));
     const QString& file = editor.file;
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
@@ -97,13 +87,8 @@ TEST(RealWindow, GroundExportWritesTheChosenFile) {
 // The round trip with another pixel editor: export the ground of two cells, paint one block of the
 // picture with ImageMagick, replace the ground from it, save. The saved file is the one the core makes
 // of the same picture, and the painted cell now shows the painted block.
-TEST(RealWindow, GroundEditedOutsideComesBackThroughReplaceFromPicture) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "replace.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, GroundEditedOutsideComesBackThroughReplaceFromPicture) {
+    ASSERT_TRUE(open("replace.kp"));
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
     kp::KpDocument doc;
@@ -151,13 +136,8 @@ TEST(RealWindow, GroundEditedOutsideComesBackThroughReplaceFromPicture) {
 }
 
 // Attribute mode with the mouse alone: pick an icon on the strip, paint one cell, clear another, save.
-TEST(RealWindow, PaintedAttributesAreSaved) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "attributes.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, PaintedAttributesAreSaved) {
+    ASSERT_TRUE(open("attributes.kp"));
     const QString& file = editor.file;
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
@@ -176,13 +156,8 @@ TEST(RealWindow, PaintedAttributesAreSaved) {
               kptest::withFixturePalette(kptest::brixFile(contents)));
 }
 
-TEST(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "pixels.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, PixelEditsWithTheMouseAreSavedAsNewTiles) {
+    ASSERT_TRUE(open("pixels.kp"));
     const QString& file = editor.file;
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;

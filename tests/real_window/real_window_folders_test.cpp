@@ -12,12 +12,8 @@ namespace {
 
 using namespace kptest;
 
-TEST(RealWindow, TheOpenDialogStartsWhereTheLastKpFileWasChosenInTheNextRunToo) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
+TEST_F(RealWindow, TheOpenDialogStartsWhereTheLastKpFileWasChosenInTheNextRunToo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tilesets")));
-    const kptest::FileSpec contents = kptest::fixtureSpec();
     const std::string file =
         writeFixture(dir, "tilesets/remembered.kp", withFixturePalette(brixFile(contents)));
 

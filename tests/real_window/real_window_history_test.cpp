@@ -10,17 +10,12 @@ namespace {
 
 using namespace kptest;
 
-TEST(RealWindow, ADeletedTerrainComesBackWithCtrlZAndGoesAgainWithCtrlY) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "history.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, ADeletedTerrainComesBackWithCtrlZAndGoesAgainWithCtrlY) {
+    ASSERT_TRUE(open("history.kp"));
     const QString& file = editor.file;
     const std::vector<std::uint8_t> original = waitForFile(file);
     const Window& w = editor.window;
-    const auto key = [&x](const char* keys) {
+    const auto key = [this](const char* keys) {
         xdotool(x, {QStringLiteral("key"), QString::fromLatin1(keys)});
     };
     const auto savedByKeys = [&] {

@@ -22,10 +22,7 @@ std::vector<std::uint8_t> kptoolBytes(const QTemporaryDir& dir, const QStringLis
     return kptest::fileBytes(out);
 }
 
-TEST(RealWindow, ImportsAPictureIntoANewFileThroughTheDialogs) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
+TEST_F(RealWindow, ImportsAPictureIntoANewFileThroughTheDialogs) {
     // An 8-bit picture of 50 x 40 pixels in 16 colours.
     std::vector<QRgb> colours;
     for (int i = 0; i < 16; ++i)
@@ -53,10 +50,7 @@ TEST(RealWindow, ImportsAPictureIntoANewFileThroughTheDialogs) {
                                        QStringLiteral("highland"), picturePath}));
 }
 
-TEST(RealWindow, MergesAFileThroughTheDialog) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
+TEST_F(RealWindow, MergesAFileThroughTheDialog) {
     const auto base = kptest::withFixturePalette(kptest::brixFile(kptest::fixtureSpec()));
     const QString opened = QString::fromStdString(kptest::writeFixture(dir, "opened.kp", base));
     const QString copy = QString::fromStdString(kptest::writeFixture(dir, "base.kp", base));

@@ -25,11 +25,7 @@ QStringList waitForRecoveryCopy(const XSession& x) {
     return copies;
 }
 
-TEST(RealWindow, AnEditKilledWithTheEditorComesBackOnTheNextStart) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
+TEST_F(RealWindow, AnEditKilledWithTheEditorComesBackOnTheNextStart) {
     const QString file =
         QString::fromStdString(writeFixture(dir, "crash.kp", withFixturePalette(brixFile(contents))));
     const std::vector<std::uint8_t> original = waitForFile(file);

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -61,5 +63,29 @@ struct OpenedEditor {
     bool ready = false;
 };
 OpenedEditor openFixture(XSession& x, const QTemporaryDir& dir, const char* name, const FileSpec& contents);
+
+// What every real-window test starts from: an X server of its own (the test stops at once without one),
+// a temporary folder, the fixture's contents, and after open() the editor started on them.
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.running()) << "Xvfb did not start"; }
+
+    // Writes contents into the folder as name and starts the editor on that file; false, with the
+    // failure said, when the editor did not show it. Use: ASSERT_TRUE(open("name.kp")).
+    bool open(const char* name) {
+        editor = openFixture(x, dir, name, contents);
+        if (!editor.ready)
+            ADD_FAILURE() << "the editor did not show " << name;
+        return editor.ready;
+    }
+
+    XSession x;
+    QTemporaryDir dir;
+    FileSpec contents = fixtureSpec();
+    OpenedEditor editor;
+};
+// The same under the names of the suites that group the clipboard's and the desktop's tests.
+using RealWindowClipboard = RealWindow;
+using RealWindowDesktop = RealWindow;
 
 } // namespace kptest

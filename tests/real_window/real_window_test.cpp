@@ -15,11 +15,7 @@ using namespace kptest;
 
 constexpr QRgb kHighlight = 0xFF0000FF;
 
-TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const kptest::FileSpec contents = kptest::fixtureSpec();
+TEST_F(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     const std::string path =
         kptest::writeFixture(dir, "real.kp", kptest::withFixturePalette(kptest::brixFile(contents)));
     ASSERT_GT(x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)}), 0);
@@ -56,12 +52,8 @@ TEST(RealWindow, ShowsTheTerrainAndFollowsAClickInTheList) {
     EXPECT_EQ(mismatches(screen, canvas, contents, contents.terrains[2], qRgb(88, 0, 0), canvasSize), 0);
 }
 
-TEST(RealWindow, SaveWritesWhatTheListButtonsDid) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    kptest::FileSpec contents = kptest::fixtureSpec();
-    const auto bytesOf = [&contents](std::vector<kp::Terrain> terrains) {
+TEST_F(RealWindow, SaveWritesWhatTheListButtonsDid) {
+    const auto bytesOf = [this](std::vector<kp::Terrain> terrains) {
         kptest::FileSpec s = contents;
         s.terrains = std::move(terrains);
         return kptest::withFixturePalette(kptest::brixFile(s));
@@ -111,13 +103,10 @@ TEST(RealWindow, SaveWritesWhatTheListButtonsDid) {
     EXPECT_TRUE(findWindow(x, QStringLiteral("--name"), QStringLiteral("Save KP file"), QSize()).found);
 }
 
-TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
+TEST_F(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
     const std::string path = kptest::writeFixture(dir, "bad.kp", {'n', 'o', 't', ' ', 'K', 'P'});
-    const pid_t editor = x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)});
-    ASSERT_GT(editor, 0);
+    const pid_t child = x.launch(QStringLiteral(KPSTUDIO_PATH), {QString::fromStdString(path)});
+    ASSERT_GT(child, 0);
 
     const Window box = findWindow(x, QStringLiteral("--name"), QStringLiteral("打开KP"), QSize());
     ASSERT_TRUE(box.found) << "no \"打开KP\" message box";
@@ -131,7 +120,7 @@ TEST(RealWindow, ABadFileIsReportedAndTheEditorStaysUp) {
     while (!x.run(QStringLiteral("xdotool"), boxSearch).trimmed().isEmpty() && clock.elapsed() < 5000)
         QThread::msleep(100);
     EXPECT_TRUE(x.run(QStringLiteral("xdotool"), boxSearch).trimmed().isEmpty()) << "the box did not close";
-    EXPECT_EQ(::waitpid(editor, nullptr, WNOHANG), 0) << "the editor ended";
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the editor ended";
     EXPECT_TRUE(findEditorWindow(x).found);
 }
 

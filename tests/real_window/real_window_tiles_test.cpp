@@ -33,13 +33,8 @@ void rightDragAt(const XSession& x, QPoint from, QPoint to) {
 
 using kptest::cellCentre;
 
-TEST(RealWindow, TilesWindowFillsPaintsClearsAndDeletesUses) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    kptest::FileSpec contents = kptest::fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "tiles.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, TilesWindowFillsPaintsClearsAndDeletesUses) {
+    ASSERT_TRUE(open("tiles.kp"));
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
     const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);

@@ -53,17 +53,12 @@ int waitForZoomed(const XSession& x, QPoint canvas, const FileSpec& contents, co
     return wrong;
 }
 
-TEST(RealWindow, ZoomingWithKeysAndWheelThenEditingIsSaved) {
-    XSession x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    QTemporaryDir dir;
-    const FileSpec contents = fixtureSpec();
-    const OpenedEditor editor = openFixture(x, dir, "zoom.kp", contents);
-    ASSERT_TRUE(editor.ready) << "the editor did not show the file";
+TEST_F(RealWindow, ZoomingWithKeysAndWheelThenEditingIsSaved) {
+    ASSERT_TRUE(open("zoom.kp"));
     const QString& file = editor.file;
     const Window& w = editor.window;
     const QPoint canvas = editor.canvas;
-    const auto key = [&x](const char* keys) {
+    const auto key = [this](const char* keys) {
         xdotool(x, {QStringLiteral("key"), QString::fromLatin1(keys)});
     };
 

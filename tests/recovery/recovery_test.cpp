@@ -3,6 +3,7 @@
 // is recovery_probe, a separate process that keeps a copy and then dies or keeps running.
 
 #include "support/app_fixture.h"
+#include "editor/document_files.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "document/kp_reader.h"
@@ -85,7 +86,7 @@ protected:
 
     // A change through a real command: copy the current terrain.
     static void change(kp::Form1& form) {
-        form.cmdCopy->click();
+        form.findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
         QApplication::processEvents();
         ASSERT_TRUE(form.state().doc.modified);
     }
@@ -165,7 +166,7 @@ TEST_F(Recovery, SaveAfterRecoveryWritesTheOriginalFile) {
     auto form = editor(prompts);
     prompts->answers = {PromptAnswer::Yes};
     form->startUp({QStringLiteral("kpstudio")});
-    form->onSave();
+    form->files().save(false);
     form->recovery()->waitForWorker();
     EXPECT_EQ(kptest::fileBytes(m_file), recovered);
     EXPECT_FALSE(form->state().doc.modified);
@@ -180,24 +181,24 @@ TEST_F(Recovery, CopyLivesExactlyAsLongAsTheUnsavedChanges) {
         const char* name;
         std::function<void(kp::Form1&, kptest::ScriptedPrompts&)> endChanges;
     } cases[] = {
-        {"Save", [](kp::Form1& f, kptest::ScriptedPrompts&) { f.onSave(); }},
+        {"Save", [](kp::Form1& f, kptest::ScriptedPrompts&) { f.files().save(false); }},
         {"Save As",
          [&](kp::Form1& f, kptest::ScriptedPrompts& p) {
              p.saveAnswers = {m_dir.filePath(QStringLiteral("saved-as.kp"))};
-             f.onSaveAs();
+             f.files().save(true);
          }},
         {"New, not saved",
          [](kp::Form1& f, kptest::ScriptedPrompts& p) {
              p.answers = {PromptAnswer::No};
-             f.onNew();
+             f.files().newDocument();
          }},
         {"Open, not saved",
          [&](kp::Form1& f, kptest::ScriptedPrompts& p) {
              p.answers = {PromptAnswer::No};
              p.openAnswers = {{other}};
-             f.onOpen();
+             f.files().open();
          }},
-        {"drop of a KP file", [&](kp::Form1& f, kptest::ScriptedPrompts&) { f.onFilesDropped({other}); }},
+        {"drop of a KP file", [&](kp::Form1& f, kptest::ScriptedPrompts&) { f.files().drop({other}); }},
         {"close, not saved",
          [](kp::Form1& f, kptest::ScriptedPrompts& p) {
              p.answers = {PromptAnswer::No};

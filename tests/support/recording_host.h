@@ -4,7 +4,7 @@
 // as a test sets it up.
 
 #include "import_export/bitmap_import.h"
-#include "import_export/builtin_palettes.h"
+#include "palettes/builtin_palettes.h"
 
 #include <QList>
 #include <QStringList>

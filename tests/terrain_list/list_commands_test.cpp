@@ -94,7 +94,7 @@ TEST(ListCommands, ActOnTheSelectedRun) {
         EXPECT_EQ(selection.current, c.currentAfter);
         EXPECT_EQ(selection.extent, c.extentAfter);
         EXPECT_EQ(out.beeps, c.beeps);
-        EXPECT_EQ(doc.modified, c.modified);
+        EXPECT_EQ(doc.modified || letters(doc) != c.before, c.modified) << "changed, or marked as if it were";
         const bool acts = c.before.empty() || c.current < int(c.before.size());
         EXPECT_LE(asked, 1) << "Delete asks at most once";
         EXPECT_EQ(asked > 0, c.command == Delete && !c.before.empty() && acts)

@@ -54,7 +54,6 @@ TEST(TerrainSizeCommand, AsksFromTheCurrentSizeAndResizesAsAnswered) {
         kp::TerrainSelection selection;
         selection.current = c.current;
         EXPECT_EQ(kp::runTerrainSize(doc, selection, prompts), c.changed);
-        EXPECT_EQ(doc.modified, c.changed);
         ASSERT_EQ(prompts.shown.size(), 1);
         const auto& shown = prompts.shown[0];
         const std::string seen =

@@ -1,5 +1,6 @@
 // The grid of tiles: its layout, texts, picture, and where the Tiles window goes.
 
+#include "support/document_builder.h"
 #include "tile_bank/tile_grid.h"
 
 #include <gtest/gtest.h>
@@ -107,19 +108,15 @@ TEST(TileGrid, ToolTipsAndSummarySayTheUses) {
 struct GridDocument {
     kp::KpDocument doc;
     GridDocument(int tiles, bool bottomUp) {
-        doc.bitmapInfo.header = kp::BitmapInfo::editorHeader();
+        kptest::DocumentBuilder builder;
         if (bottomUp)
-            doc.bitmapInfo.header.height = 32;
-        for (int i = 0; i < 256; ++i)
-            doc.palette()[std::size_t(i)] = {7, std::uint8_t(255 - i), std::uint8_t(i), 0};
-        for (int k = 0; k < tiles; ++k) {
-            kp::Tile t;
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x)
-                    t[std::size_t((bottomUp ? 31 - y : y) * 32 + x)] =
-                        std::uint8_t((x + 3 * y + 40 * k) % 256);
-            doc.tiles.push_back(t);
-        }
+            builder.bottomUp();
+        doc = builder
+                  .palette([](int i) {
+                      return kp::PaletteEntry{7, std::uint8_t(255 - i), std::uint8_t(i), 0};
+                  })
+                  .tiles(tiles, [](int k, int x, int y) { return std::uint8_t((x + 3 * y + 40 * k) % 256); })
+                  .build();
     }
     static QRgb colour(int k, int x, int y) {
         const int i = (x + 3 * y + 40 * k) % 256;

@@ -1,0 +1,100 @@
+// What a paste costs the editor while it floats, from /proc (resident size and its peak): a floating
+// paste of 255 x 255 empty cells from its clipboard bytes (391 KB) drawn over a 1920 x 1080 canvas at
+// 100%, and, while pixel editing, an 8160 x 8160 see-through PNG from the clipboard turned into the
+// pixels of a floating patch. Each is measured in a process of its own, since the peak is the process's:
+//   paste_memory cells | pixels
+// prints the growth of the resident size and of its peak, in MB, beside what the paste holds.
+
+#include "clipboard/cell_clip.h"
+#include "clipboard/floating_paste.h"
+#include "palettes/builtin_palettes.h"
+#include "pixel_edit/pixel_clip_mime.h"
+#include "pixel_edit/pixel_selection.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void report(const char* what, long rss0, double holdsMb) {
+    std::printf("%-44s holds %7.1f MB  resident +%7.1f MB  peak +%7.1f MB\n", what, holdsMb,
+                (statusKb("VmRSS") - rss0) / 1024.0, (statusKb("VmHWM") - rss0) / 1024.0);
+}
+
+int cells() {
+    kp::CellClip clip;
+    clip.width = clip.height = 255;
+    clip.palette = kp::LoadBuiltInPalette(kp::BuiltInPalette::Std);
+    clip.cells.assign(255 * 255, kp::CellClip::Cell{true, -1, -1, 0});
+    const std::vector<std::uint8_t> bytes = kp::encodeCellClip(clip);
+    QImage canvas(1920, 1080, QImage::Format_RGB32);
+    canvas.fill(0);
+    const long rss0 = statusKb("VmRSS");
+    resetPeak();
+    kp::CellClip read;
+    if (!kp::decodeCellClip(bytes, read).ok())
+        return 2;
+    const kp::FloatingPaste paste = kp::FloatingPaste::of(std::move(read), QPoint(0, 0));
+    kp::drawFloatingPaste(canvas, kp::CanvasMapping{0, 0, 1}, paste);
+    report("floating paste of 255 x 255 empty cells", rss0, double(bytes.size()) / (1 << 20));
+    return 0;
+}
+
+int pixels() {
+    QImage picture(8160, 8160, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    picture = QImage();
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png);
+    const kp::Palette palette = kp::LoadBuiltInPalette(kp::BuiltInPalette::Std);
+    const long rss0 = statusKb("VmRSS");
+    resetPeak();
+    kp::ClipboardPixels content = kp::pixelsFromClipboard(&data, palette);
+    if (content.pixels.isNull())
+        return 2;
+    kp::PixelSelection selection;
+    selection.paste(content.pixels, QPoint(0, 0));
+    content = {};
+    report("pixel paste of an 8160 x 8160 see-through PNG", rss0, 8160.0 * 8160.0 / (1 << 20));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "cells") == 0)
+        return cells();
+    if (argc == 2 && std::strcmp(argv[1], "pixels") == 0)
+        return pixels();
+    std::fprintf(stderr, "usage: paste_memory cells | pixels\n");
+    return 2;
+}
