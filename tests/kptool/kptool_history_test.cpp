@@ -74,6 +74,7 @@ TEST_F(KptoolHistory, DiffExitsAsDiffDoes) {
         const char* args;
         int status;
         const char* out;
+        int errLines = 0; // trouble is one line; a usage error its reason and the usage
     } cases[] = {
         {"diff a.kp converted.kp", 0, ""},
         {"diff deduped.kp a.kp", 0, ""},
@@ -83,17 +84,18 @@ TEST_F(KptoolHistory, DiffExitsAsDiffDoes) {
         {"diff --json b.kp attr.kp", 1,
          "{\"same\": false, \"palette\": [], \"terrain_type\": null, \"terrains\": [{\"old\": 1, \"new\": 1, "
          "\"ground\": [], \"top\": [], \"attr\": [[1, 0]]}]}\n"},
-        {"diff a.kp missing.kp", 2, ""},
-        {"diff damaged.kp a.kp", 2, ""},
-        {"diff a.kp", 2, ""},
-        {"diff --colour a.kp a.kp", 2, ""},
+        {"diff a.kp missing.kp", 2, "", 1},
+        {"diff damaged.kp a.kp", 2, "", 1},
+        {"diff a.kp", 2, "", 2},
+        {"diff --colour a.kp a.kp", 2, "", 2},
+        {"diff --json --json a.kp a.kp", 2, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const Output r = kptool(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.status == 2 ? 1 : 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.errLines) << r.err;
     }
     EXPECT_NE(kptool("diff damaged.kp a.kp").err.find("damaged.kp"), std::string::npos);
 }
