@@ -2,11 +2,11 @@
 
 #include "document/bitmap_info.h"
 #include "document/byte_order.h"
+#include "document/kp_text_reading.h"
 #include "document/kp_writer.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -29,107 +29,17 @@ struct Mistake {
     std::string expected;
 };
 
-// The value of each character as a hexadecimal digit, -1 for the rest.
-struct HexValues {
-    std::int8_t of[256];
-    constexpr HexValues() : of() {
-        for (int c = 0; c < 256; ++c)
-            of[c] = c >= '0' && c <= '9'   ? std::int8_t(c - '0')
-                    : c >= 'a' && c <= 'f' ? std::int8_t(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? std::int8_t(c - 'A' + 10)
-                                           : std::int8_t(-1);
-    }
-};
-constexpr HexValues kHexValues;
-
-// The byte each pair of characters stands for as two hexadecimal digits (first in the low byte of the
-// index), -1 for pairs that are not: one lookup per byte of a tile row.
-const std::vector<std::int16_t>& hexPairs() {
-    static const std::vector<std::int16_t> table = [] {
-        std::vector<std::int16_t> t(65536, -1);
-        for (int hi = 0; hi < 256; ++hi)
-            for (int lo = 0; lo < 256; ++lo) {
-                const int h = kHexValues.of[hi], l = kHexValues.of[lo];
-                if (h >= 0 && l >= 0)
-                    t[std::size_t(hi | lo << 8)] = std::int16_t(h << 4 | l);
-            }
-        return t;
-    }();
-    return table;
-}
-
 // Appends the bytes of a run of hexadecimal digits; false when it is not one.
 template <typename Bytes> bool appendHex(std::string_view hex, Bytes& out) {
     if (hex.size() % 2)
         return false;
-    const std::int16_t* pairs = hexPairs().data();
     const std::size_t at = out.size();
     out.resize(at + hex.size() / 2);
-    std::uint8_t* p = out.data() + at;
-    int bad = 0;
-    for (std::size_t k = 0; k < hex.size(); k += 2) {
-        const int v = pairs[std::uint8_t(hex[k]) | std::uint8_t(hex[k + 1]) << 8];
-        bad |= v;
-        *p++ = std::uint8_t(v);
-    }
-    if (bad < 0)
-        out.resize(at);
-    return bad >= 0;
-}
-
-// Tile ids and their tiles' numbers in an open-addressed table that keeps its own copy of each id, so a
-// lookup for a cell does not reach back into the text, far away by then.
-class TileIds {
-public:
-    // False when the id is there already.
-    bool add(std::string_view id, std::int32_t tile) {
-        if (2 * (m_count + 1) > m_slots.size())
-            grow();
-        Slot& s = find(id, std::hash<std::string_view>()(id));
-        if (s.tile >= 0)
-            return false;
-        s = {std::hash<std::string_view>()(id), tile, std::string(id)};
-        ++m_count;
+    if (decodeHex(hex.data(), hex.size() / 2, out.data() + at))
         return true;
-    }
-    // The tile of an id, -1 when there is none.
-    std::int32_t at(std::string_view id) const {
-        return m_slots.empty() ? -1 : find(id, std::hash<std::string_view>()(id)).tile;
-    }
-
-private:
-    struct Slot {
-        std::size_t hash = 0;
-        std::int32_t tile = -1;
-        std::string id;
-    };
-    Slot& find(std::string_view id, std::size_t hash) {
-        return const_cast<Slot&>(std::as_const(*this).find(id, hash));
-    }
-    const Slot& find(std::string_view id, std::size_t hash) const {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t k = hash & mask;
-        while (m_slots[k].tile >= 0 && (m_slots[k].hash != hash || m_slots[k].id != id))
-            k = (k + 1) & mask;
-        return m_slots[k];
-    }
-    void grow() {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * m_count)), Slot{});
-        const std::size_t mask = m_slots.size() - 1;
-        for (Slot& s : old) {
-            if (s.tile < 0)
-                continue;
-            std::size_t k = s.hash & mask;
-            while (m_slots[k].tile >= 0)
-                k = (k + 1) & mask;
-            m_slots[k] = std::move(s);
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    std::size_t m_count = 0;
-};
+    out.resize(at);
+    return false;
+}
 
 template <typename T> bool number(std::string_view s, T& value) {
     std::int64_t v = 0;
@@ -229,6 +139,28 @@ private:
     }
     // The common lines read straight from the text; anything unusual (a mistake, a comment, a carriage
     // return) is left to the careful path, which also words the mistake.
+    // A whole tile's 32 rows at once, when every one is as dump writes it.
+    bool fastTile() {
+        constexpr std::size_t kRow = 67, kRows = 32;
+        if (m_text.size() - m_pos < kRows * kRow)
+            return false;
+        const char* p = m_text.data() + m_pos;
+        for (std::size_t r = 0; r < kRows; ++r)
+            if (p[r * kRow] != ' ' || p[r * kRow + 1] != ' ' || p[r * kRow + 66] != '\n')
+                return false;
+        const std::size_t at = m_out.size();
+        m_out.resize(at + 1024);
+        bool ok = true;
+        for (std::size_t r = 0; r < kRows; ++r)
+            ok &= decodeHex(p + r * kRow + 2, 32, m_out.data() + at + 32 * r);
+        if (!ok) {
+            m_out.resize(at);
+            return false;
+        }
+        m_pos += kRows * kRow;
+        m_line += kRows;
+        return true;
+    }
     bool fastRow() {
         const char* p = m_text.data() + m_pos;
         if (m_text.size() - m_pos < 67 || p[0] != ' ' || p[1] != ' ' || p[66] != '\n' ||
@@ -238,41 +170,72 @@ private:
         ++m_line;
         return true;
     }
-    bool fastCell(int col, int row, std::uint8_t* ground, std::uint8_t* top, std::uint8_t* attribute) {
-        const char* p = m_text.data() + m_pos;
+    // Cells from the k-th of a terrain on, as many in a row as read straight from the text; how many.
+    // The ids of a batch of lines are looked up together, so that the lookups, far apart in memory,
+    // overlap instead of each waiting for the one before.
+    std::size_t fastCells(int width, std::size_t k, std::size_t cells, std::uint8_t* ground,
+                          std::uint8_t* top, std::uint8_t* attributes) {
+        constexpr std::size_t kBatch = 32;
+        struct Line {
+            std::uint64_t ground, top; // ids' keys; kNone for "-"
+            std::uint8_t attribute;
+            std::size_t end; // where the next line starts
+        };
+        constexpr std::uint64_t kNone = ~std::uint64_t(0);
+        std::array<Line, kBatch> lines;
         const char* end = m_text.data() + m_text.size();
-        if (end - p < 5 || std::memcmp(p, "cell ", 5) != 0)
-            return false;
-        p += 5;
-        const auto number = [&p, end](int& v, char after) {
+        const auto number = [end](const char*& p, int& v, char after) {
             const auto [q, ec] = std::from_chars(p, end, v);
             if (ec != std::errc() || q == end || *q != after)
                 return false;
             p = q + 1;
             return true;
         };
-        const auto tile = [&p, end, this](std::uint8_t* out) {
+        const auto id = [end, this](const char*& p, std::uint64_t& key) {
             const char* q = p;
             while (q != end && *q != ' ' && *q != '\n')
                 ++q;
             if (q == end || *q != ' ')
                 return false;
-            const std::string_view id(p, std::size_t(q - p));
-            const std::int32_t t = id == "-" ? -1 : m_ids.at(id);
-            if (t < -1 || t > 32767 || (t == -1 && id != "-"))
+            const std::string_view word(p, std::size_t(q - p));
+            if (word == "-")
+                key = kNone;
+            else if (!TileIds::plainKey(word, key))
                 return false;
-            putLe16(out, std::uint16_t(std::int16_t(t)));
+            else
+                m_ids.prefetch(key);
             p = q + 1;
             return true;
         };
-        int c = -1, r = -1, a = -1;
-        if (!number(c, ' ') || c != col || !number(r, ' ') || r != row || !tile(ground) || !tile(top) ||
-            !number(a, '\n') || a < 0 || a > 255)
-            return false;
-        *attribute = std::uint8_t(a);
-        m_pos = std::size_t(p - m_text.data());
-        ++m_line;
-        return true;
+        std::size_t n = 0;
+        const char* p = m_text.data() + m_pos;
+        for (; n < kBatch && k + n < cells; ++n) {
+            const int col = int((k + n) % std::size_t(width)), row = int((k + n) / std::size_t(width));
+            Line& l = lines[n];
+            int c = -1, r = -1, a = -1;
+            if (end - p < 5 || std::memcmp(p, "cell ", 5) != 0)
+                break;
+            const char* q = p + 5;
+            if (!number(q, c, ' ') || c != col || !number(q, r, ' ') || r != row || !id(q, l.ground) ||
+                !id(q, l.top) || !number(q, a, '\n') || a < 0 || a > 255)
+                break;
+            l.attribute = std::uint8_t(a);
+            l.end = std::size_t(q - m_text.data());
+            p = q;
+        }
+        const auto tile = [this](std::uint64_t key) { return key == kNone ? -1 : m_ids.atKey(key); };
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::int32_t g = tile(lines[j].ground), t = tile(lines[j].top);
+            if ((g < 0 && lines[j].ground != kNone) || (t < 0 && lines[j].top != kNone) || g > 32767 ||
+                t > 32767)
+                return j;
+            putLe16(ground + 2 * (k + j), std::uint16_t(std::int16_t(g)));
+            putLe16(top + 2 * (k + j), std::uint16_t(std::int16_t(t)));
+            attributes[k + j] = lines[j].attribute;
+            m_pos = lines[j].end;
+            ++m_line;
+        }
+        return n;
     }
     // Hands the bytes made so far on once there are enough of them.
     void pass() {
@@ -434,7 +397,7 @@ private:
                 else
                     m_out.insert(m_out.end(), info.begin(), info.end());
             }
-            for (int r = 0; r < 32; ++r) {
+            for (int r = fastTile() ? 32 : 0; r < 32; ++r) {
                 if (fastRow())
                     continue;
                 const std::string_view row = peek();
@@ -513,21 +476,24 @@ private:
             std::uint8_t* attributes = top + 2 * cells;
             std::array<std::string_view, 7> c;
             std::size_t k = 0;
-            for (int r = 0; r < height; ++r)
-                for (int col = 0; col < width; ++col, ++k) {
-                    if (fastCell(col, r, ground + 2 * k, top + 2 * k, attributes + k))
-                        continue;
-                    int cc = -1, rr = -1;
-                    std::uint8_t attribute = 0;
-                    if (split(peek(), c) != 6 || c[0] != "cell" || !number(c[1], cc) || !number(c[2], rr) ||
-                        cc != col || rr != r || !number(c[5], attribute))
-                        fail("\"cell " + std::to_string(col) + " " + std::to_string(r) +
-                             " GROUND TOP ATTRIBUTE\" (tile ids or \"-\", and 0 to 255)");
-                    putLe16(ground + 2 * k, std::uint16_t(reference(c[3])));
-                    putLe16(top + 2 * k, std::uint16_t(reference(c[4])));
-                    attributes[k] = attribute;
-                    take();
+            while (k < cells) {
+                if (const std::size_t done = fastCells(width, k, cells, ground, top, attributes); done > 0) {
+                    k += done;
+                    continue;
                 }
+                const int col = int(k % std::size_t(width)), r = int(k / std::size_t(width));
+                int cc = -1, rr = -1;
+                std::uint8_t attribute = 0;
+                if (split(peek(), c) != 6 || c[0] != "cell" || !number(c[1], cc) || !number(c[2], rr) ||
+                    cc != col || rr != r || !number(c[5], attribute))
+                    fail("\"cell " + std::to_string(col) + " " + std::to_string(r) +
+                         " GROUND TOP ATTRIBUTE\" (tile ids or \"-\", and 0 to 255)");
+                putLe16(ground + 2 * k, std::uint16_t(reference(c[3])));
+                putLe16(top + 2 * k, std::uint16_t(reference(c[4])));
+                attributes[k] = attribute;
+                take();
+                ++k;
+            }
             ++count;
             pass();
         }
