@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <string>
 #include <utility>
@@ -89,8 +90,13 @@ public:
             countBlocks();
         m_out.reserve(2 * kPiece);
         head();
+        // The game's layout is rare and small; the editor's gets its cells read on a second thread.
+        std::future<CellsAhead> ahead;
+        if (!m_official)
+            ahead = std::async(std::launch::async, [this, copy = startCopy()] { return cellsAhead(copy); });
         tiles();
-        terrains();
+        if (!ahead.valid() || !adopt(ahead.get()))
+            terrains();
         while (peek().starts_with("trailing ")) {
             if (!appendHex(peek().substr(9), m_out))
                 fail("\"trailing\" and hexadecimal bytes");
@@ -108,6 +114,81 @@ public:
     }
 
 private:
+    // The terrains' bytes as a second reader found them, starting where it took the tiles to end.
+    struct CellsAhead {
+        bool ok = false;
+        std::size_t tilesEnd = 0, tilesLine = 0, tileCount = 0;
+        std::size_t end = 0, line = 0, terrains = 0;
+        ByteBuffer bytes;
+    };
+
+    // Reads the terrains from a copy of this reader while this one reads the tiles. The copy learns the
+    // tile ids by jumping from one "tile" line to the next over 32 rows as dump writes them; anything
+    // else (a comment, a blank line, a carriage return, a mistake) makes it give up, and the tiles and
+    // terrains are then read here one after the other, as ever, to word the mistake if there is one.
+    // What the copy starts from, taken before this reader moves on.
+    struct Start {
+        std::uint32_t word;
+        std::size_t terrainsAhead, pos, line;
+    };
+    Start startCopy() const { return {m_word, m_terrainsAhead, m_pos, m_line}; }
+    CellsAhead cellsAhead(const Start& start) const {
+        CellsAhead result;
+        const ByteSink collect = [&result](std::span<const std::uint8_t> piece) {
+            result.bytes.insert(result.bytes.end(), piece.begin(), piece.end());
+            return true;
+        };
+        Builder copy(m_text, collect, m_rewrite);
+        copy.m_word = start.word;
+        copy.m_terrainsAhead = start.terrainsAhead;
+        copy.m_pos = start.pos;
+        copy.m_line = start.line;
+        try {
+            constexpr std::size_t kRows = 32 * 67;
+            const std::string_view text = m_text;
+            while (text.substr(copy.m_pos).starts_with("tile ")) {
+                const std::size_t e = text.find('\n', copy.m_pos);
+                if (e == std::string_view::npos)
+                    return result;
+                const std::string_view id = text.substr(copy.m_pos + 5, e - copy.m_pos - 5);
+                if (id.empty() || id == "-" || id.find_first_of(" \r") != std::string_view::npos ||
+                    !copy.m_ids.add(id, std::int32_t(copy.m_tileCount)) || text.size() - (e + 1) < kRows ||
+                    text[e + kRows] != '\n')
+                    return result;
+                copy.m_pos = e + 1 + kRows;
+                copy.m_line += 33;
+                ++copy.m_tileCount;
+            }
+            result.tilesEnd = copy.m_pos;
+            result.tilesLine = copy.m_line;
+            result.tileCount = copy.m_tileCount;
+            copy.terrains();
+            collect(copy.m_out);
+        } catch (...) {
+            return result;
+        }
+        result.ok = true;
+        result.end = copy.m_pos;
+        result.line = copy.m_line;
+        result.terrains = copy.m_terrainCount;
+        return result;
+    }
+    // Takes the terrains read ahead when the reader found the tiles where this one did.
+    bool adopt(const CellsAhead& cells) {
+        if (!cells.ok || cells.tilesEnd != m_pos || cells.tilesLine != m_line ||
+            cells.tileCount != m_tileCount)
+            return false;
+        if (!m_sink(m_out) || !m_sink(cells.bytes))
+            throw Stopped{};
+        m_written += m_out.size() + cells.bytes.size();
+        m_out.clear();
+        m_pos = cells.end;
+        m_line = cells.line;
+        m_peekedAt = std::string_view::npos;
+        m_terrainCount = cells.terrains;
+        return true;
+    }
+
     // Without a count ahead, the counts go over the placeholders once the rest is written.
     void writeCounts() {
         std::uint8_t counts[8];
