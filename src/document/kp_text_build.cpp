@@ -90,13 +90,21 @@ public:
             countBlocks();
         m_out.reserve(2 * kPiece);
         head();
-        // The game's layout is rare and small; the editor's gets its cells read on a second thread.
+        // The game's layout is rare and small; the editor's gets its last tiles and its cells read on a
+        // second thread, from the first tile line past a point chosen to share the work about evenly.
         std::future<CellsAhead> ahead;
-        if (!m_official)
-            ahead = std::async(std::launch::async, [this, copy = startCopy()] { return cellsAhead(copy); });
-        tiles();
-        if (!ahead.valid() || !adopt(ahead.get()))
+        std::size_t splitAt = std::string_view::npos;
+        if (!m_official) {
+            splitAt = m_pos + (m_text.size() - m_pos) / kShareDenominator * kShareNumerator;
+            ahead = std::async(std::launch::async,
+                               [this, start = startCopy(splitAt)] { return cellsAhead(start); });
+        }
+        const bool stopped = tiles(splitAt);
+        if (!ahead.valid() || !adopt(ahead.get())) {
+            if (stopped)
+                tiles(std::string_view::npos);
             terrains();
+        }
         while (peek().starts_with("trailing ")) {
             if (!appendHex(peek().substr(9), m_out))
                 fail("\"trailing\" and hexadecimal bytes");
@@ -114,10 +122,11 @@ public:
     }
 
 private:
-    // The terrains' bytes as a second reader found them, starting where it took the tiles to end.
+    // The bytes of the last tiles and the terrains as a second reader found them, from the first tile
+    // line it took at or past the split (or the terrains' first line).
     struct CellsAhead {
         bool ok = false;
-        std::size_t tilesEnd = 0, tilesLine = 0, tileCount = 0;
+        std::size_t splitPos = 0, splitLine = 0, splitCount = 0, tileCount = 0;
         std::size_t end = 0, line = 0, terrains = 0;
         ByteBuffer bytes;
     };
@@ -126,12 +135,14 @@ private:
     // tile ids by jumping from one "tile" line to the next over 32 rows as dump writes them; anything
     // else (a comment, a blank line, a carriage return, a mistake) makes it give up, and the tiles and
     // terrains are then read here one after the other, as ever, to word the mistake if there is one.
+    // This thread reads the tiles up to the share's share of the text, the other the rest.
+    static constexpr std::size_t kShareNumerator = 3, kShareDenominator = 5;
     // What the copy starts from, taken before this reader moves on.
     struct Start {
         std::uint32_t word;
-        std::size_t terrainsAhead, pos, line;
+        std::size_t terrainsAhead, pos, line, splitAt;
     };
-    Start startCopy() const { return {m_word, m_terrainsAhead, m_pos, m_line}; }
+    Start startCopy(std::size_t splitAt) const { return {m_word, m_terrainsAhead, m_pos, m_line, splitAt}; }
     CellsAhead cellsAhead(const Start& start) const {
         CellsAhead result;
         const ByteSink collect = [&result](std::span<const std::uint8_t> piece) {
@@ -146,7 +157,16 @@ private:
         try {
             constexpr std::size_t kRows = 32 * 67;
             const std::string_view text = m_text;
+            bool decoding = false;
+            const auto split = [&] {
+                decoding = true;
+                result.splitPos = copy.m_pos;
+                result.splitLine = copy.m_line;
+                result.splitCount = copy.m_tileCount;
+            };
             while (text.substr(copy.m_pos).starts_with("tile ")) {
+                if (!decoding && copy.m_pos >= start.splitAt)
+                    split();
                 const std::size_t e = text.find('\n', copy.m_pos);
                 if (e == std::string_view::npos)
                     return result;
@@ -155,12 +175,20 @@ private:
                     !copy.m_ids.add(id, std::int32_t(copy.m_tileCount)) || text.size() - (e + 1) < kRows ||
                     text[e + kRows] != '\n')
                     return result;
-                copy.m_pos = e + 1 + kRows;
-                copy.m_line += 33;
+                if (decoding) {
+                    copy.m_pos = e + 1;
+                    copy.m_line += 1;
+                    if (!copy.fastTile())
+                        return result;
+                    copy.pass();
+                } else {
+                    copy.m_pos = e + 1 + kRows;
+                    copy.m_line += 33;
+                }
                 ++copy.m_tileCount;
             }
-            result.tilesEnd = copy.m_pos;
-            result.tilesLine = copy.m_line;
+            if (!decoding)
+                split();
             result.tileCount = copy.m_tileCount;
             copy.terrains();
             collect(copy.m_out);
@@ -173,11 +201,12 @@ private:
         result.terrains = copy.m_terrainCount;
         return result;
     }
-    // Takes the terrains read ahead when the reader found the tiles where this one did.
+    // Takes what was read ahead when that reader split the tiles where this one stopped.
     bool adopt(const CellsAhead& cells) {
-        if (!cells.ok || cells.tilesEnd != m_pos || cells.tilesLine != m_line ||
-            cells.tileCount != m_tileCount)
+        if (!cells.ok || cells.splitPos != m_pos || cells.splitLine != m_line ||
+            cells.splitCount != m_tileCount || (!m_rewrite && cells.tileCount != m_tilesAhead))
             return false;
+        m_tileCount = cells.tileCount;
         if (!m_sink(m_out) || !m_sink(cells.bytes))
             throw Stopped{};
         m_written += m_out.size() + cells.bytes.size();
@@ -455,9 +484,12 @@ private:
         info.encode(std::span<std::uint8_t, kInfoBytes>(m_info.data(), kInfoBytes));
     }
 
-    void tiles() {
+    // Reads tiles until the first tile line at or past stopAt; whether it stopped there.
+    bool tiles(std::size_t stopAt) {
         std::array<std::string_view, 3> w;
         while (peek().starts_with("tile ")) {
+            if (m_pos >= stopAt)
+                return true;
             if (split(peek(), w) != 2 || w[1] == "-")
                 fail("\"tile\" and an id without spaces");
             if (m_official && m_tileCount == 65535)
@@ -496,6 +528,7 @@ private:
             m_out.resize(m_out.size() + 2);
             putLe16(m_out.data() + m_out.size() - 2, std::uint16_t(m_terrainsAhead));
         }
+        return false;
     }
 
     // In the game's layout the four bytes at offset 4 are the block's length and first bytes, and with a
