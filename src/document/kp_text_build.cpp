@@ -187,6 +187,9 @@ private:
                 }
                 ++copy.m_tileCount;
             }
+            // A blank line or a comment among the tiles hides the rest of them from the jumps.
+            if (copy.peek().starts_with("tile "))
+                return result;
             if (!decoding)
                 split();
             result.tileCount = copy.m_tileCount;

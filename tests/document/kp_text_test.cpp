@@ -167,6 +167,45 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
     ASSERT_TRUE(kp::encodeKp(doc, bytes).ok());
     const std::string text = dumpOf(bytes);
     ASSERT_EQ(built(text), bytes);
+    ASSERT_EQ(builtAhead(text), bytes);
+
+    // The tiles near the end and the cells are read on a second thread, which gives up on anything dump
+    // does not write; the text then reads as ever, early or late in the file, mistakes with their line.
+    const auto at = [&text](std::string_view what, std::size_t from) { return text.find(what, from); };
+    const std::size_t early = at("\ntile ", 1000), late = at("\ntile ", text.size() * 9 / 10);
+    const std::size_t lastCell = text.rfind("\ncell ");
+    const std::size_t letter = text.find_first_of("abcdef", late + 20); // in the late tile's first row
+    const auto edit = [&text](std::size_t pos, std::size_t drop, std::string_view put) {
+        std::string t = text;
+        t.replace(pos, drop, put);
+        return t;
+    };
+    const auto lineAt = [&text](std::size_t pos) {
+        return std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(pos), '\n')) + 1;
+    };
+    const std::string same[] = {
+        edit(early + 1, 0, "# a note among the first tiles\n"),
+        edit(late + 1, 0, "\n"),
+        edit(letter, 1, std::string(1, char(text[letter] - 'a' + 'A'))), // capitals in a late tile's row
+        edit(at("\n", lastCell + 1), 0, "\r"),
+    };
+    for (const std::string& t : same) {
+        EXPECT_EQ(built(t), bytes);
+        EXPECT_EQ(builtAhead(t), bytes);
+    }
+    const struct {
+        std::string text;
+        std::size_t line;
+    } mistakes[] = {
+        {edit(late + 40, 1, "g"), lineAt(late + 40)},
+        {edit(lastCell + 6, 1, "x"), lineAt(lastCell + 1)},
+    };
+    for (const auto& m : mistakes) {
+        kp::ByteBuffer out;
+        const kp::Status s = kp::buildKpText(m.text, out);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().rfind("line " + std::to_string(m.line) + ": ", 0), 0u) << s.error();
+    }
 
     kp::KpDocument edited = doc;
     edited.terrains[17].attributes[345] ^= 0x40;
