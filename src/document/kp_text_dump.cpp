@@ -7,6 +7,7 @@
 #include "document/tile_hash.h"
 
 #include <cstring>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +15,26 @@ namespace kp {
 
 namespace {
 
+// The 48 bits of the tile's hash its id spells.
+std::uint64_t tileIdValue(std::span<const std::uint8_t, 1024> tile) {
+    Tile t;
+    std::memcpy(t.data(), tile.data(), kTileBytes);
+    return tileHash(t) >> 16;
+}
+
 constexpr char kHex[] = "0123456789abcdef";
+
+// Each byte's two digits, to write a byte with one copy.
+struct HexPairs {
+    char of[256][2];
+    constexpr HexPairs() : of() {
+        for (int b = 0; b < 256; ++b) {
+            of[b][0] = kHex[b >> 4];
+            of[b][1] = kHex[b & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
 
 // Text built in a buffer and handed on in pieces of about a megabyte.
 class Out {
@@ -44,6 +64,19 @@ public:
         m_buffer.append(p, end);
         return *this;
     }
+    // A whole tile's 32 rows, each two spaces, 64 digits and a newline.
+    Out& tileRows(const std::uint8_t* tile) {
+        const std::size_t at = m_buffer.size();
+        m_buffer.resize(at + 32 * 67);
+        char* p = m_buffer.data() + at;
+        for (int r = 0; r < 32; ++r, p += 67) {
+            p[0] = p[1] = ' ';
+            for (int k = 0; k < 32; ++k)
+                std::memcpy(p + 2 + 2 * k, kHexPairs.of[tile[32 * r + k]], 2);
+            p[66] = '\n';
+        }
+        return *this;
+    }
     Out& hex(const std::uint8_t* bytes, std::size_t n) {
         const std::size_t at = m_buffer.size();
         m_buffer.resize(at + 2 * n);
@@ -71,15 +104,30 @@ private:
     bool m_failed = false;
 };
 
-// Every tile's name: its id, with ".N" for the N-th repeat of the same bytes.
+// The ids' values of the tiles from first to last.
+void tileIds(const KpFileLayout& l, std::size_t first, std::size_t last, std::uint64_t* keys) {
+    for (std::size_t i = first; i < last; ++i)
+        keys[i] = tileIdValue(std::span<const std::uint8_t, 1024>(l.tile(i), 1024));
+}
+
+// Every tile's name: its id, with ".N" for the N-th repeat of the same bytes. Repeats are counted by the
+// id's value rather than its text. Reading and hashing the tiles is most of the work, so a second
+// thread does half of it.
 std::vector<std::string> tileNames(const KpFileLayout& l) {
+    std::vector<std::uint64_t> keys(l.tileCount);
+    const std::size_t half = l.tileCount / 2;
+    auto later =
+        std::async(std::launch::async, [&l, &keys, half] { tileIds(l, half, keys.size(), keys.data()); });
+    tileIds(l, 0, half, keys.data());
+    later.get();
     std::vector<std::string> names(l.tileCount);
-    std::unordered_map<std::string, int> seen;
+    std::unordered_map<std::uint64_t, int> seen;
     seen.reserve(l.tileCount);
     for (std::size_t i = 0; i < l.tileCount; ++i) {
-        std::string id = tileTextId(std::span<const std::uint8_t, 1024>(l.tile(i), 1024));
-        const int repeat = seen[id]++;
-        if (repeat > 0)
+        std::string id(12, '0');
+        for (int k = 0; k < 12; ++k)
+            id[std::size_t(k)] = kHex[(keys[i] >> (4 * (11 - k))) & 15];
+        if (const int repeat = seen[keys[i]]++; repeat > 0)
             id += '.' + std::to_string(repeat);
         names[i] = std::move(id);
     }
@@ -144,11 +192,7 @@ void writeTiles(Out& out, const KpFileLayout& l, const std::vector<std::string>&
                 out.hex(info, KpFileLayout::kInfoBytes) << '\n';
             }
         }
-        const std::uint8_t* tile = l.tile(i);
-        for (int r = 0; r < 32; ++r) {
-            out << "  ";
-            out.hex(tile + 32 * r, 32) << '\n';
-        }
+        out.tileRows(l.tile(i));
         if (!out.flush())
             return;
     }
@@ -194,9 +238,7 @@ void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::strin
 } // namespace
 
 std::string tileTextId(std::span<const std::uint8_t, 1024> tile) {
-    Tile t;
-    std::memcpy(t.data(), tile.data(), kTileBytes);
-    const std::uint64_t h = tileHash(t) >> 16;
+    const std::uint64_t h = tileIdValue(tile);
     std::string id(12, '0');
     for (int k = 0; k < 12; ++k)
         id[std::size_t(k)] = kHex[(h >> (4 * (11 - k))) & 15];
@@ -208,10 +250,28 @@ Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write) {
     if (Status s = layOutKpFile(file, l); !s.ok())
         return s;
     const std::vector<std::string> names = tileNames(l);
+    // The terrains' text is made on a second thread while the tiles' is written.
+    auto terrains = std::async(std::launch::async, [&l, &names] {
+        std::string text;
+        std::size_t cells = 0;
+        for (const KpFileLayout::Terrain& t : l.terrains)
+            cells += std::size_t(t.width) * std::size_t(t.height);
+        text.reserve(cells * 40 + l.terrains.size() * 32);
+        const TextWriter collect = [&text](std::string_view piece) {
+            text.append(piece);
+            return true;
+        };
+        Out out(collect);
+        writeTerrains(out, l, names);
+        out.flush(true);
+        return text;
+    });
     Out out(write);
     writeHead(out, l);
     writeTiles(out, l, names);
-    writeTerrains(out, l, names);
+    const std::string terrainText = terrains.get();
+    if (!out.flush(true) || (!terrainText.empty() && !write(terrainText)))
+        return Status::failure("the text could not be written");
     for (std::size_t at = 0; at < l.trailing.size(); at += 32) {
         out << "trailing ";
         out.hex(l.trailing.data() + at, std::min<std::size_t>(32, l.trailing.size() - at)) << '\n';
