@@ -1,7 +1,6 @@
 #include "document/terrain_matching.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace kp {
 
@@ -136,25 +135,28 @@ TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after
     m.earlier.assign(std::size_t(after.count()), -1);
     m.moved.assign(std::size_t(before.count()), false);
 
-    // Equal terrains: each later one takes the first earlier one of its content not yet taken. Terrains
-    // of one hash wait in order, those taken skipped for good, so many equal terrains stay linear.
-    struct Waiting {
-        std::vector<int> terrains;
-        std::size_t next = 0;
-    };
-    std::unordered_map<std::uint64_t, Waiting> byHash;
-    byHash.reserve(std::size_t(before.count()));
+    // Equal terrains: each later one takes the first earlier one of its content not yet taken. The
+    // earlier terrains wait sorted by hash, in order within each run of one hash, the front of a run
+    // taken skipped for good, so many equal terrains stay linear; a flat list, where a map of lists
+    // would cost some hundred bytes a terrain.
+    std::vector<std::pair<std::uint64_t, int>> byHash(std::size_t(before.count()));
     for (int i = 0; i < before.count(); ++i)
-        byHash[before.hash(i)].terrains.push_back(i);
+        byHash[std::size_t(i)] = {before.hash(i), i};
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<std::uint32_t> taken(byHash.size(), 0); // at a run's first entry: its front taken
     for (int j = 0; j < after.count(); ++j) {
-        const auto it = byHash.find(after.hash(j));
-        if (it == byHash.end())
+        const std::uint64_t h = after.hash(j);
+        const auto first =
+            std::lower_bound(byHash.begin(), byHash.end(), std::pair<std::uint64_t, int>(h, -1));
+        if (first == byHash.end() || first->first != h)
             continue;
-        Waiting& w = it->second;
-        while (w.next < w.terrains.size() && m.later[std::size_t(w.terrains[w.next])] >= 0)
-            ++w.next;
-        for (std::size_t k = w.next; k < w.terrains.size(); ++k) {
-            const int i = w.terrains[k];
+        const std::size_t run = std::size_t(first - byHash.begin());
+        std::size_t k = run + taken[run];
+        while (k < byHash.size() && byHash[k].first == h && m.later[std::size_t(byHash[k].second)] >= 0)
+            ++k;
+        taken[run] = std::uint32_t(k - run);
+        for (; k < byHash.size() && byHash[k].first == h; ++k) {
+            const int i = byHash[k].second;
             if (m.later[std::size_t(i)] < 0 && sameTerrain(before, i, after, j)) {
                 m.later[std::size_t(i)] = j;
                 m.earlier[std::size_t(j)] = i;
