@@ -3,7 +3,6 @@
 #include "document/tile_hash.h"
 
 #include <cstring>
-#include <future>
 
 namespace kp {
 
@@ -31,22 +30,11 @@ int TileIdentity::add(const KpDocument& doc) {
     std::vector<std::int32_t>& ids = m_ids.emplace_back(doc.tiles.size(), -1);
     m_chains.reserve(m_first.size() + doc.tiles.size());
     const bool flip = !doc.bitmapInfo.topDown();
-    // Reading and hashing the tiles is much of the work and needs nothing from the others: two threads
-    // share it, and the numbering that follows takes the hashes in order.
-    std::vector<std::uint64_t> hashes(doc.tiles.size());
-    const auto hashTiles = [&doc, &hashes, flip](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i)
-            hashes[i] = flip ? tileHash(flippedRows(doc.tiles[i])) : tileHash(doc.tiles[i]);
-    };
-    const std::size_t half = hashes.size() / 2;
-    auto later = std::async(std::launch::async, hashTiles, half, hashes.size());
-    hashTiles(0, half);
-    later.get();
     for (std::size_t i = 0; i < doc.tiles.size(); ++i) {
         const Tile& stored = doc.tiles[i];
         const Tile flipped = flip ? flippedRows(stored) : Tile{};
         const Tile& picture = flip ? flipped : stored;
-        const std::uint64_t hash = hashes[i];
+        const std::uint64_t hash = tileHash(picture);
         std::int32_t found = -1;
         for (std::int32_t k = m_chains.first(hash); k >= 0; k = m_chains.next(k)) {
             const Where& w = m_first[std::size_t(k)];
