@@ -1,6 +1,7 @@
 // Inputs and measurements for the comparison scripts (convert_vs_cp.sh, import_vs_imagemagick.sh,
-// merge_vs_cp.sh):
+// merge_vs_cp.sh, similar_vs_cp.sh):
 //   kp_bench_tool large OUT.kp                   the large tileset of the benchmarks (large_document.h)
+//   kp_bench_tool near OUT.kp                    the large tileset, every fifth tile a near copy of another
 //   kp_bench_tool picture FILE.bmp PALETTE.ppm   a 4096 x 4096 true-colour picture and the default palette
 //   kp_bench_tool photo FILE BITS                 a 4096 x 4096 photo-like picture of millions of colours, as
 //                                                a PNG of 8 or 16 bits a channel or a 24-bit BMP (by FILE's
@@ -172,6 +173,28 @@ int makeLargeFile(const char* path) {
     return s.ok() ? 0 : 1;
 }
 
+// The large tileset with every fifth tile a near copy of another: an earlier tile that is not itself a
+// copy, with 1 to 16 of its pixels changed at random places.
+int makeNearFile(const char* path) {
+    kp::KpDocument doc = kpbench::largeDocument();
+    std::mt19937 rng(8);
+    const std::size_t count = doc.tiles.size();
+    for (std::size_t i = 4; i < count; i += 5) {
+        std::size_t original = rng() % i;
+        original -= original % 5 == 4 ? 1 : 0;
+        kp::Tile copy = doc.tiles[original];
+        for (unsigned k = 1 + rng() % 16; k > 0; --k) {
+            auto& pixel = copy[rng() % kp::kTileBytes];
+            pixel = std::uint8_t(pixel + 1 + rng() % 255);
+        }
+        doc.tiles.edit(i) = copy;
+    }
+    const kp::Status s = kp::writeKpFile(path, doc);
+    if (!s.ok())
+        std::fprintf(stderr, "kp_bench_tool: %s: %s\n", path, s.error().c_str());
+    return s.ok() ? 0 : 1;
+}
+
 int decode(const char* path) {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
@@ -229,6 +252,8 @@ int error(const char* picturePath, const char* mappedPath) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "large") == 0)
         return makeLargeFile(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "near") == 0)
+        return makeNearFile(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "picture") == 0)
         return makePicture(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "photo") == 0)

@@ -15,26 +15,17 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "process_memory.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+using kpbench::resetPeak;
+using kpbench::statusKb;
+
 namespace {
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 void report(const char* what, long rss0, double holdsMb) {
     std::printf("%-44s holds %7.1f MB  resident +%7.1f MB  peak +%7.1f MB\n", what, holdsMb,

@@ -12,28 +12,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "process_memory.h"
+
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 
+using kpbench::resetPeak;
+using kpbench::statusKb;
+
 namespace {
-
-// A field of the process's status in kB (VmRSS, VmHWM).
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
-
-// Starts the peak over from the present size.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // 255 x 255 cells of 2000 shared tiles, with an empty block of 100 x 100 cells to flood-fill.
 std::string writeTileset(const QTemporaryDir& dir) {

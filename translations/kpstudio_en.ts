@@ -76,6 +76,10 @@
         <source>Painting cells with %1 on the ground layer</source>
         <translation>Painting cells with %1 on the ground layer</translation>
     </message>
+    <message>
+        <source>tiles %1</source>
+        <translation>tiles %1</translation>
+    </message>
 </context>
 <context>
     <name>WindowCaption</name>
@@ -97,6 +101,10 @@
     <message>
         <source>Attributes</source>
         <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Mark odd attributes</source>
+        <translation>Mark odd attributes</translation>
     </message>
 </context>
 <context>
@@ -836,6 +844,44 @@ Open the copy? (No deletes it.)</translation>
     </message>
 </context>
 <context>
+    <name>kp::SimilarTiles</name>
+    <message>
+        <source>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</source>
+        <translation>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</translation>
+    </message>
+</context>
+<context>
+    <name>kp::SimilarTilesView</name>
+    <message>
+        <source>Similar tiles</source>
+        <translation>Similar tiles</translation>
+    </message>
+    <message>
+        <source>At most </source>
+        <translation>At most </translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>No similar tiles</source>
+        <translation>No similar tiles</translation>
+    </message>
+    <message>
+        <source>%1 pairs, the first %2 shown</source>
+        <translation>%1 pairs, the first %2 shown</translation>
+    </message>
+    <message>
+        <source>%1 pairs</source>
+        <translation>%1 pairs</translation>
+    </message>
+</context>
+<context>
     <name>kp::TerrainList</name>
     <message>
         <source>Please drop a KP file here, or</source>
@@ -888,8 +934,8 @@ Open the copy? (No deletes it.)</translation>
         <translation>, same as tile %1</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 unused, %3 equal to a lower one</source>
-        <translation>%1 tiles, %2 unused, %3 equal to a lower one</translation>
+        <source>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</source>
+        <translation>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</translation>
     </message>
 </context>
 <context>
@@ -921,6 +967,22 @@ Open the copy? (No deletes it.)</translation>
     <message>
         <source>Paint with it</source>
         <translation>Paint with it</translation>
+    </message>
+    <message>
+        <source>Set attributes from tiles</source>
+        <translation>Set attributes from tiles</translation>
+    </message>
+    <message>
+        <source>Replace its uses with...</source>
+        <translation>Replace its uses with...</translation>
+    </message>
+    <message>
+        <source>Similar tiles...</source>
+        <translation>Similar tiles...</translation>
+    </message>
+    <message>
+        <source>Click the tile to use instead of tile %1 (Esc cancels)</source>
+        <translation>Click the tile to use instead of tile %1 (Esc cancels)</translation>
     </message>
 </context>
 </TS>

@@ -76,6 +76,10 @@
         <source>Painting cells with %1 on the ground layer</source>
         <translation>用%1绘制地面层方块</translation>
     </message>
+    <message>
+        <source>tiles %1</source>
+        <translation>图块 %1</translation>
+    </message>
 </context>
 <context>
     <name>WindowCaption</name>
@@ -97,6 +101,10 @@
     <message>
         <source>Attributes</source>
         <translation>属性</translation>
+    </message>
+    <message>
+        <source>Mark odd attributes</source>
+        <translation>标出异常属性</translation>
     </message>
 </context>
 <context>
@@ -836,6 +844,44 @@ Open the copy? (No deletes it.)</source>
     </message>
 </context>
 <context>
+    <name>kp::SimilarTiles</name>
+    <message>
+        <source>Tiles %1 and %2: %3 pixels differ; used %4 and %5 times</source>
+        <translation>图块 %1 和 %2：%3 个像素不同；分别使用 %4 次和 %5 次</translation>
+    </message>
+</context>
+<context>
+    <name>kp::SimilarTilesView</name>
+    <message>
+        <source>Similar tiles</source>
+        <translation>相似图块</translation>
+    </message>
+    <message>
+        <source>At most </source>
+        <translation>最多 </translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> 个像素</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>No similar tiles</source>
+        <translation>没有相似图块</translation>
+    </message>
+    <message>
+        <source>%1 pairs, the first %2 shown</source>
+        <translation>%1 对，显示前 %2 对</translation>
+    </message>
+    <message>
+        <source>%1 pairs</source>
+        <translation>%1 对</translation>
+    </message>
+</context>
+<context>
     <name>kp::TerrainList</name>
     <message>
         <source>Please drop a KP file here, or</source>
@@ -888,8 +934,8 @@ Open the copy? (No deletes it.)</source>
         <translation>，与图块 %1 相同</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 unused, %3 equal to a lower one</source>
-        <translation>%1个图块，%2个未使用，%3个与更前的图块相同</translation>
+        <source>%1 of 32,768 tiles, %2 unused, %3 equal to a lower one</source>
+        <translation>%1/32,768个图块，%2个未使用，%3个与更前的图块相同</translation>
     </message>
 </context>
 <context>
@@ -921,6 +967,22 @@ Open the copy? (No deletes it.)</source>
     <message>
         <source>Paint with it</source>
         <translation>用它绘制</translation>
+    </message>
+    <message>
+        <source>Set attributes from tiles</source>
+        <translation>按图块设置属性</translation>
+    </message>
+    <message>
+        <source>Replace its uses with...</source>
+        <translation>替换它的所有使用为...</translation>
+    </message>
+    <message>
+        <source>Similar tiles...</source>
+        <translation>相似图块...</translation>
+    </message>
+    <message>
+        <source>Click the tile to use instead of tile %1 (Esc cancels)</source>
+        <translation>点击用来代替图块 %1 的图块（Esc 取消）</translation>
     </message>
 </context>
 </TS>

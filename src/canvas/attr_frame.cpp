@@ -4,6 +4,7 @@
 #include "canvas/attribute_strip_view.h"
 #include "canvas/viewport.h"
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -51,6 +52,11 @@ AttrFrame::AttrFrame(const QImage& strip, QWidget* parent) : QGroupBox(tr("Attri
             [this](double x) { emit attributeChosen(attributeAt(x)); });
     connect(pAttr, &AttributeStripView::keyPressed, this,
             [this](int key) { emit attributeChosen(attributeAfterKey(m_shown, key)); });
+    ckOddAttributes = new QCheckBox(tr("Mark odd attributes"), this);
+    ckOddAttributes->setObjectName(QStringLiteral("ckOddAttributes"));
+    // Below the strip's scroll bar, inside the frame's lower edge.
+    ckOddAttributes->setGeometry(8, 18 + kCellSide + kScrollBarSize, 240, 20);
+    connect(ckOddAttributes, &QCheckBox::toggled, this, &AttrFrame::oddAttributesToggled);
     paletteLayoutUpdate();
 }
 

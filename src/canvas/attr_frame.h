@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QImage>
 
+class QCheckBox;
 class QScrollBar;
 
 namespace kp {
@@ -30,9 +31,13 @@ public:
     AttributeStripView* pAttr = nullptr;
     QWidget* ShpSel = nullptr;
     QScrollBar* HSA1 = nullptr;
+    // "Mark odd attributes": outline the cells whose attribute differs from their ground tile's most
+    // common one.
+    QCheckBox* ckOddAttributes = nullptr;
 
 signals:
     void attributeChosen(int value);
+    void oddAttributesToggled(bool on);
 
 private:
     int m_shown = 0;

@@ -1,5 +1,6 @@
 #include "canvas/canvas_renderer.h"
 
+#include "canvas/odd_cell_marks.h"
 #include "canvas/pixel_spans.h"
 #include "canvas/selection_marks.h"
 #include "canvas/viewport.h"
@@ -402,6 +403,12 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
     if (scene.blockSelection && scene.blockSelection->mask() && !doc.terrains.empty())
         marks.emplace(*scene.blockSelection, map, width);
 
+    std::optional<OddCellMarks> odd;
+    if (scene.oddCells && cells) {
+        const Terrain& t = doc.terrains[std::size_t(scene.current)];
+        odd.emplace(*scene.oddCells, t.width, t.height, map, width);
+    }
+
     std::uint8_t* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     int composedTo = 0; // lines before this one were composed with a band
@@ -420,6 +427,8 @@ void renderCanvas(QImage& target, const CanvasScene& scene) {
             drawGridLine(line, y, width, map);
         if (marks)
             marks->markLine(line, y);
+        if (odd)
+            odd->markLine(line, y);
     }
 }
 

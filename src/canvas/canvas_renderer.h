@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QRgb>
 
+#include <cstdint>
+#include <vector>
+
 namespace kp {
 
 // The attribute strip: icon k is the 32 x 32 square at x = 32k; value 0 and values past the last icon
@@ -40,6 +43,10 @@ struct CanvasScene {
     // Finished cell pictures kept between redraws (the editor's); null composes every cell afresh. The
     // picture is the same either way.
     CellPictureCache* cellCache = nullptr;
+
+    // Attribute mode's "Mark odd attributes": one flag a cell of the current terrain, row by row; the
+    // flagged cells are outlined over the grid. Null marks nothing.
+    const std::vector<std::uint8_t>* oddCells = nullptr;
 
     CanvasMapping mapping() const { return {h, v, zoom}; }
 };

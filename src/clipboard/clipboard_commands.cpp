@@ -33,12 +33,12 @@ void ClipboardCommands::cut() {
 }
 
 std::optional<CellClip> ClipboardCommands::clipFromClipboard() {
+    if (!applyFirstGuard(m_window.pixelEditing(), m_prompts))
+        return std::nullopt;
     return clipToPaste(readClipboardContent(QGuiApplication::clipboard()->mimeData()), m_doc, m_prompts);
 }
 
 void ClipboardCommands::paste() {
-    if (!applyFirstGuard(m_window.pixelEditing(), m_prompts))
-        return;
     std::optional<CellClip> clip = clipFromClipboard();
     if (!clip)
         return;
@@ -58,8 +58,6 @@ void ClipboardCommands::paste() {
 }
 
 void ClipboardCommands::pasteAsNewTerrain() {
-    if (!applyFirstGuard(m_window.pixelEditing(), m_prompts))
-        return;
     std::optional<CellClip> clip = clipFromClipboard();
     if (!clip)
         return;

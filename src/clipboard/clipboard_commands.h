@@ -40,6 +40,7 @@ public:
     void pasteAsNewTerrain();
 
 private:
+    // The copy to paste, once the ApplyFirstGuard lets it through.
     std::optional<CellClip> clipFromClipboard();
     // Inside the paste's step: the new terrain becomes the current one in block mode with the placed
     // cells selected.

@@ -6,6 +6,7 @@
 #include "canvas/canvas_status.h"
 #include "canvas/canvas_view.h"
 #include "canvas/viewport.h"
+#include "document/tile_attributes.h"
 #include "editor/canvas_tools.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
@@ -16,6 +17,7 @@
 #include "terrain_list/terrain_list_view.h"
 #include "tile_bank/tiles_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -95,6 +97,15 @@ void EditorViews::canvasRedraw() {
     } else if (s.editMode == EditMode::Block) {
         s.blocks.fitTo(s.selection.currentIn(s.doc));
         scene.blockSelection = &s.blocks;
+    }
+    std::vector<std::uint8_t> odd;
+    if (!s.pixelEditing && s.editMode == EditMode::Attribute && m_w.attr->ckOddAttributes->isChecked() &&
+        scene.current >= 0 && scene.current < scene.document.terrainCount()) {
+        const Terrain& t = scene.document.terrains[std::size_t(scene.current)];
+        odd.assign(t.cellCount(), 0);
+        for (const std::size_t cell : oddAttributeCells(t, mostCommonAttributes(scene.document)))
+            odd[cell] = 1;
+        scene.oddCells = &odd;
     }
     renderCanvas(m_w.canvas->image(), scene);
     m_tools.paste().drawOver(m_w.canvas->image());

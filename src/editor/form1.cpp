@@ -5,12 +5,17 @@
 #include "canvas/canvas_view.h"
 #include "editor/canvas_tools.h"
 #include "editor/document_files.h"
+#include "editor/editor_session.h"
 #include "editor/editor_views.h"
 #include "editor/qt_prompts.h"
+#include "editor/recent_files.h"
 #include "editor/shell_logic.h"
+#include "editor/sound_player.h"
 #include "editor/status_bar.h"
+#include "editor/window_caption.h"
 #include "editor/window_layout.h"
 #include "editor/window_memory_keeper.h"
+#include "editor/window_shortcuts.h"
 #include "import_export/import_commands.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "terrain_list/terrain_list_commands.h"
@@ -37,7 +42,10 @@ namespace {
 constexpr QSize kInitialWindow(864, 498);
 } // namespace
 
-Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent) : QWidget(parent), m_prompts(std::move(prompts)) {
+Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent)
+    : QWidget(parent), m_session(std::make_unique<EditorSession>()), m_prompts(std::move(prompts)),
+      m_shortcuts(std::make_unique<WindowShortcuts>()), m_caption(std::make_unique<WindowCaption>(*this)),
+      m_recent(std::make_unique<RecentFiles>()), m_sound(std::make_unique<SoundPlayer>()) {
     if (!m_prompts)
         m_prompts = std::make_unique<QtPrompts>(this);
     registerResources();
@@ -52,25 +60,41 @@ Form1::Form1(std::unique_ptr<Prompts> prompts, QWidget* parent) : QWidget(parent
 
 Form1::~Form1() = default;
 
+void Form1::keepRecoveryCopies(const QString& folder) {
+    m_session->keepRecoveryCopies(folder);
+}
+
+RecoveryKeeper* Form1::recovery() {
+    return m_session->recovery();
+}
+
+const EditorState& Form1::state() const {
+    return m_session->state();
+}
+
+const EditHistory& Form1::history() const {
+    return m_session->history();
+}
+
 void Form1::rememberIn(std::unique_ptr<QSettings> settings) {
     m_memory = settings ? std::make_unique<WindowMemoryKeeper>(
-                              m_session, std::move(settings),
+                              *m_session, std::move(settings),
                               WindowMemoryKeeper::Window{this,
                                                          frmTiles,
                                                          {ckShowGround, ckShowTop, ckShowAttr, ckShowGrid},
                                                          frmEditTerran->HSPenWidth,
                                                          [this](int zoom) { m_views->setZoom(zoom); }})
                         : nullptr;
-    m_recent.useSettings(m_memory ? m_memory->settings() : nullptr);
+    m_recent->useSettings(m_memory ? m_memory->settings() : nullptr);
 }
 
 void Form1::startUp(const QStringList& arguments) {
-    m_session.work().list = ListGeometry{};
+    m_session->work().list = ListGeometry{};
     {
         const QSignalBlocker quiet(CbTerranType);
         CbTerranType->setCurrentIndex(0);
     }
-    m_session.work().doc.terrainType = terrainTypeWord(0);
+    m_session->work().doc.terrainType = terrainTypeWord(0);
     if (m_memory && m_memory->restore())
         m_frameFitted = true; // the place remembered already counts the frame
     layoutWindow();
@@ -97,7 +121,7 @@ void Form1::OpenKPAction(const QString& path) {
 }
 
 void Form1::splitterMoved(QMouseEvent* event) {
-    EditorState& s = m_session.work();
+    EditorState& s = m_session->work();
     const double x = event->position().x();
     if (event->buttons() == Qt::NoButton) {
         s.splitterGrabOffset = float(x);
@@ -122,7 +146,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 void Form1::layoutWindow() {
     const QSize client(width(), std::max(0, height() - StatusBar::kHeight));
     staMain->setGeometry(0, client.height(), width(), StatusBar::kHeight);
-    const int splitter = m_session.state().splitterLeft;
+    const int splitter = m_session->state().splitterLeft;
     const MainWindowLayout l = layoutMainWindow(client, splitter);
     if (l.splitterHeight)
         picGang->setGeometry(splitter, 0, kSplitterWidth, *l.splitterHeight);

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "editor/editor_session.h"
-#include "editor/recent_files.h"
-#include "editor/sound_player.h"
-#include "editor/window_caption.h"
-#include "editor/window_shortcuts.h"
+// The constructor takes the prompts, so their type must be whole here.
 #include "prompts/prompts.h"
 
 #include <QWidget>
@@ -23,6 +19,13 @@ class QSettings;
 namespace kp {
 
 class AttrFrame;
+class EditHistory;
+class EditorSession;
+class RecentFiles;
+class SoundPlayer;
+class WindowCaption;
+class WindowShortcuts;
+struct EditorState;
 class BlockEditFrame;
 class CanvasTools;
 class CanvasView;
@@ -59,18 +62,18 @@ public:
     void OpenKPAction(const QString& path);
     // Keeps recovery copies of unsaved work in folder, and offers other editors' left-behind copies at
     // start-up. Call before startUp; without it nothing is kept.
-    void keepRecoveryCopies(const QString& folder) { m_session.keepRecoveryCopies(folder); }
-    RecoveryKeeper* recovery() { return m_session.recovery(); }
+    void keepRecoveryCopies(const QString& folder);
+    RecoveryKeeper* recovery();
     // Keeps the recent files, the windows' places and the view in settings across runs. Call before
     // startUp; without it nothing outlives the run, and start-up looks the same every time.
     void rememberIn(std::unique_ptr<QSettings> settings);
-    const RecentFiles& recentFiles() const { return m_recent; }
+    const RecentFiles& recentFiles() const { return *m_recent; }
 
     // The editor's state, read-only; the session changes it.
-    const EditorState& state() const { return m_session.state(); }
-    EditorSession& session() { return m_session; }
-    const EditHistory& history() const { return m_session.history(); }
-    const WindowShortcuts& windowShortcuts() const { return m_shortcuts; }
+    const EditorState& state() const;
+    EditorSession& session() { return *m_session; }
+    const EditHistory& history() const;
+    const WindowShortcuts& windowShortcuts() const { return *m_shortcuts; }
     // Ctrl+Z and Ctrl+Y: the strokes while pixels are edited, else the document's steps.
     void undo(bool redo = false);
     CanvasTools& tools() { return *m_tools; }
@@ -111,12 +114,12 @@ private:
     void layoutWindow();
     void splitterMoved(QMouseEvent* event);
 
-    EditorSession m_session;
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<Prompts> m_prompts;
-    WindowShortcuts m_shortcuts;
-    WindowCaption m_caption{*this};
-    RecentFiles m_recent;
-    SoundPlayer m_sound;
+    std::unique_ptr<WindowShortcuts> m_shortcuts;
+    std::unique_ptr<WindowCaption> m_caption;
+    std::unique_ptr<RecentFiles> m_recent;
+    std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<CanvasTools> m_tools;
     std::unique_ptr<EditorViews> m_views;
     std::unique_ptr<DocumentFiles> m_files;

@@ -9,6 +9,11 @@
 #include "editor/document_files.h"
 #include "editor/editor_views.h"
 #include "editor/form1.h"
+#include "editor/editor_session.h"
+#include "editor/recent_files.h"
+#include "editor/sound_player.h"
+#include "editor/window_caption.h"
+#include "editor/window_shortcuts.h"
 #include "editor/menu_push_button.h"
 #include "editor/shell_logic.h"
 #include "editor/status_bar.h"
@@ -51,12 +56,12 @@ void Form1::buildCommands() {
                         .terrain = [this] { return m_tools->blocks().current(); },
                         .redrawCanvas = [this] { m_views->canvasRedraw(); }};
     m_tools = std::make_unique<CanvasTools>(
-        m_session, *m_prompts, std::move(host), pixelEditHost(),
+        *m_session, *m_prompts, std::move(host), pixelEditHost(),
         CanvasToolsWindow{
             // Turning the attribute layer on redraws by itself.
             .showAttributes = [this] { ckShowAttr->setChecked(true); },
             .tilePaintChosen = [this] { return frmTiles->painting(); },
-            .tileChoice = [this] { return TileChoice{frmTiles->layer(), frmTiles->chosenTile()}; },
+            .tileChoice = [this] { return frmTiles->paintChoice(); },
             .clipBorder = clipBorder,
             .chooseEditMode = [this](EditMode mode, bool keep) { chooseEditMode(mode, keep); },
             .pointerCell = [this, pointer]() -> std::optional<QPoint> {
@@ -64,18 +69,18 @@ void Form1::buildCommands() {
                 return at ? std::optional<QPoint>(m_views->canvasMapping().cellAt(*at)) : std::nullopt;
             }});
     m_views = std::make_unique<EditorViews>(
-        m_session, *m_tools,
+        *m_session, *m_tools,
         EditorViews::Widgets{this, picList, VS1, picEdit, staMain, frmEditTerran, frmAttr, frmBlockEdit, CbTerranType,
-                             frmTiles, &m_caption},
+                             frmTiles, m_caption.get()},
         QImage(QStringLiteral(":/attribute_icons.png")).convertToFormat(QImage::Format_RGB32),
         [this] {
             if (m_memory)
                 m_memory->viewChanged();
         });
-    m_session.addListener(*m_views);
+    m_session->addListener(*m_views);
     m_import = std::make_unique<ImportCommands>(
-        m_session.work().doc, m_session.work().selection, m_tools->blocks(), m_session, *m_prompts,
-        ImportCommands::Window{.pixelEditing = [this] { return m_session.state().pixelEditing; },
+        m_session->work().doc, m_session->work().selection, m_tools->blocks(), *m_session, *m_prompts,
+        ImportCommands::Window{.pixelEditing = [this] { return m_session->state().pixelEditing; },
                                .caption = [this] { return windowTitle(); },
                                .setCaption = [this](const QString& text) { setWindowTitle(text); },
                                .turn =
@@ -102,29 +107,29 @@ void Form1::buildCommands() {
                                    },
                                .open = [this] { m_files->open(); },
                                .clipBorder = clipBorder});
-    m_files = std::make_unique<DocumentFiles>(m_session, *m_prompts, m_recent, m_caption,
+    m_files = std::make_unique<DocumentFiles>(*m_session, *m_prompts, *m_recent, *m_caption,
                                               [this](const QStringList& paths) { m_import->importPictures(paths); });
     m_list = std::make_unique<TerrainListCommands>(
-        m_session.work().doc, m_session.work().selection, m_session.state().list, m_session, *m_prompts,
-        TerrainListCommands::Window{.pixelEditing = [this] { return m_session.state().pixelEditing; },
+        m_session->work().doc, m_session->work().selection, m_session->state().list, *m_session, *m_prompts,
+        TerrainListCommands::Window{.pixelEditing = [this] { return m_session->state().pixelEditing; },
                                     .scrollValue = [this] { return VS1->value(); },
                                     .pageStep = [this] { return VS1->pageStep(); },
                                     .setScrollValue = [this](int value) { VS1->setValue(value); },
-                                    .select = [this](TerrainSelection s) { m_session.selectTerrains(s); },
+                                    .select = [this](TerrainSelection s) { m_session->selectTerrains(s); },
                                     .editModeUpdate = [this] { m_views->editModeUpdate(); }});
     m_tileCommands = std::make_unique<TileCommands>(
-        m_session.work().doc, m_tools->blocks(), m_session, *m_prompts,
-        TileCommands::Window{.pixelEditing = [this] { return m_session.state().pixelEditing; },
-                             .editMode = [this] { return m_session.state().editMode; },
+        m_session->work().doc, m_tools->blocks(), *m_session, *m_prompts,
+        TileCommands::Window{.pixelEditing = [this] { return m_session->state().pixelEditing; },
+                             .editMode = [this] { return m_session->state().editMode; },
                              .choice = [this] { return TileChoice{frmTiles->layer(), frmTiles->chosenTile()}; },
                              .chooseBlockMode = [this] { chooseEditMode(EditMode::Block, false); },
                              .editModeUpdate = [this] { m_views->editModeUpdate(); },
                              .showTerrain =
                                  [this](int terrain) {
-                                     const int shown = std::max(1, m_session.state().list.visibleItemCount);
+                                     const int shown = std::max(1, m_session->state().list.visibleItemCount);
                                      if (terrain < VS1->value() || terrain >= VS1->value() + shown)
                                          VS1->setValue(terrain);
-                                     m_session.selectTerrains({terrain, 0});
+                                     m_session->selectTerrains({terrain, 0});
                                  },
                              .showCell = [this](QPoint cell) { m_views->showCell(cell); }});
 }
@@ -143,7 +148,7 @@ PixelEditHost Form1::pixelEditHost() {
     };
     const auto chooseColour = [this](bool draw) {
         return [this, draw](int entry) {
-            PixelEditState& p = m_session.work().pixelEdit;
+            PixelEditState& p = m_session->work().pixelEdit;
             (draw ? p.colours.drawIndex : p.colours.secondaryIndex) = entry;
             if (draw)
                 frmEditTerran->picPal->markDrawEntry(entry);
@@ -172,7 +177,7 @@ void Form1::connectControls() {
             });
     connect(picList, &TerrainListView::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         // The window's keys are not the list's: Ctrl on its way to Ctrl+S must not touch the selection.
-        if (!isModifierKey(key) && !m_shortcuts.takes(key, modifiers))
+        if (!isModifierKey(key) && !m_shortcuts->takes(key, modifiers))
             m_list->key(key, modifiers);
     });
     connect(picList, &TerrainListView::resized, this, [this] { m_views->terrainListLayout(); });
@@ -194,7 +199,7 @@ void Form1::connectControls() {
     connect(picEdit, &CanvasView::pointerLeft, this, [this] { m_views->pointerAt(std::nullopt); });
     connect(picEdit, &CanvasView::zoomWheel, this, [this](int steps, QPointF pos) { m_views->zoomWheel(steps, pos); });
     connect(staMain, &StatusBar::zoomChosen, this, [this](int zoom) { m_views->setZoom(zoom); });
-    staMain->showZoom(m_session.state().zoom);
+    staMain->showZoom(m_session->state().zoom);
     for (QScrollBar* bar : {picEdit->HSe1(), picEdit->VSe1()}) {
         connect(bar, &QScrollBar::valueChanged, this, [this] { m_views->canvasRedraw(); });
         connect(bar, &QScrollBar::sliderMoved, this, [this] { m_views->canvasRedraw(); });
@@ -207,24 +212,24 @@ void Form1::connectControls() {
                                                                      {ckShowGrid, &LayerToggles::grid}};
     for (auto [button, flag] : toggles) {
         connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
-            m_session.work().layers.*flag = on;
+            m_session->work().layers.*flag = on;
             m_views->canvasRedraw();
             if (m_memory)
                 m_memory->viewChanged();
         });
     }
     connect(m_editModes, &QButtonGroup::idClicked, this, [this](int mode) {
-        m_session.work().editMode = EditMode(mode);
+        m_session->work().editMode = EditMode(mode);
         m_views->editModeUpdate();
     });
     connect(CbTerranType, &QComboBox::currentIndexChanged, this, [this](int entry) {
         // A document that was never read or written takes the word without counting as changed.
-        if (!m_session.state().doc.loaded) {
-            m_session.work().doc.terrainType = terrainTypeWord(entry);
+        if (!m_session->state().doc.loaded) {
+            m_session->work().doc.terrainType = terrainTypeWord(entry);
             return;
         }
-        const DocumentStep step(m_session);
-        terrainTypeUpdate(m_session.work().doc, entry);
+        const DocumentStep step(*m_session);
+        terrainTypeUpdate(m_session->work().doc, entry);
     });
     connectCommands();
     connectPixelEdit();
@@ -248,7 +253,7 @@ void Form1::connectCommands() {
     recentMenu->setToolTipsVisible(true);
     connect(recentMenu, &QMenu::aboutToShow, this, [this] {
         recentMenu->clear();
-        const QList<RecentFiles::Entry> entries = m_recent.entries();
+        const QList<RecentFiles::Entry> entries = m_recent->entries();
         for (const RecentFiles::Entry& entry : entries) {
             QAction* action = recentMenu->addAction(entry.name);
             action->setToolTip(entry.folder);
@@ -261,21 +266,21 @@ void Form1::connectCommands() {
             recentMenu->addSeparator();
         QAction* clear = recentMenu->addAction(RecentFiles::clearText());
         clear->setEnabled(!entries.isEmpty());
-        connect(clear, &QAction::triggered, this, [this] { m_recent.clear(); });
+        connect(clear, &QAction::triggered, this, [this] { m_recent->clear(); });
     });
     if (auto* button = qobject_cast<MenuPushButton*>(cmdOpen))
         button->setPopup(recentMenu);
 
     BlockCommands& blocks = m_tools->blocks();
     connect(frmBlockEdit, &BlockEditFrame::toolChosen, this,
-            [this](SelectionTool tool) { m_session.work().blocks.setTool(tool); });
+            [this](SelectionTool tool) { m_session->work().blocks.setTool(tool); });
     connect(frmBlockEdit, &BlockEditFrame::deselectClicked, this, [&blocks] { blocks.deselect(); });
     connect(frmBlockEdit, &BlockEditFrame::deleteClicked, this, [&blocks] { blocks.deleteCells(); });
     connect(frmBlockEdit, &BlockEditFrame::exchangeClicked, this, [&blocks] { blocks.exchangeLayers(); });
     connect(frmBlockEdit, &BlockEditFrame::newTerrainClicked, this, [&blocks] { blocks.newTerrainFromSelection(); });
     connect(frmBlockEdit, &BlockEditFrame::shareTilesClicked, this, [this, &blocks] {
         // An unapplied drawing folds back into this bank, so it has to be applied first.
-        if (applyFirstGuard(m_session.state().pixelEditing, *m_prompts))
+        if (applyFirstGuard(m_session->state().pixelEditing, *m_prompts))
             blocks.shareTiles();
     });
     connect(frmBlockEdit, &BlockEditFrame::groundExportClicked, this, [this] { m_import->exportLayer(false); });
@@ -285,8 +290,9 @@ void Form1::connectCommands() {
     connect(frmBlockEdit, &BlockEditFrame::transformClicked, this,
             [this](CellTransform t) { canvasKey({CanvasKey::Transform, t, std::nullopt}); });
     connect(frmBlockEdit, &BlockEditFrame::terrainSizeClicked, this, [this] { m_list->terrainSize(); });
+    connect(frmAttr, &AttrFrame::oddAttributesToggled, this, [this] { m_views->canvasRedraw(); });
     connect(frmAttr, &AttrFrame::attributeChosen, this, [this](int value) {
-        m_session.work().attribute = value;
+        m_session->work().attribute = value;
         frmAttr->showChosen(value);
     });
 
@@ -294,6 +300,9 @@ void Form1::connectCommands() {
     connect(frmTiles, &TilesWindow::fillClicked, this, [this] { m_tileCommands->fill(); });
     connect(frmTiles, &TilesWindow::selectUsesClicked, this, [this](bool add) { m_tileCommands->selectUses(add); });
     connect(frmTiles, &TilesWindow::tileActivated, this, [this](int tile) { m_tileCommands->activate(tile); });
+    connect(frmTiles, &TilesWindow::replaceUsesRequested, this,
+            [this](int from, int to) { m_tileCommands->replaceUses(from, to); });
+    connect(frmTiles, &TilesWindow::mergeRequested, this, [this](int from, int to) { m_tileCommands->merge(from, to); });
     connect(frmTiles, &TilesWindow::paintingChanged, this, [this] {
         m_views->cursorUpdate();
         m_views->statusUpdate();
@@ -316,15 +325,15 @@ void Form1::connectPixelEdit() {
     EditTerranFrame* frame = frmEditTerran;
     PixelEditMode& mode = m_tools->pixelMode();
     connect(frame, &EditTerranFrame::editClicked, this, [this, &mode](bool checked) {
-        mode.editClicked(checked, m_session.state().editMode == EditMode::Ground ? EditedLayer::Ground
+        mode.editClicked(checked, m_session->state().editMode == EditMode::Ground ? EditedLayer::Ground
                                                                                  : EditedLayer::Top);
     });
     connect(frame, &EditTerranFrame::applyClicked, this, [&mode] { mode.apply(); });
     connect(frame, &EditTerranFrame::cancelClicked, this, [&mode] { mode.cancel(); });
     connect(frame, &EditTerranFrame::toolChosen, this,
-            [this](ToolKind kind) { m_session.work().pixelEdit.tool = kind; });
+            [this](ToolKind kind) { m_session->work().pixelEdit.tool = kind; });
     connect(frame, &EditTerranFrame::fillShapesToggled, this,
-            [this](bool on) { m_session.work().pixelEdit.fillShapes = on; });
+            [this](bool on) { m_session->work().pixelEdit.fillShapes = on; });
     const PixelEditHost colours = pixelEditHost();
     connect(frame, &EditTerranFrame::paletteMouse, this, [colours](int buttons, QPointF pos) {
         switch (pickTarget(buttons)) {
@@ -339,7 +348,7 @@ void Form1::connectPixelEdit() {
         }
     });
     connect(frame, &EditTerranFrame::penWidthChanged, this, [this](int width) {
-        m_session.work().pixelEdit.colours.penWidth = width;
+        m_session->work().pixelEdit.colours.penWidth = width;
         frmEditTerran->lnDW->setThickness(width);
         picEdit->figures().ShpDraw.borderThickness = width;
         if (picEdit->figures().ShpDraw.visible)
@@ -347,24 +356,24 @@ void Form1::connectPixelEdit() {
         if (m_memory)
             m_memory->viewChanged();
     });
-    const Palette* palette = &m_session.state().doc.palette();
+    const Palette* palette = &m_session->state().doc.palette();
     frame->picPal->setPaletteSource(palette);
     frame->picCol->setSource([this] {
-        const EditorState& s = m_session.state();
+        const EditorState& s = m_session->state();
         return paletteColour(s.doc.palette(), s.pixelEdit.colours.drawIndex);
     });
     frame->picFCol->setSource([this] {
-        const EditorState& s = m_session.state();
+        const EditorState& s = m_session->state();
         return paletteColour(s.doc.palette(), s.pixelEdit.colours.secondaryIndex);
     });
 }
 
 void Form1::chooseEditMode(EditMode mode, bool keepSelection) {
-    if (m_session.state().editMode == mode)
+    if (m_session->state().editMode == mode)
         return;
     if (QAbstractButton* button = m_editModes->button(int(mode)))
         button->setChecked(true);
-    m_session.work().editMode = mode;
+    m_session->work().editMode = mode;
     m_views->showEditMode(keepSelection);
 }
 
@@ -374,7 +383,7 @@ void Form1::playSound() {
     QPushButton* button = picEdit->soundButton();
     button->setText(QStringLiteral("*"));
     button->repaint();
-    m_sound.play(number);
+    m_sound->play(number);
     button->setText(QString());
 }
 

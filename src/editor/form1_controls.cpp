@@ -5,6 +5,7 @@
 #include "canvas/canvas_view.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "editor/form1.h"
+#include "editor/editor_session.h"
 #include "canvas/banded_scroll_bar.h"
 #include "editor/menu_push_button.h"
 #include "editor/shell_logic.h"
@@ -56,7 +57,7 @@ void Form1::buildControls() {
     picBuf->hide();
     // The last row of 25-pixel buttons reaches one pixel into the canvas; the canvas stays whole.
     picEdit->raise();
-    EditorState& s = m_session.work();
+    EditorState& s = m_session->work();
     picList->setSource(&s.doc, &s.selection, &s.list, VS1);
 }
 
@@ -108,7 +109,7 @@ void Form1::buildToolButtons() {
     }
     for (QPushButton* toggle : {ckShowGround, ckShowTop, ckShowAttr, ckShowGrid})
         toggle->setCheckable(true);
-    const LayerToggles& layers = m_session.state().layers;
+    const LayerToggles& layers = m_session->state().layers;
     ckShowGround->setChecked(layers.ground);
     ckShowTop->setChecked(layers.top);
     ckShowAttr->setChecked(layers.attributes);
@@ -145,7 +146,7 @@ void Form1::buildToolFrames() {
     frmBlockEdit->hide();
 
     frmTiles = new TilesWindow(this);
-    frmTiles->setDocument(&m_session.state().doc);
+    frmTiles->setDocument(&m_session->state().doc);
     frmTiles->installEventFilter(this);
 }
 

@@ -6,6 +6,8 @@
 #include "editor/document_files.h"
 #include "editor/editor_views.h"
 #include "editor/form1.h"
+#include "editor/editor_session.h"
+#include "editor/window_shortcuts.h"
 #include "pixel_edit/edit_terran_frame.h"
 #include "terrain_list/terrain_list_commands.h"
 
@@ -28,9 +30,9 @@ void Form1::buildShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(false); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo(true); }},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undo(true); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_views->setZoom(zoomedIn(m_session.state().zoom)); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { m_views->setZoom(zoomedIn(m_session.state().zoom)); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_views->setZoom(zoomedOut(m_session.state().zoom)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_views->setZoom(zoomedIn(m_session->state().zoom)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { m_views->setZoom(zoomedIn(m_session->state().zoom)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_views->setZoom(zoomedOut(m_session->state().zoom)); }},
         {QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_views->setZoom(kZoomLevels.front()); }},
         {QKeySequence(Qt::CTRL | Qt::Key_C), key(CanvasKey::Copy)},
         {QKeySequence(Qt::CTRL | Qt::Key_X), key(CanvasKey::Cut)},
@@ -74,7 +76,7 @@ void Form1::addWindowShortcut(const QKeySequence& keys, const std::function<void
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::ApplicationShortcut);
     connect(shortcut, &QShortcut::activated, this, command);
-    m_shortcuts.add(keys);
+    m_shortcuts->add(keys);
 }
 
 void Form1::canvasKey(CanvasKeyEvent event, const std::function<void()>& otherwise) {
@@ -85,10 +87,10 @@ void Form1::canvasKey(CanvasKeyEvent event, const std::function<void()>& otherwi
 // While pixels are edited the keys take back strokes in the picture, not steps of the document.
 void Form1::undo(bool redo) {
     PixelEditMode& pixels = m_tools->pixelMode();
-    if (m_session.state().pixelEditing)
+    if (m_session->state().pixelEditing)
         redo ? pixels.redoStroke() : pixels.undoStroke();
     else
-        redo ? m_session.redo() : m_session.undo();
+        redo ? m_session->redo() : m_session->undo();
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
 #include "import_export/bitmap_import.h"
 
 #include "palettes/builtin_palettes.h"
+#include "pictures/file_names.h"
 #include "pictures/png_stream.h"
 
 #include <QCoreApplication>
@@ -22,14 +23,6 @@ constexpr PaletteEntry kEmptyEntry{0, 0, 0x58, 0};
 
 int cellsFor(int pixels) {
     return (pixels + kTileSide - 1) / kTileSide;
-}
-
-QString stripQuotes(QString path) {
-    if (path.startsWith(u'"'))
-        path.remove(0, 1);
-    if (path.endsWith(u'"'))
-        path.chop(1);
-    return path;
 }
 
 PaletteEntry entryOf(QRgb c) {
@@ -279,7 +272,7 @@ int importPictures(KpDocument& doc, const QStringList& paths, ImportHost& host, 
     host.setCaption(QCoreApplication::translate("kp::BitmapImport", "Analyzing file"));
     int added = 0;
     for (const QString& chosen : paths) {
-        const QString path = stripQuotes(chosen);
+        const QString path = withoutQuotes(chosen);
         if (doc.terrains.empty())
             doc.bitmapInfo.header = BitmapInfo::editorHeader();
         const auto tooManyTiles = [&doc](QSize size) {

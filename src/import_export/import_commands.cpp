@@ -47,15 +47,6 @@ private:
     Prompts& m_prompts;
 };
 
-// A name from the merge dialog may come quoted.
-QString withoutQuotes(QString path) {
-    if (path.startsWith(u'"'))
-        path.remove(0, 1);
-    if (path.endsWith(u'"'))
-        path.chop(1);
-    return path;
-}
-
 // The export dialog's answer with NULs as blanks and the blanks at either end dropped.
 QString cleanedFileName(QString name) {
     name.replace(QChar(u'\0'), QChar(u' '));

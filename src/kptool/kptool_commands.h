@@ -34,6 +34,8 @@ std::string usageText();
 int info(const Args& args);
 int convert(const Args& args);
 int dedupe(const Args& args);
+int replaceTile(const Args& args);
+int similar(const Args& args);
 int exportLayer(const Args& args);
 int merge(const Args& args);
 int transform(const Args& args);

@@ -36,14 +36,33 @@ const Command kCommands[] = {
      {},
      {{"IN"}, {"OUT"}},
      convert},
+    // Either IN OUT, or FILE with -o OUT: the handler holds that rule.
     {"dedupe",
-     "dedupe IN OUT",
+     "dedupe IN OUT\n       dedupe [--near N] -o OUT FILE",
      "read IN, share equal tiles (every cell names the lowest-numbered\n"
      "tile equal to its own), drop the tiles left unused, write OUT in the\n"
-     "Brix 2.0 layout and print how many tiles were removed",
-     {},
-     {{"IN"}, {"OUT"}},
+     "Brix 2.0 layout and print how many tiles were removed; with\n"
+     "--near N (0 to 1024) each tile within N pixels of a lower kept\n"
+     "tile is replaced by the lowest such tile, in tile order",
+     {{"-o", Value::Text}, {"--near", Value::Number}},
+     {{"IN"}, {"OUT", Value::Text, nullptr, Count::Optional}},
      dedupe},
+    {"replace-tile",
+     "replace-tile -o OUT FILE A B",
+     "make every ground and top cell of every terrain that names\n"
+     "tile A name tile B, drop the tiles left unused and write OUT;\n"
+     "tiles are numbered as info --json lists them",
+     {kOut},
+     {kFile, {"A", Value::Number}, {"B", Value::Number}},
+     replaceTile},
+    {"similar",
+     "similar [--max N] FILE",
+     "print each pair of tiles whose pictures differ in at most N\n"
+     "pixels (0 to 1024, default 16) as a line \"A B D\": A < B, D the\n"
+     "pixels that differ; ordered by D, then A, then B",
+     {{"--max", Value::Number}},
+     {kFile},
+     similar},
     {"export",
      "export -o OUT.bmp|OUT.png [--layer ground|top] FILE TERRAIN",
      "write one layer (ground unless told) of terrain TERRAIN (counted\n"

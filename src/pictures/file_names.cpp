@@ -19,6 +19,14 @@ QString trimmedSpaces(const QString& name) {
     return name.mid(first, last - first);
 }
 
+QString withoutQuotes(QString name) {
+    if (name.startsWith(u'"'))
+        name.remove(0, 1);
+    if (name.endsWith(u'"'))
+        name.chop(1);
+    return name;
+}
+
 bool isPictureFileName(const QString& path) {
     for (const PictureEnding& e : kPictureEndings)
         if (e.dropped && path.endsWith(u'.' + QLatin1String(e.ending), Qt::CaseInsensitive))

@@ -21,6 +21,9 @@ struct PictureEnding {
 inline constexpr PictureEnding kPictureEndings[] = {{"bmp", true},  {"png", true},  {"jpg", true},
                                                     {"gif", true},  {"ico", false}, {"cur", false}};
 
+// A name from a file dialog that may come in double quotes, without them.
+QString withoutQuotes(QString name);
+
 // True for a dropped file that goes to the picture import.
 bool isPictureFileName(const QString& path);
 // The patterns of every ending, in lower and upper case: "*.bmp ... *.BMP ...".

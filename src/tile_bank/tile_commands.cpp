@@ -1,5 +1,6 @@
 #include "tile_bank/tile_commands.h"
 
+#include "document/tile_replace.h"
 #include "prompts/apply_first_guard.h"
 #include "tile_bank/tile_painting.h"
 
@@ -31,7 +32,8 @@ void TileCommands::fill() {
     // The window's texts keep the window's translation context, where they were first written.
     if (!filled)
         m_prompts.tell(QCoreApplication::translate("kp::Form1", "Please select a block."),
-                       QCoreApplication::translate("kp::Form1", "No blocks are selected."), PromptIcon::Warning);
+                       QCoreApplication::translate("kp::Form1", "No blocks are selected."),
+                       PromptIcon::Warning);
 }
 
 void TileCommands::selectUses(bool add) {
@@ -64,6 +66,24 @@ void TileCommands::activate(int tile) {
     if (const auto& mask = m_blocks.fitted().mask())
         if (const std::optional<CellRect> uses = mask->boundingRect())
             m_window.showCell(QPoint(uses->left, uses->top));
+}
+
+void TileCommands::replaceUses(int from, int to) {
+    if (!applyFirstGuard(m_window.pixelEditing(), m_prompts))
+        return;
+    const std::int32_t count = m_doc.tileCount();
+    // The window offers only tiles of the bank; one gone since (an undo between) changes nothing.
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count) {
+        m_prompts.beep();
+        return;
+    }
+    const DocumentStep step(m_steps);
+    replaceTileEverywhere(m_doc, from, to);
+}
+
+void TileCommands::merge(int from, int to) {
+    // A merge is a replace whose direction the Similar tiles window chose by the uses.
+    replaceUses(from, to);
 }
 
 } // namespace kp

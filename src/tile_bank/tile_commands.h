@@ -11,7 +11,8 @@
 namespace kp {
 
 // The Tiles window's commands on cells: fill the selected cells with the chosen tile (one step), select
-// the cells that use it, and (a double click on a tile) select them in the first terrain that uses it.
+// the cells that use it, and (a double click on a tile) select them in the first terrain that uses it;
+// and on the bank: replace every use of one tile by another, and merge a pair of near-equal tiles.
 class TileCommands {
 public:
     struct Window {
@@ -34,6 +35,11 @@ public:
     void fill();
     void selectUses(bool add);
     void activate(int tile);
+    // "Replace its uses with...": every use of from in every terrain becomes a use of to, and the bank is
+    // compacted; one step.
+    void replaceUses(int from, int to);
+    // "Merge" on a pair of similar tiles: from (the one with fewer uses) gives its uses to to; one step.
+    void merge(int from, int to);
 
 private:
     // The chosen tile, once the ApplyFirstGuard lets a change through; else kNoTile, after a beep when no

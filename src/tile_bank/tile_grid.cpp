@@ -126,10 +126,15 @@ QString tileToolTip(const TileUses& uses, int tile) {
 }
 
 QString tileSummary(const TileUses& uses) {
-    return QCoreApplication::translate("kp::TileGrid", "%1 tiles, %2 unused, %3 equal to a lower one")
+    return QCoreApplication::translate("kp::TileGrid",
+                                       "%1 of 32,768 tiles, %2 unused, %3 equal to a lower one")
         .arg(uses.tileCount())
         .arg(uses.unusedCount)
         .arg(uses.repeatCount);
+}
+
+bool nearTileLimit(int tileCount) {
+    return std::int64_t(tileCount) * 10 > std::int64_t(kMaxTileCount) * 9;
 }
 
 void renderTileGrid(QImage& image, const TileGridScene& scene) {
@@ -157,6 +162,8 @@ void renderTileGrid(QImage& image, const TileGridScene& scene) {
         }
         if (tile == scene.chosen)
             drawFrame(image, slot, kChosenFrame);
+        else if (std::find(scene.alsoChosen.begin(), scene.alsoChosen.end(), tile) != scene.alsoChosen.end())
+            drawFrame(image, slot, kAlsoChosenFrame);
     }
 }
 

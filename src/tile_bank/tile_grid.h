@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <span>
+
 namespace kp {
 
 // Each tile stands at 1x in a square slot, the tile 2 pixels in from the slot's top-left corner.
@@ -35,20 +37,26 @@ struct TileGridLayout {
 
 // "Tile N: G ground, T top uses", or "Tile N: unused", with ", same as tile K" where it repeats K.
 QString tileToolTip(const TileUses& uses, int tile);
-// "N tiles, U unused, E equal to a lower one".
+// "N of 32,768 tiles, U unused, E equal to a lower one": the bank against the most a file can refer to.
 QString tileSummary(const TileUses& uses);
+// Past 90% of those 32,768 tiles the summary is drawn as a warning.
+bool nearTileLimit(int tileCount);
+constexpr QRgb kTileLimitWarning = 0xFFC00000;
 
 // What the grid shows: the bank through the document's palette and row order, the uses that dim unused
-// tiles and mark repeats, and the chosen tile's red frame.
+// tiles and mark repeats, the chosen tile's red frame and the orange frames of the tiles chosen beside it
+// to paint with.
 struct TileGridScene {
     const KpDocument& doc;
     const TileUses& uses;
     int chosen = -1;
     int firstRow = 0;
+    std::span<const int> alsoChosen = {};
 };
 
 constexpr QRgb kTileGridBackground = 0xFF404040;
 constexpr QRgb kChosenFrame = 0xFFFF0000;
+constexpr QRgb kAlsoChosenFrame = 0xFFFFA000;
 constexpr QRgb kRepeatMark = 0xFFFFFF00;
 
 // Composes the visible slots into image (the grid's size); nothing outside them is touched per tile.

@@ -2,6 +2,7 @@
 
 #include "tile_bank/tile_grid.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +55,13 @@ void TileGridView::setChosen(int tile) {
     update();
 }
 
+void TileGridView::setAlsoChosen(std::vector<int> tiles) {
+    if (tiles == m_alsoChosen)
+        return;
+    m_alsoChosen = std::move(tiles);
+    update();
+}
+
 void TileGridView::showTile(int tile) {
     if (tile < 0 || tile >= tileCount())
         return;
@@ -89,7 +97,7 @@ void TileGridView::paintEvent(QPaintEvent*) {
         m_image = QImage(area, QImage::Format_RGB32);
     if (!m_image.isNull()) {
         if (m_doc && m_uses)
-            renderTileGrid(m_image, {*m_doc, *m_uses, m_chosen, m_bar->value()});
+            renderTileGrid(m_image, {*m_doc, *m_uses, m_chosen, m_bar->value(), m_alsoChosen});
         else
             m_image.fill(kTileGridBackground);
     }
@@ -105,8 +113,18 @@ void TileGridView::resizeEvent(QResizeEvent* event) {
 
 void TileGridView::mousePressEvent(QMouseEvent* event) {
     const int tile = tileAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && tile >= 0)
+    if (event->button() != Qt::LeftButton || tile < 0)
+        return;
+    if (event->modifiers() & Qt::ControlModifier)
+        emit tileCtrlClicked(tile);
+    else
         emit tileClicked(tile);
+}
+
+void TileGridView::contextMenuEvent(QContextMenuEvent* event) {
+    const int tile = tileAt(event->pos());
+    if (tile >= 0)
+        emit tileMenuRequested(tile, event->globalPos());
 }
 
 void TileGridView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 class QScrollBar;
 
 namespace kp {
@@ -22,6 +24,8 @@ public:
     // After the bank or its uses changed: fits the scroll range and repaints.
     void refresh();
     void setChosen(int tile);
+    // The tiles framed beside the chosen one, chosen with it to paint with.
+    void setAlsoChosen(std::vector<int> tiles);
     // Scrolls as little as needed to show the tile.
     void showTile(int tile);
 
@@ -35,6 +39,10 @@ public:
 signals:
     void tileClicked(int tile);
     void tileDoubleClicked(int tile);
+    // A left click with Ctrl held, which adds to the choice rather than replacing it.
+    void tileCtrlClicked(int tile);
+    // The context menu was asked for over a tile, at globalPos.
+    void tileMenuRequested(int tile, QPoint globalPos);
 
 protected:
     bool event(QEvent* event) override;
@@ -42,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -54,6 +63,7 @@ private:
     QScrollBar* m_bar = nullptr;
     QImage m_image;
     int m_chosen = -1;
+    std::vector<int> m_alsoChosen;
 };
 
 } // namespace kp

@@ -13,8 +13,16 @@ namespace kp {
 
 // The tile and the layer a tile stroke paints with.
 struct TileChoice {
+    TileChoice() = default;
+    TileChoice(TileLayer layer, TileRef tile) : layer(layer), tile(tile) {}
+
     TileLayer layer = TileLayer::Ground;
     TileRef tile = kNoTile;
+    // Tiles to pick among at random for each cell (the Tiles window's Ctrl+click), weighted by their uses;
+    // while empty, tile alone.
+    WeightedTileChoice variety;
+    // Each tile's most common attribute in the layer, while painting sets attributes from tiles; else empty.
+    std::vector<std::int16_t> attributes;
 };
 
 // Block mode's pointer while the Tiles window paints: from the press to the release, one TilePaintStroke
@@ -42,6 +50,7 @@ private:
     std::function<TileChoice()> m_choice;
     const CanvasToolHost& m_host;
     TilePaintStroke m_stroke;
+    std::mt19937 m_random{std::random_device{}()};
 };
 
 } // namespace kp

@@ -66,6 +66,21 @@ void TilePaintStroke::press(int column, int row, TileLayer layer, TileRef tile) 
     m_tile = tile;
     m_column = column;
     m_row = row;
+    m_variety = {};
+    m_generator = nullptr;
+    m_painted.clear();
+    m_attributes.clear();
+}
+
+void TilePaintStroke::paintWithVariety(WeightedTileChoice choice, std::mt19937& generator) {
+    m_variety = std::move(choice);
+    m_generator = &generator;
+    if (m_tile < 0 && !m_variety.empty())
+        m_tile = m_variety.tiles().front();
+}
+
+void TilePaintStroke::setAttributesFrom(std::vector<std::int16_t> common) {
+    m_attributes = std::move(common);
 }
 
 bool TilePaintStroke::drag(Terrain& terrain, int column, int row, int buttons) {
@@ -83,12 +98,28 @@ bool TilePaintStroke::drag(Terrain& terrain, int column, int row, int buttons) {
     return changed;
 }
 
-bool TilePaintStroke::paintCell(Terrain& terrain, int column, int row, TileRef value) const {
+bool TilePaintStroke::paintCell(Terrain& terrain, int column, int row, TileRef value) {
     if (column < 0 || row < 0 || column >= terrain.width || row >= terrain.height)
         return false;
     const std::size_t n = terrain.cellIndex(column, row);
+    if (value >= 0 && m_generator && !m_variety.empty()) {
+        if (m_painted.size() != terrain.cellCount())
+            m_painted.assign(terrain.cellCount(), false);
+        if (m_painted[n])
+            return false;
+        m_painted[n] = true;
+        value = TileRef(m_variety.pick(*m_generator));
+    }
+    bool changed = false;
+    if (value >= 0 && std::size_t(value) < m_attributes.size() && m_attributes[std::size_t(value)] >= 0) {
+        const auto attribute = std::uint8_t(m_attributes[std::size_t(value)]);
+        if (std::as_const(terrain.attributes)[n] != attribute) {
+            terrain.attributes[n] = attribute;
+            changed = true;
+        }
+    }
     if (std::as_const(layerOf(terrain, m_layer))[n] == value)
-        return false;
+        return changed;
     layerOf(terrain, m_layer)[n] = value;
     return true;
 }

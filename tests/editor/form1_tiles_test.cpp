@@ -1,14 +1,19 @@
-// The Tiles window in the main window: opening it, its commands on the current terrain's cells, painting
-// with the chosen tile in block mode, each as one undo step, and the window following the document.
+// The Tiles window in the main window: opening it, its commands on the current terrain's cells and on
+// the bank (replacing a tile's uses, merging similar tiles), painting with the chosen tile or several in
+// block mode, each as one undo step, and the window following the document.
 
+#include "canvas/odd_cell_marks.h"
 #include "document/kp_writer.h"
 #include "form1_fixture.h"
 #include "support/cell_points.h"
+#include "tile_bank/similar_tiles_view.h"
 #include "tile_bank/tile_grid_view.h"
 #include "tile_bank/tiles_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +22,8 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -40,6 +47,25 @@ protected:
         QTest::keyClicks(tiles().spTile, QString::number(tile));
         QTest::keyClick(tiles().spTile, Qt::Key_Return);
         ASSERT_EQ(tiles().chosenTile(), tile);
+    }
+    void clickTile(int tile, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(tiles().picTiles, Qt::LeftButton, modifiers,
+                          tiles().picTiles->slotOf(tile).center());
+    }
+    // A tile's context menu item, as the window makes it for a right click on the tile.
+    void chooseFromTileMenu(int tile, int item) {
+        const std::unique_ptr<QMenu> menu(tiles().tileMenu(tile));
+        ASSERT_GT(menu->actions().size(), item);
+        menu->actions()[item]->trigger();
+    }
+    // Opens another file in the window, written from contents (which become the fixture's contents).
+    void openOther(const kptest::FileSpec& contents) {
+        m_contents = contents;
+        const std::string path = kptest::writeFixture(m_dir, "other.kp", expected(contents));
+        m_prompts->openAnswers = {{QString::fromStdString(path)}};
+        m_prompts->answers = {kp::PromptAnswer::No};
+        click(kptest::cmdOpen(*m_form));
+        ASSERT_EQ(state().doc.filePath, path);
     }
     void click(QAbstractButton* button, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
@@ -76,7 +102,7 @@ TEST_F(Form1Tiles, TheButtonAndF3OpenAndCloseTheToolWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tiles()));
     EXPECT_EQ(tiles().size(), QSize(520, 440));
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == tiles().spTile; }));
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
     // While an import or merge runs the main window is disabled, and the Tiles window with it.
     m_form->setEnabled(false);
     EXPECT_FALSE(tiles().cmdFillCells->isEnabled());
@@ -216,10 +242,11 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     drag({centre(0, 0), centre(3, 2)});
     click(kptest::frmBlockEdit(*m_form)->cmdDelBlock);
     expectWindowFollows();
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 1 unused, 0 equal to a lower one"); // tile 4
+    EXPECT_EQ(tiles().lblTileSummary->text(),
+              "6 of 32,768 tiles, 1 unused, 0 equal to a lower one"); // tile 4
     m_form->undo();
     expectWindowFollows();
-    EXPECT_EQ(tiles().lblTileSummary->text(), "6 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
 
     // A file of three tiles, two of them equal: the chosen tile 3 is gone, so the last one is chosen.
     kptest::FileSpec small;
@@ -237,7 +264,7 @@ TEST_F(Form1Tiles, TheWindowFollowsUndoOpenAndNew) {
     click(kptest::cmdOpen(*m_form));
     expectWindowFollows();
     EXPECT_EQ(tiles().chosenTile(), 2);
-    EXPECT_EQ(tiles().lblTileSummary->text(), "3 tiles, 0 unused, 1 equal to a lower one");
+    EXPECT_EQ(tiles().lblTileSummary->text(), "3 of 32,768 tiles, 0 unused, 1 equal to a lower one");
 
     click(kptest::cmdNew(*m_form));
     expectWindowFollows();
@@ -298,6 +325,176 @@ TEST_F(Form1Tiles, WhilePixelsAreEditedTheCommandsAskForApplyFirst) {
         EXPECT_EQ(state().editMode, kp::EditMode::Ground);
     }
     EXPECT_EQ(bytes(), original);
+}
+
+TEST_F(Form1Tiles, ReplacingATilesUsesIsOneStepThatTheCountsAndTheCanvasFollow) {
+    open();
+    keys(Qt::Key_F3);
+    const std::vector<std::uint8_t> original = bytes();
+
+    // Esc ends a pick with nothing changed.
+    chooseFromTileMenu(1, 0);
+    EXPECT_EQ(tiles().replacing(), 1);
+    QTest::keyClick(&tiles(), Qt::Key_Escape);
+    clickTile(3);
+    EXPECT_EQ(m_form->history().stepCount(), 0u);
+    EXPECT_EQ(tiles().chosenTile(), 3);
+
+    // Tile 1 (ground cells in all three terrains) becomes tile 3; then tile 1 is unused and goes.
+    chooseFromTileMenu(1, 0);
+    clickTile(3);
+    EXPECT_EQ(m_form->history().stepCount(), 1u);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().lblTileSummary->text(), "5 of 32,768 tiles, 0 unused, 0 equal to a lower one");
+
+    kptest::FileSpec want = m_contents;
+    want.tiles.erase(want.tiles.begin() + 1);
+    const auto renumber = [](kp::TileRef& t) {
+        if (t == 1)
+            t = 3;
+        if (t != kp::kNoTile && t > 1)
+            --t;
+    };
+    for (kp::Terrain& t : want.terrains)
+        for (std::size_t i = 0; i < t.cellCount(); ++i) {
+            renumber(t.ground[i]);
+            renumber(t.top[i]);
+        }
+    m_contents = want;
+    expectCanvasShows(want.terrains[0], 0, 0);
+    EXPECT_EQ(saved(), expected(want));
+
+    m_form->undo();
+    EXPECT_EQ(bytes(), original);
+    expectWindowFollows();
+    EXPECT_EQ(tiles().lblTileSummary->text(), "6 of 32,768 tiles, 0 unused, 0 equal to a lower one");
+}
+
+TEST_F(Form1Tiles, MergingSimilarTilesIsOneStepAndTheListFollows) {
+    open();
+    keys(Qt::Key_F3);
+    // Tile 2 is tile 0 with three pixels changed and has more uses, so tile 0 goes into it.
+    kptest::FileSpec near;
+    kp::Tile changed = kptest::fixtureTile(0, false);
+    for (std::size_t i : {0u, 40u, 1023u})
+        changed[i] = 201;
+    near.tiles = {kptest::fixtureTile(0, false), kptest::fixtureTile(1, false), changed};
+    kp::Terrain t = kp::Terrain::blank(3, 1);
+    t.ground[0] = 0;
+    t.ground[1] = t.ground[2] = 2;
+    t.top[0] = 1;
+    near.terrains = {t};
+    openOther(near);
+    const std::vector<std::uint8_t> original = bytes();
+
+    chooseFromTileMenu(0, 1);
+    kp::SimilarTilesView* similar = tiles().frmSimilarTiles;
+    ASSERT_NE(similar, nullptr);
+    EXPECT_TRUE(similar->isVisible());
+    ASSERT_EQ(similar->pairsFound(), 1u);
+    EXPECT_EQ(similar->pairs()[0], (kp::NearTilePair{0, 2, 3}));
+    similar->lstSimilarTiles->setCurrentRow(0);
+    click(similar->cmdMergeTiles);
+    EXPECT_EQ(m_form->history().stepCount(), 1u);
+    expectWindowFollows();
+    EXPECT_EQ(similar->pairsFound(), 0u);
+    EXPECT_EQ(similar->lstSimilarTiles->count(), 0);
+
+    kptest::FileSpec want = near;
+    want.tiles = {kptest::fixtureTile(1, false), changed};
+    for (std::size_t i = 0; i < 3; ++i)
+        want.terrains[0].ground[i] = 1;
+    want.terrains[0].top[0] = 0;
+    EXPECT_EQ(saved(), expected(want));
+
+    m_form->undo();
+    EXPECT_EQ(bytes(), original);
+    EXPECT_EQ(similar->pairsFound(), 1u);
+    EXPECT_EQ(similar->lstSimilarTiles->count(), 1);
+}
+
+TEST_F(Form1Tiles, PaintingWithSeveralTilesTakesOnlyThoseInOneStep) {
+    open();
+    kptest::OpEditBlock(*m_form)->click();
+    openWithTile(1);
+    tiles().ckPaintTile->click();
+    clickTile(3, Qt::ControlModifier);
+    clickTile(2, Qt::ControlModifier);
+    EXPECT_EQ(tiles().paintTiles(), (std::vector<kp::TileRef>{1, 2, 3}));
+
+    drag({centre(0, 0), centre(3, 0), centre(3, 1), centre(0, 1), centre(0, 2), centre(3, 2)});
+    EXPECT_EQ(m_form->history().stepCount(), 1u);
+    expectWindowFollows();
+    const std::vector<kp::TileRef> cells = terrain(0).ground.toVector();
+    const std::set<kp::TileRef> painted(cells.begin(), cells.end());
+    // Weighted 17, 19 and 6 of 42: all twelve cells alike comes up about once in ten thousand runs.
+    EXPECT_GE(painted.size(), 2u);
+    for (kp::TileRef t : painted)
+        EXPECT_TRUE(t >= 1 && t <= 3) << t;
+    m_form->undo();
+    EXPECT_EQ(terrain(0).ground.toVector(), m_contents.terrains[0].ground.toVector());
+}
+
+TEST_F(Form1Tiles, SetAttributesFromTilesPaintsEachTilesMostCommonAttribute) {
+    open();
+    kptest::OpEditBlock(*m_form)->click();
+    // Top tile 4 is used once, on an attribute-7 cell; top tile 5 twice, on attribute 0; top tile 0 nowhere.
+    terrain(0).attributes[1] = 7;
+    openWithTile(4);
+    tiles().OpTileTop->click();
+    tiles().ckPaintTile->click();
+    tiles().ckTileAttributes->click();
+    drag({centre(0, 2)});
+    tiles().chooseTile(5);
+    drag({centre(2, 0)}); // cell 2, attribute 3
+    terrain(0).attributes[11] = 9;
+    tiles().chooseTile(0);
+    drag({centre(3, 2)}); // cell 11
+    EXPECT_EQ(m_form->history().stepCount(), 3u);
+    EXPECT_EQ(terrain(0).top[8], 4);
+    EXPECT_EQ(terrain(0).attributes[8], 7);
+    EXPECT_EQ(terrain(0).top[2], 5);
+    EXPECT_EQ(terrain(0).attributes[2], 0);
+    EXPECT_EQ(terrain(0).top[11], 0);
+    EXPECT_EQ(terrain(0).attributes[11], 9);
+
+    // Cleared, painting leaves the attributes alone.
+    tiles().ckTileAttributes->click();
+    tiles().chooseTile(4);
+    drag({centre(2, 2)}); // cell 10, attribute 0
+    EXPECT_EQ(terrain(0).top[10], 4);
+    EXPECT_EQ(terrain(0).attributes[10], 0);
+}
+
+TEST_F(Form1Tiles, MarkOddAttributesRingsCellsUnlikeTheirGroundTileAndFollowsPainting) {
+    open();
+    click(kptest::OpEditAttr(*m_form));
+    // Painting an attribute shows the attribute layer; it is shown from the start here.
+    kptest::ckShowAttr(*m_form)->setChecked(true);
+    QCheckBox* mark = kptest::frmAttr(*m_form)->ckOddAttributes;
+    EXPECT_EQ(mark->text(), "Mark odd attributes");
+    EXPECT_TRUE(mark->isVisible());
+    kp::CanvasView& canvas = *kptest::picEdit(*m_form);
+    const QImage plain = canvas.image();
+
+    // Cell (2, 0) has attribute 3 where its ground tile 2 has 0 most often.
+    click(mark);
+    const QImage marked = canvas.image();
+    EXPECT_EQ(marked.pixel(64 + 16, 0), kp::kOddCellColor);
+    EXPECT_EQ(marked.pixel(64 + 1, 16), kp::kOddCellColor);
+    EXPECT_EQ(marked.pixel(64 + 16, 16), plain.pixel(64 + 16, 16));
+    EXPECT_EQ(marked.pixel(32 + 16, 1), plain.pixel(32 + 16, 1));
+
+    // Painting attribute 0 there leaves nothing odd.
+    state().attribute = 0;
+    drag({centre(2, 0)});
+    EXPECT_EQ(terrain(0).attributes[2], 0);
+    EXPECT_EQ(canvas.image().pixel(64 + 16, 0), plain.pixel(64 + 16, 0));
+    m_form->undo();
+    EXPECT_EQ(canvas.image(), marked);
+
+    click(mark);
+    EXPECT_EQ(canvas.image(), plain);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ TEST_F(KptoolArgs, EveryCommandRefusesAMalformedLineAsAUsageError) {
         "replace -o OUT --at 0 IN 0 PIC",
         "render -o OUT IN 1x",
         "render -o OUT --scale abc IN 0",
+        "replace-tile -o OUT IN 0 abc",
+        "similar --max 1x IN",
+        "dedupe --near abc -o OUT IN",
         // a repeated option that takes a value: which of the two names was meant is not known
         "export -o OUT -o TWO IN 0",
         "export -o OUT --layer top --layer ground IN 0",
@@ -83,6 +86,9 @@ TEST_F(KptoolArgs, EveryCommandRefusesAMalformedLineAsAUsageError) {
         "render -o OUT -o TWO IN 0",
         "render -o OUT --scale 2 --scale 2 IN 0",
         "info --json --json IN",
+        "replace-tile -o OUT -o TWO IN 0 0",
+        "similar --max 3 --max 4 IN",
+        "dedupe --near 1 --near 2 -o OUT IN",
         // an unknown option, a missing value, a value not among those allowed, a word too many or few
         "convert -o OUT IN",
         "dedupe --fast IN OUT",
@@ -130,6 +136,12 @@ TEST_F(KptoolArgs, ANumberOutOfRangeIsOneLineInEveryCommand) {
         {"resize -o OUT IN 0 99999999999999999999999 3", "a terrain is 1 to 255 cells each way"},
         {"replace -o OUT --at -1,0 IN 0 PIC", "reach past terrain 0"},
         {"replace -o OUT --at 0,99999999999 IN 0 PIC", "reach past terrain 0"},
+        {"replace-tile -o OUT IN -1 0", "no tile -1"},
+        {"replace-tile -o OUT IN 0 99999999999", "no tile 99999999999"},
+        {"similar --max -1 IN", "--max is 0 to 1024 pixels"},
+        {"similar --max 99999999999 IN", "--max is 0 to 1024 pixels"},
+        {"dedupe --near 1025 -o OUT IN", "--near is 0 to 1024 pixels"},
+        {"dedupe --near -1 IN OUT", "--near is 0 to 1024 pixels"},
     };
     for (const auto& c : cases) {
         const std::string line = words(c.line);

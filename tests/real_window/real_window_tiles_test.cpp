@@ -1,6 +1,6 @@
 // The Tiles window in a real X server with keys and mouse alone: F3 opens it, a typed number chooses a
 // tile, and filling, painting, clearing and deleting the tile's uses each end in a file whose bytes are
-// checked.
+// checked; "Replace its uses with..." from a tile's menu is saved and taken back as one step.
 
 #include "real_window_support.h"
 #include "support/cell_points.h"
@@ -87,6 +87,43 @@ TEST_F(RealWindow, TilesWindowFillsPaintsClearsAndDeletesUses) {
                 json.contains(QStringLiteral(
                     "\"uses\":[[17,0],[14,0],[15,0],[4,0],[4,2]],\"unused\":[],\"same_as\":{}}")))
         << json.toStdString();
+}
+
+TEST_F(RealWindow, ReplaceItsUsesWithFromATilesMenuIsSavedAndOneUndoStep) {
+    ASSERT_TRUE(open("replace.kp"));
+    const Window& w = editor.window;
+    const QPoint save = w.origin + QPoint(225 + 12, 48 + 12);
+    const std::vector<std::uint8_t> original = kptest::withFixturePalette(kptest::brixFile(contents));
+
+    key(x, QStringLiteral("F3"));
+    const Window tiles = findWindow(x, QStringLiteral("--name"), QStringLiteral("^Tiles$"), QSize(520, 440));
+    ASSERT_TRUE(tiles.found) << "F3 did not open the Tiles window";
+    QThread::msleep(300);
+    // The grid starts 8 pixels in and 68 down; each tile has a 36-pixel slot, six fit in one row.
+    const auto slot = [&tiles](int tile) { return tiles.origin + QPoint(8 + 36 * tile + 18, 68 + 18); };
+
+    // Tile 1's menu, its first item, then a click on tile 3: every use of tile 1 becomes tile 3, and
+    // tile 1, used nowhere now, leaves the bank.
+    xdotool(x, {QStringLiteral("mousemove"), QString::number(slot(1).x()), QString::number(slot(1).y()),
+                QStringLiteral("click"), QStringLiteral("3")});
+    QThread::msleep(300);
+    key(x, QStringLiteral("Down"));
+    key(x, QStringLiteral("Return"));
+    clickAt(x, slot(3));
+    kptest::FileSpec replaced = contents;
+    replaced.tiles.erase(replaced.tiles.begin() + 1);
+    for (kp::Terrain& t : replaced.terrains)
+        for (std::size_t i = 0; i < t.cellCount(); ++i)
+            for (kp::TileRef* ref : {&t.ground[i], &t.top[i]}) {
+                if (*ref == 1)
+                    *ref = 3;
+                if (*ref != kp::kNoTile && *ref > 1)
+                    --*ref;
+            }
+    EXPECT_EQ(savedBytes(x, save, editor.file), kptest::withFixturePalette(kptest::brixFile(replaced)));
+
+    key(x, QStringLiteral("ctrl+z"));
+    EXPECT_EQ(savedBytes(x, save, editor.file), original) << "one Ctrl+Z takes the whole replace back";
 }
 
 } // namespace

@@ -100,8 +100,11 @@ TEST(TileGrid, ToolTipsAndSummarySayTheUses) {
     EXPECT_EQ(kp::tileToolTip(u, 3), "Tile 3: 1 ground, 0 top uses, same as tile 0");
     EXPECT_EQ(kp::tileToolTip(uses({0, 0}, {0, 0}, {0, 0}), 1), "Tile 1: unused, same as tile 0");
     EXPECT_EQ(kp::tileToolTip(u, 4), "");
-    EXPECT_EQ(kp::tileSummary(u), "4 tiles, 1 unused, 1 equal to a lower one");
-    EXPECT_EQ(kp::tileSummary(kp::TileUses{}), "0 tiles, 0 unused, 0 equal to a lower one");
+    EXPECT_EQ(kp::tileSummary(u), "4 of 32,768 tiles, 1 unused, 1 equal to a lower one");
+    EXPECT_EQ(kp::tileSummary(kp::TileUses{}), "0 of 32,768 tiles, 0 unused, 0 equal to a lower one");
+    // The warning starts past nine tenths of the 32,768.
+    for (const auto& [count, near] : {std::pair{0, false}, {29491, false}, {29492, true}, {32768, true}})
+        EXPECT_EQ(kp::nearTileLimit(count), near) << count;
 }
 
 // Tile k: pixel (x, y) of its picture is palette index (x + 3y + 40k) % 256; entry i is (i, 255 - i, 7).

@@ -1,9 +1,14 @@
 // The Tiles window's commands on cells: filling the selection, selecting the uses, painting strokes.
 
+#include "tile_bank/tile_paint_tool.h"
 #include "tile_bank/tile_painting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -217,6 +222,100 @@ TEST(TilePainting, StrokesPaintEveryCellOnTheWay) {
         // After the release a move paints nothing.
         EXPECT_FALSE(stroke.drag(t, 2, 2, 1));
     }
+}
+
+TEST(TilePainting, AStrokeWithVarietyPicksEachCellOnceWeightedByUses) {
+    // Tiles 4, 5 and 6 used 0, 2 and 5 times: weights 1, 3 and 6.
+    const std::vector<std::int32_t> tiles{4, 5, 6}, uses{0, 2, 5};
+    std::mt19937 generator(2024);
+    std::map<TileRef, int> counts;
+    int cells = 0;
+    for (int round = 0; round < 40; ++round) {
+        Terrain t = Terrain::blank(50, 4);
+        kp::TilePaintStroke stroke;
+        stroke.press(0, 0, TileLayer::Ground, 5);
+        stroke.paintWithVariety(kp::WeightedTileChoice(tiles, uses), generator);
+        // Along the first row and back: the way back finds every cell painted already.
+        EXPECT_TRUE(stroke.drag(t, 49, 0, 1));
+        const std::vector<TileRef> there(t.ground.begin(), t.ground.begin() + 50);
+        EXPECT_FALSE(stroke.drag(t, 0, 0, 1));
+        EXPECT_EQ(std::vector<TileRef>(t.ground.begin(), t.ground.begin() + 50), there);
+        for (TileRef tile : there)
+            ++counts[tile];
+        cells += 50;
+        // Other rows and the top layer are untouched.
+        EXPECT_TRUE(
+            std::all_of(t.ground.begin() + 50, t.ground.end(), [](TileRef r) { return r == kp::kNoTile; }));
+        EXPECT_TRUE(std::all_of(t.top.begin(), t.top.end(), [](TileRef r) { return r == kp::kNoTile; }));
+    }
+    ASSERT_EQ(counts.size(), 3u);
+    for (const auto& [tile, weight] : {std::pair<TileRef, double>{4, 0.1}, {5, 0.3}, {6, 0.6}}) {
+        const double expected = weight * cells, deviation = std::sqrt(cells * weight * (1 - weight));
+        EXPECT_NEAR(counts[tile], expected, 5 * deviation) << "tile " << tile;
+    }
+
+    // Clearing with another button is not random, and a new stroke starts with one tile again.
+    Terrain t = Terrain::blank(3, 1);
+    kp::TilePaintStroke stroke;
+    stroke.press(0, 0, TileLayer::Top, 4);
+    stroke.paintWithVariety(kp::WeightedTileChoice(tiles, uses), generator);
+    stroke.drag(t, 2, 0, 1);
+    stroke.press(0, 0, TileLayer::Top, 2);
+    stroke.drag(t, 1, 0, 1);
+    EXPECT_EQ(rows(t, TileLayer::Top).substr(0, 2), "22");
+    stroke.press(1, 0, TileLayer::Top, 2);
+    stroke.paintWithVariety(kp::WeightedTileChoice(tiles, uses), generator);
+    stroke.drag(t, 2, 0, 2);
+    EXPECT_EQ(rows(t, TileLayer::Top), "2..");
+}
+
+TEST(TilePainting, PaintingSetsTheAttributeTheTileHasMostOften) {
+    // Tile 0 mostly 7, tile 1 used nowhere (-1), tile 2 mostly 0.
+    const std::vector<std::int16_t> common{7, -1, 0};
+    const struct {
+        const char* name;
+        TileRef tile;
+        int buttons;
+        bool withAttributes;
+        std::vector<std::uint8_t> attributes;
+        bool changed;
+    } cases[] = {
+        {"a tile with an attribute", 0, 1, true, {7, 7, 7}, true},
+        {"a tile used nowhere leaves the attribute alone", 1, 1, true, {3, 7, 0}, true},
+        {"attribute 0 is an attribute", 2, 1, true, {0, 0, 0}, true},
+        {"clearing leaves the attribute alone", 0, 2, true, {3, 7, 0}, false},
+        {"without the check box", 0, 1, false, {3, 7, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terrain t = Terrain::blank(3, 1);
+        t.attributes = std::vector<std::uint8_t>{3, 7, 0};
+        kp::TilePaintStroke stroke;
+        stroke.press(0, 0, TileLayer::Ground, c.tile);
+        if (c.withAttributes)
+            stroke.setAttributesFrom(common);
+        EXPECT_EQ(stroke.drag(t, 2, 0, c.buttons), c.changed);
+        EXPECT_EQ(t.attributes, c.attributes);
+    }
+    // A cell that already shows the tile still takes the tile's attribute.
+    Terrain t = Terrain::blank(1, 1);
+    t.ground[0] = 0;
+    kp::TilePaintStroke stroke;
+    stroke.press(0, 0, TileLayer::Ground, 0);
+    stroke.setAttributesFrom(common);
+    EXPECT_TRUE(stroke.drag(t, 0, 0, 1));
+    EXPECT_EQ(t.attributes[0], 7);
+}
+
+TEST(TilePainting, TheStatusNamesTheTilesAStrokePaintsWith) {
+    EXPECT_EQ(kp::TilePaintTool::statusText({TileLayer::Ground, 4}),
+              "Painting cells with tile 4 on the ground layer");
+    EXPECT_EQ(kp::TilePaintTool::statusText({TileLayer::Top, kp::kNoTile}),
+              "Painting cells with no tile on the top layer");
+    kp::TileChoice several(TileLayer::Top, 3);
+    const std::vector<std::int32_t> tiles{3, 8, 12}, uses{0, 0, 0};
+    several.variety = kp::WeightedTileChoice(tiles, uses);
+    EXPECT_EQ(kp::TilePaintTool::statusText(several), "Painting cells with tiles 3, 8, 12 on the top layer");
 }
 
 } // namespace
