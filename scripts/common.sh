@@ -14,6 +14,7 @@ KP_PACKAGES=(
   imagemagick zlib1g-dev libpng-dev xclip
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev fakeroot file lintian
+  git
 )
 
 # The window's tooltips are Chinese: ./run makes sure a font with those characters is there, either of

@@ -242,7 +242,8 @@ Status writeFileAtomically(const fs::path& target, std::span<const FilePiece> pi
 }
 
 Status writeFileAtomicallyInBatches(const fs::path& target,
-                                    const std::function<bool(const PieceWriter& write)>& produce, Flush flush) {
+                                    const std::function<bool(const PieceWriter& write)>& produce,
+                                    Flush flush) {
     return replaceAtomically(target, flush, [&produce](int fd) {
         return produce([fd](std::span<const FilePiece> batch) { return writeAll(fd, batch); });
     });
@@ -252,6 +253,33 @@ Status writeFileAtomically(const fs::path& target,
                            const std::function<bool(const ByteWriter& write)>& produce, Flush flush) {
     return replaceAtomically(target, flush, [&produce](int fd) {
         return produce([fd](ByteSpan piece) { return writeAll(fd, std::span<const ByteSpan>(&piece, 1)); });
+    });
+}
+
+Status
+writeFileAtomicallyRewriting(const fs::path& target,
+                             const std::function<bool(const ByteWriter&, const ByteRewriter*)>& produce,
+                             Flush flush) {
+    return replaceAtomically(target, flush, [&produce](int fd) {
+        const ByteWriter write = [fd](ByteSpan piece) {
+            return writeAll(fd, std::span<const ByteSpan>(&piece, 1));
+        };
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return produce(write, nullptr);
+        const ByteRewriter rewrite = [fd](std::uint64_t offset, ByteSpan bytes) {
+            while (!bytes.empty()) {
+                const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), off_t(offset));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                bytes = bytes.subspan(std::size_t(n));
+                offset += std::uint64_t(n);
+            }
+            return true;
+        };
+        return produce(write, &rewrite);
     });
 }
 

@@ -54,4 +54,13 @@ Status writeFileAtomically(const std::filesystem::path& target,
                            const std::function<bool(const ByteWriter& write)>& produce,
                            Flush flush = Flush::ToDisk);
 
+// The same, for contents some of whose first bytes are known only at the end: produce may also call
+// rewrite(offset, bytes) to write over bytes it has handed on. rewrite is null when the target is not a
+// regular file (a pipe or a device, written straight through), which cannot be written over.
+using ByteRewriter = std::function<bool(std::uint64_t offset, ByteSpan bytes)>;
+Status writeFileAtomicallyRewriting(
+    const std::filesystem::path& target,
+    const std::function<bool(const ByteWriter& write, const ByteRewriter* rewrite)>& produce,
+    Flush flush = Flush::ToDisk);
+
 } // namespace kp

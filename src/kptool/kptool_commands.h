@@ -41,6 +41,11 @@ int merge(const Args& args);
 int transform(const Args& args);
 int resize(const Args& args);
 int palette(const Args& args);
+int dump(const Args& args);
+int build(const Args& args);
+int merge3(const Args& args);
+// diff runs in kptool, or with --png (which draws pictures) in the picture module.
+int diff(const Args& args);
 // Import, replace and render need Qt's picture decoders, so they run from the module loaded beside kptool.
 int import(const Args& args);
 int replace(const Args& args);

@@ -90,6 +90,38 @@ const Command kCommands[] = {
      {kOut},
      {{"BASE"}, {"OTHER", Value::Text, nullptr, Count::OneOrMore}},
      merge},
+    {"diff",
+     "diff [--json] [--png DIR] OLD NEW",
+     "compare two tilesets as a user sees them: palette, terrain type,\n"
+     "terrains (matched by content) and, per terrain, the cells whose\n"
+     "ground, top or attribute differ; exit 0 the same, 1 different,\n"
+     "2 trouble. --json prints one object; --png writes each changed\n"
+     "terrain old and new side by side as DIR/terrain-N.png",
+     {{"--json"}, {"--png", Value::Text}},
+     {{"OLD"}, {"NEW"}},
+     diff},
+    {"dump",
+     "dump FILE",
+     "print the whole tileset as text, one line per palette entry, tile\n"
+     "row and cell (see kptool(1)); build turns it back into the file",
+     {},
+     {kFile},
+     dump},
+    {"build",
+     "build -o OUT TEXT",
+     "write the KP file the text of dump stands for, byte for byte;\n"
+     "TEXT - reads standard input; a mistake names its line",
+     {kOut},
+     {{"TEXT"}},
+     build},
+    {"merge3",
+     "merge3 -o OUT BASE OURS THEIRS",
+     "merge two edits of BASE per palette entry, terrain, cell and\n"
+     "layer, as git's merge driver; exit 0 clean, 1 with conflicts (one\n"
+     "line each on standard output; OUT keeps OURS there), 2 trouble",
+     {kOut},
+     {{"BASE"}, {"OURS"}, {"THEIRS"}},
+     merge3},
     {"palette",
      "palette -o OUT.gpl|OUT.pal|OUT.act FILE\n"
      "       palette --set PALETTE [--remap] -o OUT FILE",

@@ -1,7 +1,9 @@
-// Import, replace and render need Qt, which takes longer to load than a whole convert, so they live in a
-// module of this program's (beside it, or in lib/kpstudio when installed) that is loaded only for them.
+// Import, replace, render and diff --png need Qt, which takes longer to load than a whole convert, so
+// they live in a module of this program's (beside it, or in lib/kpstudio when installed) that is loaded
+// only for them.
 
 #include "kptool/kptool_commands.h"
+#include "kptool/kptool_diff.h"
 #include "kptool/kptool_module.h"
 
 #include <dlfcn.h>
@@ -42,6 +44,12 @@ int replace(const Args& args) {
 
 int render(const Args& args) {
     return runPictureCommand("kptoolRender", args);
+}
+
+int diff(const Args& args) {
+    if (args.has("--png"))
+        return runPictureCommand("kptoolDiff", args);
+    return runDiff(args, nullptr);
 }
 
 } // namespace kptool

@@ -16,7 +16,7 @@ kpstudio=$prefix/bin/kpstudio
 check "kptool --version" test "$("$kptool" --version)" = "kptool $version"
 check "kpstudio --version" test "$("$kpstudio" --version)" = "kpstudio $version"
 check "kptool --help names every command" bash -c \
-    'out=$("$0" --help); for c in info convert dedupe replace-tile similar export import merge palette transform resize replace render; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
+    'out=$("$0" --help); for c in info convert dedupe replace-tile similar export import merge palette transform resize replace render diff dump build merge3; do grep -q "kptool $c" <<<"$out" || exit 1; done' "$kptool"
 check "kpstudio --help" bash -c '"$0" --help | grep -q "^usage: kpstudio \[--lang en|zh_CN|original\] \[FILE.kp\]"' "$kpstudio"
 check "kpstudio --lang refuses a language it lacks" bash -c \
     '"$0" --lang fr tiles.kp 2>"$1"; test $? = 2 && grep -q "unknown language" "$1"' "$kpstudio" "$work/lang.err"
@@ -55,7 +55,7 @@ started_editor() {
 check "kpstudio starts from the prefix" started_editor
 
 check "man pages name every kptool command and exit code" bash -c \
-    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe replace-tile similar export import merge palette transform resize "EXIT STATUS" --near --max --into --palette --dither --layer --set --remap; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
+    'page=$(zcat "$0" | sed "s/\\\\-/-/g"); for w in info convert dedupe replace-tile similar export import merge palette transform resize diff dump build merge3 "TEXT FORM" "TILESETS IN GIT" "EXIT STATUS" --near --max --into --palette --dither --layer --set --remap; do grep -q -- "$w" <<<"$page" || { echo "$w"; exit 1; }; done' \
     "$prefix/share/man/man1/kptool.1.gz"
 check "man page kpstudio(1)" bash -c 'zcat "$0" | grep -q "^\.TH KPSTUDIO 1"' "$prefix/share/man/man1/kpstudio.1.gz"
 
@@ -63,7 +63,8 @@ complete_words() { # complete_words WORD... : what the completion offers for the
     bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kptool; echo "${COMPREPLY[*]}"' \
         "$prefix/share/bash-completion/completions/kptool" "$@"
 }
-check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe replace-tile similar export import merge palette transform resize replace render --help --version"
+check "completion of commands" test "$(complete_words kptool '')" = "info convert dedupe replace-tile similar export import merge palette transform resize replace render diff dump build merge3 --help --version"
+check "completion of diff options" test "$(complete_words kptool diff -)" = "--json --png"
 check "completion of --palette" test "$(complete_words kptool import --palette '')" = "std highland urban desert picture"
 check "completion of options" test "$(complete_words kptool export -)" = "-o --layer"
 check "completion of --anchor" test "$(complete_words kptool resize --anchor '')" = "nw n ne w c e sw s se"
