@@ -19,7 +19,7 @@ using kp::kNoTile;
 using kptest::patternTile;
 using kptest::terrain;
 
-kptest::FileSpec spec() {
+kptest::FileSpec historyContents() {
     kptest::FileSpec s;
     s.tiles = {patternTile(1), patternTile(2), patternTile(3), patternTile(2)}; // tile 3 repeats tile 1
     s.terrains = {terrain(3, 2, {0, 1, 2, 3, kNoTile, 0}, {kNoTile, 2, kNoTile, kNoTile, 1, kNoTile},
@@ -47,10 +47,10 @@ public:
     }
     Output kptool(const std::string& args) { return shell("kptool " + args); }
 
-    // The file of spec() with one change made to its document.
+    // The file of historyContents() with one change made to its document.
     std::string putEdited(const std::string& name, const std::function<void(kp::KpDocument&)>& edit) {
         kp::KpDocument doc;
-        EXPECT_TRUE(kp::readKp(kptest::brixFile(spec()), doc).ok());
+        EXPECT_TRUE(kp::readKp(kptest::brixFile(historyContents()), doc).ok());
         edit(doc);
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(kp::encodeKp(doc, bytes).ok());
@@ -64,8 +64,8 @@ public:
 };
 
 TEST_F(KptoolHistory, DiffExitsAsDiffDoes) {
-    put("a.kp", kptest::officialFile(spec(), 3));
-    put("b.kp", kptest::brixFile(spec()));
+    put("a.kp", kptest::officialFile(historyContents(), 3));
+    put("b.kp", kptest::brixFile(historyContents()));
     put("damaged.kp", {'K', 'T', 'P', '0', 1});
     ASSERT_EQ(kptool("convert a.kp converted.kp").status, 0);
     ASSERT_EQ(kptool("dedupe a.kp deduped.kp").status, 0);
@@ -101,7 +101,7 @@ TEST_F(KptoolHistory, DiffExitsAsDiffDoes) {
 }
 
 TEST_F(KptoolHistory, DiffDrawsEachChangedTerrainOldBesideNew) {
-    put("a.kp", kptest::brixFile(spec()));
+    put("a.kp", kptest::brixFile(historyContents()));
     putEdited("b.kp", [](kp::KpDocument& d) {
         d.terrains[0].ground[4] = 1;
         d.terrains.push_back(terrain(1, 1, {2}, {kNoTile}, {0}));
@@ -122,7 +122,7 @@ TEST_F(KptoolHistory, DiffDrawsEachChangedTerrainOldBesideNew) {
 }
 
 TEST_F(KptoolHistory, DumpAndBuildGiveBackTheBytesAndAMistakeNamesItsLine) {
-    const std::vector<std::uint8_t> official = kptest::officialFile(spec(), 3);
+    const std::vector<std::uint8_t> official = kptest::officialFile(historyContents(), 3);
     put("a.kp", official);
     ASSERT_EQ(kptool("dump a.kp > a.txt").status, 0);
     ASSERT_EQ(kptool("build -o b.kp a.txt").status, 0);
@@ -143,7 +143,7 @@ TEST_F(KptoolHistory, DumpAndBuildGiveBackTheBytesAndAMistakeNamesItsLine) {
 }
 
 TEST_F(KptoolHistory, Merge3ListsEachConflictAndKeepsOurs) {
-    put("base.kp", kptest::brixFile(spec()));
+    put("base.kp", kptest::brixFile(historyContents()));
     putEdited("ours.kp", [](kp::KpDocument& d) {
         d.terrains[0].attributes[0] = 50;
         d.terrains[1].ground[0] = 0;
@@ -169,7 +169,7 @@ TEST_F(KptoolHistory, Merge3ListsEachConflictAndKeepsOurs) {
 
 TEST_F(KptoolHistory, GitDiffsAndMergesTilesetsWithTheReadmeLines) {
     ASSERT_EQ(shell("git --version").status, 0) << "git is not installed";
-    put("tiles.kp", kptest::brixFile(spec()));
+    put("tiles.kp", kptest::brixFile(historyContents()));
     ASSERT_EQ(shell("git init -q -b main . && echo \"*.kp diff=kp merge=kp\" > .gitattributes && "
                     "git config diff.kp.textconv \"kptool dump\" && "
                     "git config merge.kp.driver \"kptool merge3 -o %A %O %A %B\" && "
