@@ -1,7 +1,8 @@
 // What a paste costs the editor while it floats, from /proc (resident size and its peak): a floating
 // paste of 255 x 255 empty cells from its clipboard bytes (391 KB) drawn over a 1920 x 1080 canvas at
 // 100%, and, while pixel editing, an 8160 x 8160 see-through PNG from the clipboard turned into the
-// pixels of a floating patch. Each is measured in a process of its own, since the peak is the process's:
+// pixels of a floating patch, of which the part a 1920 x 1080 canvas shows at 100% is drawn. Each is
+// measured in a process of its own, since the peak is the process's:
 //   paste_memory cells | pixels
 // prints the growth of the resident size and of its peak, in MB, beside what the paste holds.
 
@@ -70,8 +71,12 @@ int pixels() {
     if (content.pixels.isNull())
         return 2;
     kp::PixelSelection selection;
-    selection.paste(content.pixels, QPoint(0, 0));
+    selection.paste(std::move(content.pixels), QPoint(0, 0));
     content = {};
+    // What the canvas makes of the patch to draw it: the part it shows, in true colour.
+    const QImage shown = selection.patch().toImage(QRect(0, 0, 1920, 1080));
+    if (shown.isNull())
+        return 2;
     report("pixel paste of an 8160 x 8160 see-through PNG", rss0, 8160.0 * 8160.0 / (1 << 20));
     return 0;
 }

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import uses. The decoder is
+// Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import and the pixel paste
+// use, with alpha and without (as the last byte is odd or even). The decoder is
 // given the size the file's head claims (kept small here), so damaged and unusual files reach it too; it
 // must never write past the rows it is given, and a file the probe accepts and that decodes whole must
 // have given every row.
@@ -19,8 +20,9 @@ std::uint32_t fuzzBe32(const std::uint8_t* p) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const bool withAlpha = size > 0 && (data[size - 1] & 1) != 0;
     kp::SpanSource probeSource({data, size});
-    const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource);
+    const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource, withAlpha);
     if (size < 24)
         return 0;
     const kp::PngSize claimed{fuzzBe32(data + 16), fuzzBe32(data + 20)};
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             return pixels.data() + std::size_t(y) * claimed.width * 4;
         },
-        [&](int done) { rows = done; });
+        [&](int done) { rows = done; }, withAlpha);
     if (whole && std::uint32_t(rows) != claimed.height)
         std::abort();
     return 0;

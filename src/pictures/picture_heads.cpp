@@ -69,7 +69,7 @@ Palette readBmpPalette(std::span<const std::uint8_t> head, const BmpHead& bmp) {
     return palette;
 }
 
-std::optional<PngSize> probeStreamablePng(ByteSource& in) {
+std::optional<PngSize> probeStreamablePng(ByteSource& in, bool withAlpha) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     try {
         if (!in.has(33))
@@ -79,9 +79,9 @@ std::optional<PngSize> probeStreamablePng(ByteSource& in) {
         if (std::memcmp(p, kSignature, 8) != 0 || be32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0)
             return std::nullopt;
         const PngSize size{be32(p + 16), be32(p + 20)};
-        // 8 or 16 bits a channel, red green blue, no interlace.
+        // 8 or 16 bits a channel, red green blue (and alpha, when asked for), no interlace.
         if (size.width == 0 || size.height == 0 || size.width > 0x7FFFFFFF || size.height > 0x7FFFFFFF ||
-            (p[24] != 8 && p[24] != 16) || p[25] != 2 || p[28] != 0)
+            (p[24] != 8 && p[24] != 16) || (p[25] != 2 && !(withAlpha && p[25] == 6)) || p[28] != 0)
             return std::nullopt;
         // Every chunk whole and harmless, up to IEND.
         std::uint64_t at = 33;
@@ -122,7 +122,7 @@ void readThrough(png_structp png, png_bytep dst, png_size_t n) {
 } // namespace
 
 bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::uint8_t*(int y)>& row,
-                   const std::function<void(int rows)>& rowsDone) {
+                   const std::function<void(int rows)>& rowsDone, bool withAlpha) {
     // Kept in memory across a jump back from libpng's error handler.
     volatile bool whole = false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
@@ -137,12 +137,14 @@ bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::u
         png_read_info(png, info);
         const int height = int(size.height);
         if (png_get_image_width(png, info) == size.width && png_get_image_height(png, info) == size.height &&
-            png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+            (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB ||
+             (withAlpha && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA)) &&
             png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
             if (png_get_bit_depth(png, info) == 16)
                 png_set_scale_16(png);
             png_set_bgr(png);
-            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB)
+                png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
             png_read_update_info(png, info);
             for (int y = 0; y < height; ++y) {
                 png_read_row(png, row(y), nullptr);
