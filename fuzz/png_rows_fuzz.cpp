@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import and the pixel paste
-// use, with alpha and without (as the last byte is odd or even). The decoder is
-// given the size the file's head claims (kept small here), so damaged and unusual files reach it too; it
-// must never write past the rows it is given, and a file the probe accepts and that decodes whole must
-// have given every row.
+// use. The decoder is given the size the file's head claims (kept small here), and asked for alpha when
+// the head claims it, so damaged and unusual files reach it too; it must never write past the rows it is
+// given, and a file the probe accepts and that decodes whole must have given every row. The probe that
+// also takes alpha takes every file the other one does.
 
 #include "pictures/picture_heads.h"
 
@@ -20,14 +20,18 @@ std::uint32_t fuzzBe32(const std::uint8_t* p) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const bool withAlpha = size > 0 && (data[size - 1] & 1) != 0;
-    kp::SpanSource probeSource({data, size});
-    const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource, withAlpha);
+    kp::SpanSource probeSource({data, size}), alphaSource({data, size});
+    const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource);
+    const std::optional<kp::PngSize> probedAlpha = kp::probeStreamablePng(alphaSource, true);
+    if (probed && !probedAlpha)
+        std::abort();
     if (size < 24)
         return 0;
     const kp::PngSize claimed{fuzzBe32(data + 16), fuzzBe32(data + 20)};
-    if (probed && (probed->width != claimed.width || probed->height != claimed.height))
-        std::abort();
+    for (const std::optional<kp::PngSize>& p : {probed, probedAlpha})
+        if (p && (p->width != claimed.width || p->height != claimed.height))
+            std::abort();
+    const bool withAlpha = size > 25 && data[25] == 6;
     if (claimed.width == 0 || claimed.height == 0 || claimed.width > 512 || claimed.height > 512)
         return 0;
     std::vector<std::uint8_t> pixels(std::size_t(claimed.width) * claimed.height * 4);
