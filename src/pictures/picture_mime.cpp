@@ -81,7 +81,7 @@ std::optional<PromptMessage> clipboardPicture(const QMimeData* data, QImage& pic
 
 namespace {
 
-// A PNG taken a row at a time, when it is one PngStream's decoder reads and within the import's limits;
+// A PNG taken a row at a time, when our row decoder reads its kind and it is within the import's limits;
 // nothing when it is not, to be decoded whole instead.
 std::optional<std::optional<PromptMessage>> pngRows(const QByteArray& png,
                                                     const std::function<void(QSize)>& begin,

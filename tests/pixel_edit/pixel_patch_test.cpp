@@ -2,6 +2,7 @@
 // pixel (a bit more with empty ones); and pictures from elsewhere read into them a row at a time with the
 // colours pixelsInPalette gives the whole picture.
 
+#include "pictures/picture_heads.h"
 #include "pictures/picture_loader.h"
 #include "pixel_edit/pixel_clip_mime.h"
 #include "pixel_edit/pixel_patch.h"
@@ -88,9 +89,14 @@ ClipboardPixels pastedPng(const QByteArray& png, const Palette& palette) {
     return pixelsFromClipboard(&data, palette);
 }
 
-// Every kind of PNG, those read a row at a time (8 and 16 bits, with alpha and without) and those decoded
-// whole (a colour table, grey), pastes as the whole picture does through pixelsInPalette: the nearest
-// colour, and pixels less than half opaque empty. The patch holds a byte a pixel and a bit more.
+QByteArray bytesOf(const std::vector<std::uint8_t>& file) {
+    return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+}
+
+// Every kind of PNG pastes as the whole picture does through pixelsInPalette: the nearest colour, and
+// pixels less than half opaque empty. Those not interlaced and without chunks that change their colours
+// (significant bits here) are read a row at a time (whatever their colour type, depth, colour table or
+// transparent colour); the others are decoded whole. The patch holds a byte a pixel and a bit more.
 TEST(PixelPatch, APngPastesAsPixelsInPaletteHasItInAByteAPixel) {
     const QImage argb = [] {
         QImage image(37, 9, QImage::Format_ARGB32);
@@ -106,29 +112,83 @@ TEST(PixelPatch, APngPastesAsPixelsInPaletteHasItInAByteAPixel) {
     for (int y = 0; y < indexed.height(); ++y)
         for (int x = 0; x < indexed.width(); ++x)
             indexed.setPixel(x, y, uint((x * y + x) % 4));
+    // Hand-made kinds, 37 x 9 pixels: each channel a level of its depth (at most top) that varies over
+    // the picture.
+    const auto level = [](unsigned top) {
+        return [top](int x, int y, int c) {
+            return unsigned(x * 7 + y * 13 + c * 29) * (top / 36 + 1) % (top + 1);
+        };
+    };
+    const auto made = [&](int depth, int colourType,
+                          const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks = {},
+                          unsigned top = 0) {
+        return bytesOf(
+            kptest::pngFileOf(37, 9, depth, colourType, level(top ? top : (1u << depth) - 1), chunks));
+    };
+    const std::vector<std::uint8_t> table = {255, 0, 0, 0, 255, 0, 0, 0, 255, 90, 90, 90, 250, 250, 0};
     const struct {
         const char* name;
-        QImage picture;
+        QByteArray png;
+        bool streamed;
     } kinds[] = {
-        {"8-bit with alpha", argb},
-        {"8-bit without alpha", argb.convertToFormat(QImage::Format_RGB32)},
-        {"16-bit with alpha", argb.convertToFormat(QImage::Format_RGBA64)},
-        {"16-bit without alpha", argb.convertToFormat(QImage::Format_RGBX64)},
-        {"a colour table with alpha", indexed},
-        {"grey", argb.convertToFormat(QImage::Format_Grayscale8)},
+        {"8-bit with alpha", pngOf(argb), true},
+        {"8-bit without alpha", pngOf(argb.convertToFormat(QImage::Format_RGB32)), true},
+        {"16-bit with alpha", pngOf(argb.convertToFormat(QImage::Format_RGBA64)), true},
+        {"16-bit without alpha", pngOf(argb.convertToFormat(QImage::Format_RGBX64)), true},
+        {"a colour table with alpha, from Qt", pngOf(indexed), true},
+        {"grey, from Qt", pngOf(argb.convertToFormat(QImage::Format_Grayscale8)), true},
+        {"grey of 1 bit", made(1, 0), true},
+        {"grey of 2 bits", made(2, 0), true},
+        {"grey of 4 bits with a transparent level", made(4, 0, {{"tRNS", {0, 5}}}), true},
+        {"grey of 8 bits with a transparent level", made(8, 0, {{"tRNS", {0, 20}}}), true},
+        {"grey of 16 bits", made(16, 0), true},
+        {"grey and alpha, 8 bits", made(8, 4), true},
+        {"grey and alpha, 16 bits", made(16, 4), true},
+        {"a colour table of 1 bit", made(1, 3, {{"PLTE", table}}), true},
+        {"a colour table of 2 bits, some of it see-through",
+         made(2, 3, {{"PLTE", table}, {"tRNS", {0, 127, 128}}}), true},
+        {"a colour table of 4 bits", made(4, 3, {{"PLTE", table}}, 4), true},
+        {"8 bits with a transparent colour", made(8, 2, {{"tRNS", {0, 13, 0, 42, 0, 71}}}), true},
+        {"significant bits", made(8, 2, {{"sBIT", {5, 6, 5}}}), false},
     };
     const Palette palette = patchPalette();
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        const QByteArray png = pngOf(k.picture);
-        const QImage want = pixelsInPalette(QImage::fromData(png, "PNG"), palette);
-        const ClipboardPixels content = pastedPng(png, palette);
+        SpanSource source(
+            {reinterpret_cast<const std::uint8_t*>(k.png.constData()), std::size_t(k.png.size())});
+        EXPECT_EQ(probeStreamablePng(source, true).has_value(), k.streamed);
+        const QImage decoded = QImage::fromData(k.png, "PNG");
+        ASSERT_FALSE(decoded.isNull());
+        const QImage want = pixelsInPalette(decoded, palette);
+        const ClipboardPixels content = pastedPng(k.png, palette);
         EXPECT_FALSE(content.refused);
         ASSERT_FALSE(content.pixels.isNull());
         EXPECT_EQ(content.pixels.toImage(), want);
         const std::size_t pixels = std::size_t(want.width()) * std::size_t(want.height());
         EXPECT_LE(content.pixels.bytes(), pixels + (pixels + 7) / 8);
     }
+
+    // Qt misreads a 16-bit picture with a transparent colour (its channels shift); ours keeps the file's
+    // colours, each level rounded to the nearest of 8 bits, and that colour alone see-through.
+    const auto sample = level(0xFFFF);
+    const std::vector<std::uint8_t> clear = {0,
+                                             0,
+                                             std::uint8_t(sample(0, 0, 1) >> 8),
+                                             std::uint8_t(sample(0, 0, 1)),
+                                             std::uint8_t(sample(0, 0, 2) >> 8),
+                                             std::uint8_t(sample(0, 0, 2))};
+    QImage file(37, 9, QImage::Format_ARGB32);
+    for (int y = 0; y < file.height(); ++y)
+        for (int x = 0; x < file.width(); ++x) {
+            const auto at = [&](int c) { return int((sample(x, y, c) + 128) / 257); };
+            const bool see = sample(x, y, 0) == 0 && sample(x, y, 1) == sample(0, 0, 1) &&
+                             sample(x, y, 2) == sample(0, 0, 2);
+            file.setPixel(x, y, qRgba(at(0), at(1), at(2), see ? 0 : 255));
+        }
+    const ClipboardPixels content = pastedPng(made(16, 2, {{"tRNS", clear}}), palette);
+    ASSERT_FALSE(content.pixels.isNull());
+    EXPECT_EQ(content.pixels.toImage(), pixelsInPalette(file, palette));
+    EXPECT_EQ(content.pixels.pixel(0, 0), kPatchEmpty);
 }
 
 // A damaged PNG is refused as the whole picture's decoding refuses it, even when it is found only after
