@@ -18,11 +18,21 @@ struct PixelPatchData {
 
     std::size_t count() const { return std::size_t(size.width()) * std::size_t(size.height()); }
     std::size_t at(int x, int y) const { return std::size_t(y) * std::size_t(size.width()) + std::size_t(x); }
-    bool isEmpty(std::size_t i) const { return !emptyBits.empty() && (emptyBits[i >> 3] >> (i & 7) & 1); }
+    bool isEmpty(std::size_t i) const {
+        return (i >> 3) < emptyBits.size() && (emptyBits[i >> 3] >> (i & 7) & 1);
+    }
+    // Pixels are marked in order; the bits take memory as far as the last one marked until complete().
     void markEmpty(std::size_t i) {
-        if (emptyBits.empty())
-            emptyBits.assign((count() + 7) / 8, 0);
+        if (emptyBits.capacity() == 0)
+            emptyBits.reserve((count() + 7) / 8);
+        if (emptyBits.size() <= (i >> 3))
+            emptyBits.resize((i >> 3) + 1, 0);
         emptyBits[i >> 3] |= std::uint8_t(1u << (i & 7));
+    }
+    void complete() {
+        indices.resize(count());
+        if (!emptyBits.empty())
+            emptyBits.resize((count() + 7) / 8, 0);
     }
     QRgb colour(std::size_t i) const { return isWide ? wide[i] : isEmpty(i) ? empty : table[indices[i]]; }
 };
@@ -107,6 +117,7 @@ PixelPatch PixelPatch::ofPicture(const QImage& picture, const QRect& part, QRgb 
             d->indices[i] = lastEntry;
         }
     }
+    d->complete();
     return PixelPatch(std::move(d));
 }
 
@@ -125,7 +136,9 @@ PixelPatch::Builder::Builder(QSize size, const std::array<QRgb, 256>& table, QRg
     m_d->size = size;
     m_d->table = table;
     m_d->empty = empty;
-    m_d->indices.resize(m_d->count());
+    // Set aside, not yet used: rows take memory as they come, so a file that claims a large picture and
+    // holds little costs little.
+    m_d->indices.reserve(m_d->count());
 }
 
 int PixelPatch::Builder::width() const {
@@ -133,6 +146,9 @@ int PixelPatch::Builder::width() const {
 }
 
 std::uint8_t* PixelPatch::Builder::indexRow(int y) {
+    const std::size_t end = m_d->at(0, y + 1);
+    if (m_d->indices.size() < end)
+        m_d->indices.resize(end);
     return m_d->indices.data() + m_d->at(0, y);
 }
 
@@ -141,6 +157,7 @@ void PixelPatch::Builder::markEmpty(int x, int y) {
 }
 
 PixelPatch PixelPatch::Builder::finish() && {
+    m_d->complete();
     return PixelPatch(std::move(m_d));
 }
 

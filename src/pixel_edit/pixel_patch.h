@@ -33,7 +33,7 @@ public:
     static PixelPatch ofIndices(QSize size, std::vector<std::uint8_t> indices,
                                 const std::array<QRgb, 256>& table);
 
-    // Made a row at a time: every pixel an index into table, or marked as the empty colour.
+    // Made a row at a time, in order: every pixel an index into table, or marked as the empty colour.
     class Builder {
     public:
         Builder(QSize size, const std::array<QRgb, 256>& table, QRgb empty);
