@@ -1,8 +1,10 @@
 // What a paste costs the editor while it floats, from /proc (resident size and its peak): a floating
 // paste of 255 x 255 empty cells from its clipboard bytes (391 KB) drawn over a 1920 x 1080 canvas at
 // 100%, and, while pixel editing, an 8160 x 8160 see-through PNG from the clipboard turned into the
-// pixels of a floating patch. Each is measured in a process of its own, since the peak is the process's:
-//   paste_memory cells | pixels
+// pixels of a floating patch, of which the part a 1920 x 1080 canvas shows at 100% is drawn. Each is
+// measured in a process of its own, since the peak is the process's. With claim, the PNG is a few hundred
+// bytes whose head claims 8160 x 8160 pixels but which holds one row: refused, at the cost of what it holds.
+//   paste_memory cells | pixels | claim
 // prints the growth of the resident size and of its peak, in MB, beside what the paste holds.
 
 #include "clipboard/cell_clip.h"
@@ -14,6 +16,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <zlib.h>
 
 #include "process_memory.h"
 
@@ -70,9 +74,47 @@ int pixels() {
     if (content.pixels.isNull())
         return 2;
     kp::PixelSelection selection;
-    selection.paste(content.pixels, QPoint(0, 0));
+    selection.paste(std::move(content.pixels), QPoint(0, 0));
     content = {};
+    // What the canvas makes of the patch to draw it: the part it shows, in true colour.
+    const QImage shown = selection.patch().toImage(QRect(0, 0, 1920, 1080));
+    if (shown.isNull())
+        return 2;
     report("pixel paste of an 8160 x 8160 see-through PNG", rss0, 8160.0 * 8160.0 / (1 << 20));
+    return 0;
+}
+
+void putChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    const auto put32 = [&png](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.append(char(v >> shift));
+    };
+    put32(quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    png.append(typed);
+    put32(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+}
+
+int claim() {
+    QByteArray head;
+    for (const quint32 side : {8160u, 8160u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            head.append(char(side >> shift));
+    head.append(QByteArray("\x08\x02\x00\x00\x00", 5));
+    const QByteArray row(1 + 3 * 8160, '\0');
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", head);
+    putChunk(png, "IDAT", qCompress(row).mid(4)); // qCompress puts the length before the zlib stream
+    putChunk(png, "IEND", {});
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png);
+    const kp::Palette palette = kp::LoadBuiltInPalette(kp::BuiltInPalette::Std);
+    const long rss0 = statusKb("VmRSS");
+    resetPeak();
+    const kp::ClipboardPixels content = kp::pixelsFromClipboard(&data, palette);
+    if (!content.pixels.isNull() || !content.refused)
+        return 2;
+    report("refused PNG of 8160 x 8160 claimed, one row held", rss0, double(png.size()) / (1 << 20));
     return 0;
 }
 
@@ -86,6 +128,8 @@ int main(int argc, char** argv) {
         return cells();
     if (argc == 2 && std::strcmp(argv[1], "pixels") == 0)
         return pixels();
-    std::fprintf(stderr, "usage: paste_memory cells | pixels\n");
+    if (argc == 2 && std::strcmp(argv[1], "claim") == 0)
+        return claim();
+    std::fprintf(stderr, "usage: paste_memory cells | pixels | claim\n");
     return 2;
 }

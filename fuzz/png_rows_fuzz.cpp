@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import uses. The decoder is
-// given the size the file's head claims (kept small here), so damaged and unusual files reach it too; it
-// must never write past the rows it is given, and a file the probe accepts and that decodes whole must
-// have given every row.
+// Feeds arbitrary bytes to the PNG probe and to the row decoder the streamed import and the pixel paste
+// use. The decoder is given the size the file's head claims (kept small here), and asked for any kind of
+// PNG when the head claims one other than red, green and blue, so damaged and unusual files reach it too;
+// it must never write past the rows it is given, and a file the probe accepts and that decodes whole must
+// have given every row. The probe of any kind takes every file the other one does.
 
 #include "pictures/picture_heads.h"
 
@@ -19,13 +20,18 @@ std::uint32_t fuzzBe32(const std::uint8_t* p) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kp::SpanSource probeSource({data, size});
+    kp::SpanSource probeSource({data, size}), anySource({data, size});
     const std::optional<kp::PngSize> probed = kp::probeStreamablePng(probeSource);
+    const std::optional<kp::PngSize> probedAny = kp::probeStreamablePng(anySource, true);
+    if (probed && !probedAny)
+        std::abort();
     if (size < 24)
         return 0;
     const kp::PngSize claimed{fuzzBe32(data + 16), fuzzBe32(data + 20)};
-    if (probed && (probed->width != claimed.width || probed->height != claimed.height))
-        std::abort();
+    for (const std::optional<kp::PngSize>& p : {probed, probedAny})
+        if (p && (p->width != claimed.width || p->height != claimed.height))
+            std::abort();
+    const bool anyKind = size > 25 && data[25] != 2;
     if (claimed.width == 0 || claimed.height == 0 || claimed.width > 512 || claimed.height > 512)
         return 0;
     std::vector<std::uint8_t> pixels(std::size_t(claimed.width) * claimed.height * 4);
@@ -44,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             return pixels.data() + std::size_t(y) * claimed.width * 4;
         },
-        [&](int done) { rows = done; });
+        [&](int done) { rows = done; }, anyKind);
     if (whole && std::uint32_t(rows) != claimed.height)
         std::abort();
     return 0;

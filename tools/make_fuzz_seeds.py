@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed files of the readers' fuzzers into fuzz/*_corpus: small KP files of both layouts, the
-recovery copies of some of them, BMP heads of each info-header size and small RGB PNG files."""
+recovery copies of some of them, BMP heads of each info-header size and small PNG files of
+several kinds."""
 import os
 import struct
 import zlib
@@ -67,11 +68,12 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def png(width, height, depth, extra=b""):
-    channel = depth // 8
-    raw = b"".join(bytes([y % 5]) + bytes((x * 3 + y) & 0xFF for x in range(width * 3 * channel))
-                   for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 2, 0, 0, 0))
+def png(width, height, depth, extra=b"", colour_type=2):
+    samples = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+    row_bytes = (width * samples * depth + 7) // 8
+    raw = b"".join(bytes([y % 5]) + bytes((x * 3 + y) & 0xFF for x in range(row_bytes)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n"
+            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0))
             + extra + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
 
 
@@ -91,6 +93,12 @@ CORPORA = {
         "rgb8.png": png(5, 4, 8),
         "rgb16.png": png(3, 3, 16),
         "rgb8_text.png": png(4, 2, 8, png_chunk(b"tEXt", b"Comment\0seed")),
+        "rgba8.png": png(4, 3, 8, colour_type=6),
+        "rgba16.png": png(2, 2, 16, colour_type=6),
+        "grey4_transparent.png": png(5, 3, 4, png_chunk(b"tRNS", b"\0\x05"), colour_type=0),
+        "grey_alpha16.png": png(2, 2, 16, colour_type=4),
+        "table2_transparent.png": png(6, 2, 2, png_chunk(b"PLTE", bytes(range(12)))
+                                      + png_chunk(b"tRNS", b"\0\x80"), colour_type=3),
     },
 }
 

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRgb>
 
+#include <functional>
+
 namespace kp {
 
 // The line figure `lnDraw` over the canvas: the pen dot under the pointer and the line being dragged.
@@ -34,8 +36,10 @@ struct ShapeFigure {
 constexpr int kSelectionDash = 4; // canvas pixels of each dash and of each gap between
 struct SelectionFigure {
     bool visible = false;
-    QRect box;    // picture pixels, from the one at the canvas origin
-    QImage patch; // the floating pixels, box.size(), or null
+    QRect box; // picture pixels, from the one at the canvas origin
+    // The floating pixels, or none: a part of them (pixels from the box's top-left) as a picture, so only
+    // what the canvas shows is ever made in true colour.
+    std::function<QImage(const QRect& part)> patch;
     QRect emptied; // picture pixels shown empty under lifted pixels until they are placed
     int dashOffset = 0;
 };

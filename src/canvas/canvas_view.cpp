@@ -128,13 +128,13 @@ void CanvasView::paintSelection(QPainter& painter) const {
     const QRect shown = box & rect();
     if (shown.isEmpty())
         return;
-    if (!selection.patch.isNull()) {
+    if (selection.patch) {
         // Only the patch's pixels over the canvas, each a zoom x zoom square.
         const QPoint first = shown.topLeft() - box.topLeft(), last = shown.bottomRight() - box.topLeft();
         const QRect pixels(QPoint(first.x() / m_zoom, first.y() / m_zoom),
                            QPoint(last.x() / m_zoom, last.y() / m_zoom));
         painter.drawImage(QRect(box.topLeft() + pixels.topLeft() * m_zoom, pixels.size() * m_zoom),
-                          selection.patch, pixels);
+                          selection.patch(pixels));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);

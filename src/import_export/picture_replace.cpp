@@ -28,6 +28,33 @@ PromptMessage warning(const QString& text) {
     return {text, replaceTitle(), PromptIcon::Warning};
 }
 
+// Why a picture of this size cannot replace the layer of the selected cells, if it cannot.
+std::optional<PictureReplaceResult> sizeMisfit(const KpDocument& doc, int terrain,
+                                               std::span<const std::uint8_t> selected, bool clipBorder,
+                                               QSize size) {
+    if (terrain < 0 || terrain >= doc.terrainCount())
+        return PictureReplaceResult{ReplaceStatus::WrongSize, warning(QCoreApplication::translate(
+                                                                  "kp::PictureReplace", "Error: No tiles!"))};
+    const std::optional<CellRegion> region =
+        layerRegion(doc.terrains[std::size_t(terrain)], selected, clipBorder);
+    if (!region)
+        return PictureReplaceResult{ReplaceStatus::WrongSize,
+                                    warning(QCoreApplication::translate(
+                                        "kp::PictureReplace", "Error: You should select at least 1 block."))};
+    const int width = region->columns * kTileSide, height = region->rows * kTileSide;
+    if (size.width() != width || size.height() != height)
+        return PictureReplaceResult{
+            ReplaceStatus::WrongSize,
+            warning(QCoreApplication::translate("kp::PictureReplace",
+                                                "The picture is %1 x %2 pixels, but the cells it replaces "
+                                                "take %3 x %4 pixels.")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(width)
+                        .arg(height))};
+    return std::nullopt;
+}
+
 } // namespace
 
 QString replaceTitle() {
@@ -67,6 +94,11 @@ IndexPicture pictureIndices(const QImage& image, const Palette& palette) {
 PictureReplaceResult replaceLayerFromPicture(KpDocument& doc, int terrain,
                                              std::span<const std::uint8_t> selected, BmpLayer layer,
                                              bool clipBorder, const QString& path) {
+    // A picture whose header alone rules it out is refused before its pixels cost any memory or time.
+    if (const std::optional<QSize> head = pictureHeadSize(path))
+        if (std::optional<PictureReplaceResult> misfit =
+                sizeMisfit(doc, terrain, selected, clipBorder, *head))
+            return *misfit;
     QImage image;
     if (std::optional<PromptMessage> failure = loadPictureAsIs(path, image)) {
         failure->title = replaceTitle();
@@ -78,25 +110,11 @@ PictureReplaceResult replaceLayerFromPicture(KpDocument& doc, int terrain,
 PictureReplaceResult replaceLayerFromImage(KpDocument& doc, int terrain,
                                            std::span<const std::uint8_t> selected, BmpLayer layer,
                                            bool clipBorder, const QImage& image) {
-    if (terrain < 0 || terrain >= doc.terrainCount())
-        return {ReplaceStatus::WrongSize,
-                warning(QCoreApplication::translate("kp::PictureReplace", "Error: No tiles!"))};
+    if (std::optional<PictureReplaceResult> misfit =
+            sizeMisfit(doc, terrain, selected, clipBorder, image.size()))
+        return *misfit;
     const std::optional<CellRegion> region =
         layerRegion(doc.terrains[std::size_t(terrain)], selected, clipBorder);
-    if (!region)
-        return {ReplaceStatus::WrongSize,
-                warning(QCoreApplication::translate("kp::PictureReplace",
-                                                    "Error: You should select at least 1 block."))};
-    const int width = region->columns * kTileSide, height = region->rows * kTileSide;
-    if (image.width() != width || image.height() != height)
-        return {ReplaceStatus::WrongSize,
-                warning(QCoreApplication::translate(
-                            "kp::PictureReplace", "The picture is %1 x %2 pixels, but the cells it replaces "
-                                                  "take %3 x %4 pixels.")
-                            .arg(image.width())
-                            .arg(image.height())
-                            .arg(width)
-                            .arg(height))};
     const ReplaceResult result =
         replaceLayerCells(doc, terrain, selected, layer, *region, pictureIndices(image, doc.palette()));
     if (result.status == ReplaceStatus::TooManyTiles)

@@ -27,7 +27,8 @@ struct PictureReplaceResult {
 
 // Replaces one layer of the selected cells of a terrain from a picture file, as the editor's buttons do:
 // the picture must cover exactly the cells the layer export would write (see layerRegion and
-// replaceLayerCells). The document changes only when the status is Replaced.
+// replaceLayerCells); a picture whose header gives another size is refused before it is decoded. The
+// document changes only when the status is Replaced.
 PictureReplaceResult replaceLayerFromImage(KpDocument& doc, int terrain,
                                            std::span<const std::uint8_t> selected, BmpLayer layer,
                                            bool clipBorder, const QImage& image);

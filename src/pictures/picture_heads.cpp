@@ -31,6 +31,23 @@ bool harmless(std::string_view type) {
     return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
+// A colour type and bit depth the format allows: grey, red green blue, a colour table, grey and alpha, red
+// green blue and alpha.
+bool pngKind(std::uint8_t depth, std::uint8_t colourType) {
+    switch (colourType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 BmpFault readBmpHead(std::span<const std::uint8_t> head, BmpHead& out) {
@@ -69,7 +86,7 @@ Palette readBmpPalette(std::span<const std::uint8_t> head, const BmpHead& bmp) {
     return palette;
 }
 
-std::optional<PngSize> probeStreamablePng(ByteSource& in) {
+std::optional<PngSize> probeStreamablePng(ByteSource& in, bool anyKind) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     try {
         if (!in.has(33))
@@ -79,9 +96,9 @@ std::optional<PngSize> probeStreamablePng(ByteSource& in) {
         if (std::memcmp(p, kSignature, 8) != 0 || be32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0)
             return std::nullopt;
         const PngSize size{be32(p + 16), be32(p + 20)};
-        // 8 or 16 bits a channel, red green blue, no interlace.
+        // 8 or 16 bits a channel, red green blue (or, when asked for, any kind the format has), no interlace.
         if (size.width == 0 || size.height == 0 || size.width > 0x7FFFFFFF || size.height > 0x7FFFFFFF ||
-            (p[24] != 8 && p[24] != 16) || p[25] != 2 || p[28] != 0)
+            !(anyKind ? pngKind(p[24], p[25]) : (p[24] == 8 || p[24] == 16) && p[25] == 2) || p[28] != 0)
             return std::nullopt;
         // Every chunk whole and harmless, up to IEND.
         std::uint64_t at = 33;
@@ -90,7 +107,7 @@ std::optional<PngSize> probeStreamablePng(ByteSource& in) {
                 return std::nullopt;
             const std::span<const std::uint8_t> chunk = in.take(8);
             const std::string_view type(reinterpret_cast<const char*>(chunk.data()) + 4, 4);
-            if (!harmless(type))
+            if (!harmless(type) && !(anyKind && (type == "PLTE" || type == "tRNS")))
                 return std::nullopt;
             at += 12 + std::uint64_t(be32(chunk.data()));
             if (at > in.size())
@@ -122,7 +139,7 @@ void readThrough(png_structp png, png_bytep dst, png_size_t n) {
 } // namespace
 
 bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::uint8_t*(int y)>& row,
-                   const std::function<void(int rows)>& rowsDone) {
+                   const std::function<void(int rows)>& rowsDone, bool anyKind) {
     // Kept in memory across a jump back from libpng's error handler.
     volatile bool whole = false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
@@ -137,13 +154,21 @@ bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::u
         png_read_info(png, info);
         const int height = int(size.height);
         if (png_get_image_width(png, info) == size.width && png_get_image_height(png, info) == size.height &&
-            png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+            (anyKind || png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) &&
             png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+            if (anyKind) {
+                // A colour table, grey levels below 8 bits and a transparent colour become red, green, blue
+                // and alpha, as the colours of a decoded picture.
+                png_set_expand(png);
+                png_set_gray_to_rgb(png);
+            }
             if (png_get_bit_depth(png, info) == 16)
                 png_set_scale_16(png);
             png_set_bgr(png);
-            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // only where there is no alpha
             png_read_update_info(png, info);
+            if (png_get_rowbytes(png, info) != png_size_t(size.width) * 4)
+                png_error(png, "not four bytes a pixel");
             for (int y = 0; y < height; ++y) {
                 png_read_row(png, row(y), nullptr);
                 rowsDone(y + 1);

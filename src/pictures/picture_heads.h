@@ -35,19 +35,23 @@ Palette readBmpPalette(std::span<const std::uint8_t> head, const BmpHead& bmp);
 
 // The size of a PNG file of 8- or 16-bit red, green and blue, not interlaced, whose every chunk is whole and
 // leaves the pixels as they are stored (no transparent colour, palette or significant bits), up to IEND.
+// With anyKind, of any colour type and bit depth (grey, a colour table, alpha), a colour table and a
+// transparent colour allowed too.
 struct PngSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
-std::optional<PngSize> probeStreamablePng(ByteSource& in);
+std::optional<PngSize> probeStreamablePng(ByteSource& in, bool anyKind = false);
 
 // Decodes such a file's rows in order as blue, green, red, 255 into row(y), 4 bytes a pixel (16-bit levels
-// rounded to the nearest 8-bit level), calling rowsDone(n) after each row. read copies up to n of the
-// file's next bytes and returns how many (0 at its end). True only when every row was decoded and the rest
-// of the file read without fault: a wrong checksum, filter byte or compressed data, or missing rows, give
-// false. libpng's own messages are never printed.
+// rounded to the nearest 8-bit level), calling rowsDone(n) after each row; with anyKind, a file of any kind
+// as blue, green, red and alpha (not premultiplied: a scan line of Format_ARGB32), the colours its table
+// or grey levels give, and alpha 0 for its transparent colour. read copies up to n
+// of the file's next bytes and returns how many (0 at its end). True only when every row was decoded and the
+// rest of the file read without fault: a wrong checksum, filter byte or compressed data, or missing rows,
+// give false. libpng's own messages are never printed.
 using PngRead = std::function<std::size_t(std::uint8_t* dst, std::size_t n)>;
 bool decodePngRows(const PngRead& read, PngSize size, const std::function<std::uint8_t*(int y)>& row,
-                   const std::function<void(int rows)>& rowsDone);
+                   const std::function<void(int rows)>& rowsDone, bool anyKind = false);
 
 } // namespace kp

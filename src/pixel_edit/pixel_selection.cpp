@@ -5,9 +5,8 @@
 #include "pixel_edit/raster.h"
 #include "tile_painter/tile_painter.h"
 
-#include <QTransform>
-
 #include <algorithm>
+#include <vector>
 
 namespace kp {
 
@@ -20,7 +19,7 @@ QImage asRgb32(const QImage& picture) {
 } // namespace
 
 void PixelSelection::select(QPoint a, QPoint b, const PixelEditBuffer& buffer) {
-    m_patch = QImage();
+    m_patch = {};
     m_liftedFrom.reset();
     const QRect corners(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                         QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
@@ -29,13 +28,13 @@ void PixelSelection::select(QPoint a, QPoint b, const PixelEditBuffer& buffer) {
 
 void PixelSelection::drop() {
     m_rect = QRect();
-    m_patch = QImage();
+    m_patch = {};
     m_liftedFrom.reset();
 }
 
 QImage PixelSelection::pixels(const PixelEditBuffer& buffer) const {
     if (floating())
-        return m_patch;
+        return m_patch.toImage();
     if (empty())
         return QImage();
     return buffer.image().copy(m_rect);
@@ -59,16 +58,20 @@ void PixelSelection::erase(PixelEditBuffer& buffer, QRgb empty) {
         buffer.drawBox(m_rect.topLeft(), m_rect.bottomRight(), 0, empty, empty);
 }
 
-void PixelSelection::paste(const QImage& picture, QPoint bufferPoint) {
+void PixelSelection::paste(PixelPatch pixels, QPoint bufferPoint) {
     m_liftedFrom.reset();
-    m_patch = asRgb32(picture);
+    m_patch = std::move(pixels);
     m_rect = QRect(bufferPoint, m_patch.size());
+}
+
+void PixelSelection::paste(const QImage& picture, QPoint bufferPoint) {
+    paste(PixelPatch::ofPicture(picture, kEmptyColor), bufferPoint);
 }
 
 void PixelSelection::lift(const PixelEditBuffer& buffer, QRgb empty) {
     if (floating() || PixelSelection::empty())
         return;
-    m_patch = buffer.image().copy(m_rect);
+    m_patch = PixelPatch::ofPicture(buffer.image(), m_rect, empty);
     m_liftedFrom = m_rect;
     m_liftedEmpty = empty;
 }
@@ -84,14 +87,14 @@ void PixelSelection::flip(bool horizontal, PixelEditBuffer& buffer, QRgb empty) 
     if (PixelSelection::empty())
         return;
     lift(buffer, empty);
-    m_patch = m_patch.mirrored(horizontal, !horizontal);
+    m_patch = m_patch.mirrored(horizontal);
 }
 
 void PixelSelection::turn(Turn direction, PixelEditBuffer& buffer, QRgb empty) {
     if (PixelSelection::empty())
         return;
     lift(buffer, empty);
-    m_patch = m_patch.transformed(QTransform().rotate(direction == Turn::Clockwise ? 90 : -90));
+    m_patch = m_patch.turned(direction == Turn::Clockwise);
     // About the centre: the turned rectangle keeps the old one's centre (rounded down to whole pixels).
     const QPoint centre2 = m_rect.topLeft() * 2 + QPoint(m_rect.width(), m_rect.height());
     const QPoint topLeft((centre2.x() - m_patch.width()) / 2, (centre2.y() - m_patch.height()) / 2);
@@ -104,7 +107,7 @@ bool PixelSelection::place(PixelEditBuffer& buffer) {
     if (m_liftedFrom)
         buffer.drawBox(m_liftedFrom->topLeft(), m_liftedFrom->bottomRight(), 0, m_liftedEmpty, m_liftedEmpty);
     write(buffer, m_patch, m_rect.topLeft());
-    m_patch = QImage();
+    m_patch = {};
     m_liftedFrom.reset();
     m_rect &= QRect(0, 0, buffer.width(), buffer.height());
     return true;
@@ -112,15 +115,19 @@ bool PixelSelection::place(PixelEditBuffer& buffer) {
 
 // Pixel by pixel through the buffer, so the stroke that wraps it keeps what it overwrites; runs of one
 // colour go as one write.
-void PixelSelection::write(PixelEditBuffer& buffer, const QImage& patch, QPoint topLeft) {
+void PixelSelection::write(PixelEditBuffer& buffer, const PixelPatch& patch, QPoint topLeft) {
     const QRect inside = QRect(topLeft, patch.size()) & QRect(0, 0, buffer.width(), buffer.height());
+    if (inside.isEmpty())
+        return;
+    // One row of the patch's colours at a time; row[k] is the colour of buffer pixel inside.left() + k.
+    std::vector<QRgb> row(std::size_t(inside.width()));
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(patch.constScanLine(y - topLeft.y()));
+        patch.colours(y - topLeft.y(), inside.left() - topLeft.x(), inside.width(), row.data());
         int x = inside.left();
         while (x <= inside.right()) {
-            const QRgb colour = row[x - topLeft.x()];
+            const QRgb colour = row[std::size_t(x - inside.left())];
             int end = x;
-            while (end + 1 <= inside.right() && row[end + 1 - topLeft.x()] == colour)
+            while (end + 1 <= inside.right() && row[std::size_t(end + 1 - inside.left())] == colour)
                 ++end;
             buffer.drawLine(QPoint(x, y), QPoint(end, y), 1, colour);
             x = end + 1;
@@ -192,6 +199,20 @@ std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteO
     return picture;
 }
 
+namespace {
+
+// A pixel from elsewhere (alpha not premultiplied) at (x, y): see-through ones become the empty colour
+// (-1 here), any other the entry Dither picks.
+int entryOf(QRgb argb, int x, int y, const Palette& palette, DitherCache& cache) {
+    if (seeThrough(argb))
+        return -1;
+    const PaletteEntry colour{std::uint8_t(qBlue(argb)), std::uint8_t(qGreen(argb)), std::uint8_t(qRed(argb)),
+                              0};
+    return Dither(x, y, colour, palette, cache);
+}
+
+} // namespace
+
 QImage pixelsInPalette(QImage picture, const Palette& palette) {
     // Alpha is read before it is dropped: see-through pixels become the empty colour, as in block mode.
     QImage out = std::move(picture);
@@ -200,18 +221,29 @@ QImage pixelsInPalette(QImage picture, const Palette& palette) {
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            if (seeThrough(row[x])) {
+            const int entry = entryOf(row[x], x, y, palette, cache);
+            if (entry < 0) {
                 row[x] = kEmptyColor;
                 continue;
             }
-            const PaletteEntry colour{std::uint8_t(qBlue(row[x])), std::uint8_t(qGreen(row[x])),
-                                      std::uint8_t(qRed(row[x])), 0};
-            const PaletteEntry& e = palette[std::size_t(Dither(x, y, colour, palette, cache))];
+            const PaletteEntry& e = palette[std::size_t(entry)];
             row[x] = qRgb(e.red, e.green, e.blue);
         }
     }
     out.convertTo(QImage::Format_RGB32);
     return out;
+}
+
+void rowInPalette(const QRgb* argb, int y, int width, const Palette& palette, DitherCache& cache,
+                  PixelPatch::Builder& out) {
+    std::uint8_t* indices = out.indexRow(y);
+    for (int x = 0; x < width; ++x) {
+        const int entry = entryOf(argb[x], x, y, palette, cache);
+        if (entry < 0)
+            out.markEmpty(x, y);
+        else
+            indices[x] = std::uint8_t(entry);
+    }
 }
 
 } // namespace kp

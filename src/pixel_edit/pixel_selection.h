@@ -8,6 +8,7 @@
 
 #include "document/bitmap_info.h"
 #include "pixel_edit/pixel_edit_buffer.h"
+#include "pixel_edit/pixel_patch.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <string>
 
 namespace kp {
+
+class DitherCache;
 
 class PixelSelection {
 public:
@@ -28,7 +31,7 @@ public:
     // Buffer pixels: the selected rectangle, or where the floating patch lies (it may reach past the
     // picture, whose pixels only are written when it is placed).
     QRect rect() const { return m_rect; }
-    const QImage& patch() const { return m_patch; }
+    const PixelPatch& patch() const { return m_patch; }
     // Where floating pixels were lifted from: shown empty, and emptied when they are placed. Nothing for
     // a pasted patch.
     const std::optional<QRect>& liftedFrom() const { return m_liftedFrom; }
@@ -48,7 +51,8 @@ public:
     // Delete: fills the selection with empty; floating pixels go, lifted ones leaving their place empty.
     void erase(PixelEditBuffer& buffer, QRgb empty);
 
-    // A floating patch of picture with its top-left corner at bufferPoint; an earlier one is dropped.
+    // A floating patch of pixels with its top-left corner at bufferPoint; an earlier one is dropped.
+    void paste(PixelPatch pixels, QPoint bufferPoint);
     void paste(const QImage& picture, QPoint bufferPoint);
     // Moves the selection or the patch by delta. A selection is lifted first: its pixels float, all of
     // them wherever they go, and the picture is left alone until they are placed (see liftedFrom).
@@ -66,10 +70,10 @@ private:
     // Lifts a selection into a floating patch; its place shows empty until the patch is placed.
     void lift(const PixelEditBuffer& buffer, QRgb empty);
     // Writes the picture's pixels of a patch lying at topLeft.
-    static void write(PixelEditBuffer& buffer, const QImage& patch, QPoint topLeft);
+    static void write(PixelEditBuffer& buffer, const PixelPatch& patch, QPoint topLeft);
 
     QRect m_rect;
-    QImage m_patch;
+    PixelPatch m_patch;
     std::optional<QRect> m_liftedFrom;
     QRgb m_liftedEmpty = 0;
 };
@@ -94,5 +98,10 @@ std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette 
 // Works in the picture's own memory when no other copy shares it (hand it over with std::move), so a
 // picture of hundreds of megabytes is not copied twice on its way to a paste.
 QImage pixelsInPalette(QImage picture, const Palette& palette);
+// The same a row at a time into a patch of the palette's colours (colourTable) and the empty colour: row y
+// of a picture, width pixels of Format_ARGB32 (alpha not premultiplied), so no picture of the whole size
+// is ever made in true colour. One cache serves every row of a picture.
+void rowInPalette(const QRgb* argb, int y, int width, const Palette& palette, DitherCache& cache,
+                  PixelPatch::Builder& out);
 
 } // namespace kp

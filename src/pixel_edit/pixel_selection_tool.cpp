@@ -202,13 +202,12 @@ bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> poi
         m_prompts.beep();
         return false;
     }
-    const ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
+    ClipboardPixels content = pixelsFromClipboard(data, m_target.doc.palette());
     if (content.refused) {
         m_prompts.tell(content.refused->text, content.refused->title, content.refused->icon);
         return false;
     }
-    const QImage& pixels = content.pixels;
-    if (pixels.isNull()) {
+    if (content.pixels.isNull()) {
         m_prompts.beep();
         return false;
     }
@@ -216,7 +215,8 @@ bool PixelSelectionTool::paste(const QMimeData* data, std::optional<QPointF> poi
     if (selection.floating())
         placePatch();
     const CanvasMapping map = m_host.mapping();
-    selection.paste(pixels, pointer ? map.pixelAt(pointer->toPoint()) : map.pictureOrigin());
+    selection.paste(std::move(content.pixels),
+                    pointer ? map.pixelAt(pointer->toPoint()) : map.pictureOrigin());
     showOutline();
     return true;
 }
@@ -280,11 +280,13 @@ QRect PixelSelectionTool::figureArea() const {
 void PixelSelectionTool::showOutline() {
     SelectionFigure& figure = m_window.figures().selection;
     const PixelSelection& selection = m_target.pixels.selection;
-    const bool wasFloating = figure.visible && !figure.patch.isNull();
+    const bool wasFloating = figure.visible && figure.patch;
     const QRect before = figure.visible ? figureArea() : QRect();
     figure.visible = m_target.editing && !selection.empty();
     figure.box = figure.visible ? selection.rect().translated(-m_host.mapping().pictureOrigin()) : QRect();
-    figure.patch = figure.visible ? selection.patch() : QImage();
+    figure.patch = nullptr;
+    if (figure.visible && selection.floating())
+        figure.patch = [patch = selection.patch()](const QRect& part) { return patch.toImage(part); };
     const QRect emptiedBefore = figure.emptied;
     figure.emptied = figure.visible && selection.liftedFrom()
                          ? selection.liftedFrom()->translated(-m_host.mapping().pictureOrigin())
@@ -295,7 +297,7 @@ void PixelSelectionTool::showOutline() {
             m_window.repaintArea(QRect(area.topLeft() * zoom, area.size() * zoom));
     const QRect after = figure.visible ? figureArea() : QRect();
     // A patch's pixels show inside the outline; without one only the outline's edges change.
-    if (wasFloating || !figure.patch.isNull()) {
+    if (wasFloating || figure.patch) {
         for (const QRect& area : {before, after})
             if (!area.isEmpty())
                 m_window.repaintArea(area);

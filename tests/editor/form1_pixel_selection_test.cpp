@@ -228,7 +228,7 @@ TEST_F(Form1PixelSelection, FloatingPixelsKeepEveryPixelUntilPlaced) {
         w.act();
         ASSERT_TRUE(selection().floating());
         EXPECT_EQ(selection().rect(), w.selected);
-        EXPECT_EQ(selection().patch(), original.copy(w.selected)) << "every pixel is still there";
+        EXPECT_EQ(selection().patch().toImage(), original.copy(w.selected)) << "every pixel is still there";
         EXPECT_EQ(buffer(), original) << "nothing is written while they float";
         keys(Qt::Key_Return);
         EXPECT_FALSE(selection().floating());
@@ -317,7 +317,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
              pasteAt({20, 10});
              ASSERT_TRUE(selection().floating());
              EXPECT_EQ(selection().rect(), QRect(20, 10, 8, 5));
-             EXPECT_EQ(selection().patch(), original.copy(r));
+             EXPECT_EQ(selection().patch().toImage(), original.copy(r));
              dragPixels({{21, 11}, {30, 12}});
              EXPECT_EQ(selection().rect(), QRect(29, 11, 8, 5));
              EXPECT_EQ(buffer(), original) << "nothing is placed before the click";
@@ -377,7 +377,7 @@ TEST_F(Form1PixelSelection, EveryChangeThroughTheWindowIsOneStrokeAtOneAndFourTi
             EXPECT_EQ(figure.visible, !c.rect.isEmpty());
             if (figure.visible) {
                 EXPECT_EQ(figure.box, c.rect);
-                EXPECT_EQ(figure.patch.isNull(), !c.floating);
+                EXPECT_EQ(bool(figure.patch), c.floating);
             }
 
             // Ctrl+Z takes the change back whole (and drops a floating copy first).
@@ -402,7 +402,8 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
         dragPixels({{10, 10}, {30, 20}});
         const QRect box(QPoint(10, 10) * zoom, QSize(20, 10) * zoom);
         const auto topEdge = [&] {
-            const QImage shown = kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown =
+                kptest::picEdit(*m_form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
             std::string edge;
             for (int x = box.left(); x <= box.right(); ++x)
                 edge += shown.pixel(x, box.top()) == qRgb(0, 0, 0)         ? '#'
@@ -465,7 +466,7 @@ TEST_F(Form1PixelSelection, TheClipboardCarriesOurPixelsAndAPngAndOurPixelsPaste
     keys(Qt::Key_Escape);
     pasteAt({64, 32});
     ASSERT_TRUE(selection().floating());
-    EXPECT_EQ(selection().patch(), copied);
+    EXPECT_EQ(selection().patch().toImage(), copied);
     clickPixel({70, 40});
     EXPECT_EQ(buffer().copy(QRect(64, 32, 16, 21)), copied);
 }
@@ -590,7 +591,7 @@ TEST_F(Form1PixelSelection, APictureFromElsewherePastesThroughDither) {
         pasteAt({3, 4});
         ASSERT_TRUE(selection().floating());
         EXPECT_EQ(selection().rect(), QRect(QPoint(3, 4), s.want.size()));
-        EXPECT_EQ(selection().patch(), s.want);
+        EXPECT_EQ(selection().patch().toImage(), s.want);
         for (int y = 0; y < s.want.height(); ++y)
             for (int x = 0; x < s.want.width(); ++x)
                 EXPECT_TRUE(std::any_of(palette.begin(), palette.end(),

@@ -4,6 +4,8 @@
 #include "import_export/bmp_export.h"
 #include "import_export/picture_replace.h"
 #include "support/document_builder.h"
+#include "support/picture_files.h"
+#include "support/png_files.h"
 #include "support/row_tiles.h"
 
 #include <QImage>
@@ -179,6 +181,60 @@ TEST_F(LayerReplace, RefusalsLeaveTheDocumentAlone) {
     ASSERT_TRUE(unreadable.failure);
     EXPECT_EQ(unreadable.failure->text, QStringLiteral("Failed to load the picture file."));
     EXPECT_EQ(saved(doc), before);
+}
+
+// A picture of the wrong size is refused from its header, before its pixels are decoded: a file whose
+// header claims a whole terrain while it holds a row gives the sizes, not a decoding failure (nor the
+// memory of 8160 x 8160 pixels). A header of the right size is still decoded and refused for what it lacks.
+TEST_F(LayerReplace, AWrongSizeIsRefusedFromTheHeader) {
+    const auto pngClaiming = [](std::uint32_t width, std::uint32_t height) {
+        std::vector<std::uint8_t> head, row(1 + 3 * std::size_t(width), 0),
+            packed(compressBound(uLong(row.size())));
+        kptest::pngPut32(head, width);
+        kptest::pngPut32(head, height);
+        head.insert(head.end(), {8, 2, 0, 0, 0});
+        uLongf packedSize = uLongf(packed.size());
+        compress2(packed.data(), &packedSize, row.data(), uLong(row.size()), 9);
+        packed.resize(packedSize);
+        std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        kptest::pngChunk(out, "IHDR", head);
+        kptest::pngChunk(out, "IDAT", packed);
+        kptest::pngChunk(out, "IEND", {});
+        return out;
+    };
+    const auto bmpClaiming = [](int width, int height) {
+        std::vector<std::uint8_t> bytes =
+            kptest::bmpFile({1, 1, false, 24, {}, 0, [](int, int) { return 0; }});
+        for (int i = 0; i < 4; ++i) {
+            bytes[std::size_t(18 + i)] = std::uint8_t(std::uint32_t(width) >> (8 * i));
+            bytes[std::size_t(22 + i)] = std::uint8_t(std::uint32_t(height) >> (8 * i));
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        QString refusal;
+    } cases[] = {
+        {"huge.png", pngClaiming(8160, 8160),
+         QStringLiteral("The picture is 8160 x 8160 pixels, but the cells it replaces take 96 x 64 pixels.")},
+        {"wide.png", pngClaiming(8160, 64),
+         QStringLiteral("The picture is 8160 x 64 pixels, but the cells it replaces take 96 x 64 pixels.")},
+        {"huge.bmp", bmpClaiming(8160, 8160),
+         QStringLiteral("The picture is 8160 x 8160 pixels, but the cells it replaces take 96 x 64 pixels.")},
+        {"fits.png", pngClaiming(96, 64), QStringLiteral("Failed to load the picture file.")},
+    };
+    const std::vector<std::uint8_t> before = saved(doc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureReplaceResult result =
+            replace(kptest::writeFile(dir, QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(result.status, ReplaceStatus::WrongSize);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->text, c.refusal);
+        EXPECT_EQ(result.failure->title, QStringLiteral("Replace from picture"));
+        EXPECT_EQ(saved(doc), before);
+    }
 }
 
 TEST_F(LayerReplace, AResultPastTheTileLimitIsRefused) {
