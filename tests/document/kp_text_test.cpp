@@ -169,11 +169,11 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
     ASSERT_EQ(built(text), bytes);
     ASSERT_EQ(builtAhead(text), bytes);
 
-    // The tiles near the end and the cells are read on a second thread, which gives up on anything dump
+    // The terrains are read on a second thread while the tiles are, which gives up on anything dump
     // does not write; the text then reads as ever, early or late in the file, mistakes with their line.
     const auto at = [&text](std::string_view what, std::size_t from) { return text.find(what, from); };
     const std::size_t early = at("\ntile ", 1000), late = at("\ntile ", text.size() * 9 / 10);
-    const std::size_t lastCell = text.rfind("\ncell ");
+    const std::size_t lastCell = text.rfind("\ncell "), firstTerrain = at("\nterrain ", 0);
     const std::size_t letter = text.find_first_of("abcdef", late + 20); // in the late tile's first row
     const auto edit = [&text](std::size_t pos, std::size_t drop, std::string_view put) {
         std::string t = text;
@@ -188,17 +188,22 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
         edit(late + 1, 0, "\n"),
         edit(letter, 1, std::string(1, char(text[letter] - 'a' + 'A'))), // capitals in a late tile's row
         edit(at("\n", lastCell + 1), 0, "\r"),
+        edit(firstTerrain + 1, 0, "# the terrains\n"),
+        edit(at("\n", firstTerrain + 1), 0, "\r"),
+        edit(at("\ncell ", firstTerrain + 1) + 10, 0, " "), // two spaces before the ground
     };
     for (const std::string& t : same) {
         EXPECT_EQ(built(t), bytes);
         EXPECT_EQ(builtAhead(t), bytes);
     }
+    // The last: a tile no line defines.
     const struct {
         std::string text;
         std::size_t line;
     } mistakes[] = {
         {edit(late + 40, 1, "g"), lineAt(late + 40)},
         {edit(lastCell + 6, 1, "x"), lineAt(lastCell + 1)},
+        {edit(lastCell + 12, at(" ", lastCell + 12) - (lastCell + 12), "123456789abc"), lineAt(lastCell + 1)},
     };
     for (const auto& m : mistakes) {
         kp::ByteBuffer out;
