@@ -72,7 +72,7 @@ private:
             }
             const int t = mt.later[std::size_t(b)];
             const std::string name = "terrain " + std::to_string(m_out.size());
-            const bool oursEdited = !sameTerrain(m_b, b, m_o, j);
+            const bool oursEdited = !mo.same[std::size_t(b)];
             if (t < 0) {
                 if (oursEdited) {
                     m_conflicts.push_back(name + " removed on their side, edited on ours");
@@ -80,7 +80,7 @@ private:
                 }
                 continue;
             }
-            const bool theirsEdited = !sameTerrain(m_b, b, m_t, t);
+            const bool theirsEdited = !mt.same[std::size_t(b)];
             const bool oursSized = !sameSize(m_b, b, m_o, j), theirsSized = !sameSize(m_b, b, m_t, t);
             if (!theirsEdited) {
                 m_out.push_back(whole(m_o, j));
@@ -104,7 +104,7 @@ private:
         }
         for (int b = 0; b < m_b.count(); ++b) {
             const int t = mt.later[std::size_t(b)];
-            if (mo.later[std::size_t(b)] < 0 && t >= 0 && !sameTerrain(m_b, b, m_t, t))
+            if (mo.later[std::size_t(b)] < 0 && t >= 0 && !mt.same[std::size_t(b)])
                 m_conflicts.push_back("base terrain " + std::to_string(b) +
                                       " removed on our side, edited on theirs");
         }

@@ -49,6 +49,14 @@ TEST(TilesetDiff, StorageIsNotContent) {
                      for (kp::TileRef& r : layer->edit())
                          r = kp::TileRef(r < 0 ? r : 3 - r);
          }},
+        {"an unused tile in front, every other one a place on",
+         [](kp::KpDocument& d) {
+             d.tiles = {patternTile(77), patternTile(1), patternTile(2), patternTile(3), patternTile(4)};
+             for (kp::Terrain& t : d.terrains)
+                 for (auto* layer : {&t.ground, &t.top})
+                     for (kp::TileRef& r : layer->edit())
+                         r = kp::TileRef(r < 0 ? r : r + 1);
+         }},
         {"a repeated and an unused tile",
          [](kp::KpDocument& d) {
              d.tiles.push_back(patternTile(1));
