@@ -6,6 +6,7 @@
 #include "document/kp_writer.h"
 #include "document/tile_hash.h"
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <string>
@@ -93,14 +94,17 @@ public:
             return !m_failed;
         if (!m_buffer.empty() && !m_write(m_buffer))
             m_failed = true;
+        m_handedOn += m_buffer.size();
         m_buffer.clear();
         return !m_failed;
     }
+    std::size_t handedOn() const { return m_handedOn; }
 
 private:
     static constexpr std::size_t kPiece = std::size_t(1) << 20;
     const TextWriter& m_write;
     std::string m_buffer;
+    std::size_t m_handedOn = 0;
     bool m_failed = false;
 };
 
@@ -198,9 +202,19 @@ void writeTiles(Out& out, const KpFileLayout& l, const std::vector<std::string>&
     }
 }
 
-void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::string>& names) {
+// Writes count terrains from the record at on; once the text handed on reaches stopAt bytes (if it is
+// not 0) it stops after the terrain it is at. Returns how many it wrote and the record after them.
+struct TerrainsWritten {
+    std::size_t count;
+    const std::uint8_t* next;
+};
+TerrainsWritten writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::string>& names,
+                              const std::uint8_t* at, std::size_t count, std::size_t stopAt = 0) {
     const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(l.word));
-    for (const KpFileLayout::Terrain& t : l.terrains) {
+    std::size_t written = 0;
+    for (; written < count && (stopAt == 0 || out.handedOn() < stopAt); ++written) {
+        const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
+        at = t.next();
         out << "terrain ";
         out.number(t.width) << ' ';
         out.number(t.height);
@@ -210,13 +224,13 @@ void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::strin
             out.number(t.flag);
         }
         out << '\n';
-        const std::size_t cells = std::size_t(t.width) * std::size_t(t.height);
+        const std::size_t cells = t.cells();
         const std::uint8_t* ground = t.layers;
         const std::uint8_t* top = ground + 2 * cells;
         const std::uint8_t* attributes = top + 2 * cells;
-        const auto ref = [&out, &names](const std::uint8_t* at) {
-            const std::int16_t r = std::int16_t(getLe16(at));
-            out << (r < 0 ? std::string_view("-") : std::string_view(names[std::size_t(r)]));
+        const auto ref = [&out, &names](const std::uint8_t* r) {
+            const std::int16_t tile = std::int16_t(getLe16(r));
+            out << (tile < 0 ? std::string_view("-") : std::string_view(names[std::size_t(tile)]));
         };
         std::size_t k = 0;
         for (int row = 0; row < t.height; ++row)
@@ -231,8 +245,9 @@ void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::strin
                 out.number(attributes[k]) << '\n';
             }
         if (!out.flush())
-            return;
+            break;
     }
+    return {written, at};
 }
 
 } // namespace
@@ -250,28 +265,36 @@ Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write) {
     if (Status s = layOutKpFile(file, l); !s.ok())
         return s;
     const std::vector<std::string> names = tileNames(l);
-    // The terrains' text is made on a second thread while the tiles' is written.
-    auto terrains = std::async(std::launch::async, [&l, &names] {
+    // The terrains' text is made on a second thread while the tiles' is written, as far as about the
+    // file's own size: a file of many terrains and few tiles has little to write alongside, and the
+    // rest of its text is then written as it is made.
+    const std::size_t stopAt = std::max(file.size(), std::size_t(1) << 20);
+    auto terrains = std::async(std::launch::async, [&l, &names, stopAt] {
         std::string text;
         std::size_t cells = 0;
-        for (const KpFileLayout::Terrain& t : l.terrains)
-            cells += std::size_t(t.width) * std::size_t(t.height);
-        text.reserve(cells * 40 + l.terrains.size() * 32);
+        for (const std::uint8_t* at = l.firstTerrain; at != l.trailing.data();) {
+            const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
+            cells += t.cells();
+            at = t.next();
+        }
+        text.reserve(std::min(cells * 40 + l.terrainCount * 32, stopAt + (std::size_t(4) << 20)));
         const TextWriter collect = [&text](std::string_view piece) {
             text.append(piece);
             return true;
         };
         Out out(collect);
-        writeTerrains(out, l, names);
+        const TerrainsWritten written = writeTerrains(out, l, names, l.firstTerrain, l.terrainCount, stopAt);
         out.flush(true);
-        return text;
+        return std::make_pair(std::move(text), written);
     });
     Out out(write);
     writeHead(out, l);
     writeTiles(out, l, names);
-    const std::string terrainText = terrains.get();
+    auto [terrainText, written] = terrains.get();
     if (!out.flush(true) || (!terrainText.empty() && !write(terrainText)))
         return Status::failure("the text could not be written");
+    terrainText = {};
+    writeTerrains(out, l, names, written.next, l.terrainCount - written.count);
     for (std::size_t at = 0; at < l.trailing.size(); at += 32) {
         out << "trailing ";
         out.hex(l.trailing.data() + at, std::min<std::size_t>(32, l.trailing.size() - at)) << '\n';

@@ -108,7 +108,7 @@ TerrainsSeen::TerrainsSeen(const TileIdentity& identity, int slot, const KpDocum
             h = mix(h, gid | tid << 32);
             h = mix(h, tr.attributes[c]);
         }
-        m_hashes.push_back(h);
+        m_hashes.push_back(std::uint32_t(h ^ (h >> 32)));
     }
 }
 
@@ -173,9 +173,9 @@ TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after
             if (byHash.empty())
                 break;
         }
-        const std::uint64_t h = after.hash(j);
+        const std::uint32_t h = after.hash(j);
         const auto first = std::lower_bound(byHash.begin(), byHash.end(), h,
-                                            [&before](int i, std::uint64_t v) { return before.hash(i) < v; });
+                                            [&before](int i, std::uint32_t v) { return before.hash(i) < v; });
         if (first == byHash.end() || before.hash(*first) != h)
             continue;
         const std::size_t run = std::size_t(first - byHash.begin());
