@@ -238,6 +238,22 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
         std::all_of(tileLines.begin(), tileLines.end(), [](const std::string& l) { return l[0] == '-'; }));
 }
 
+// Far more text for the terrains than the file has bytes: dump makes only part of it ahead, and build
+// reads them all on its second thread.
+TEST(KpText, ManyTinyTerrainsGoBackByteForByte) {
+    FileSpec s;
+    s.tiles = {patternTile(1), patternTile(2), patternTile(1)};
+    for (int i = 0; i < 60000; ++i)
+        s.terrains.push_back(
+            terrain(1, 1, {kp::TileRef(i % 3)}, {kp::TileRef(i % 4 - 1)}, {std::uint8_t(i)}));
+    const std::vector<std::uint8_t> bytes = kptest::brixFile(s);
+    const std::string text = dumpOf(bytes);
+    ASSERT_GT(text.size(), 2 * std::max<std::size_t>(bytes.size(), 1 << 20));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 256 + 3 * 33 + 2 * 60000 + 1);
+    EXPECT_EQ(built(text), bytes);
+    EXPECT_EQ(builtAhead(text), bytes);
+}
+
 TEST(KpText, RepeatedTilesAreToldApartBySuffixOnly) {
     FileSpec s;
     s.tiles = {patternTile(4), patternTile(4), patternTile(5), patternTile(4)};
