@@ -17,6 +17,16 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 // them increasing in later, the rest marked as moved.
 void markMoved(TerrainMatch& m) {
     const std::vector<int>& later = m.later;
+    // Most often nothing moved: then no run needs finding, nor memory for it.
+    int last = -1;
+    bool ordered = true;
+    for (const int j : later)
+        if (j >= 0) {
+            ordered &= j > last;
+            last = j;
+        }
+    if (ordered)
+        return;
     std::vector<int> tails;                    // per run length: the earlier terrain that ends it lowest
     std::vector<int> before(later.size(), -1); // per earlier terrain: the one before it in its run
     for (int i = 0; i < int(later.size()); ++i) {

@@ -41,10 +41,10 @@ template <typename T> bool pick(const T& base, const T& ours, const T& theirs, T
 
 class Merger {
 public:
-    Merger(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs)
-        : m_base(base), m_ours(ours), m_theirs(theirs),
+    Merger(KpDocument&& base, const KpDocument& ours, const KpDocument& theirs)
+        : m_base(std::move(base)), m_ours(ours), m_theirs(theirs),
           m_out(reserved(ours.terrains.size() + theirs.terrains.size())), m_o(m_ids, m_ids.add(ours), ours),
-          m_t(m_ids, m_ids.add(theirs), theirs), m_b(m_ids, m_ids.add(base), base) {}
+          m_t(m_ids, m_ids.add(theirs), theirs), m_b(m_ids, m_ids.add(m_base), m_base) {}
 
     Merge3Result run() {
         Merge3Result r;
@@ -220,6 +220,9 @@ private:
                 const Tile picture = m_ids.picture(std::int32_t(id));
                 doc.tiles.push_back(flip ? flippedRows(picture) : picture);
             }
+        // BASE's terrains are no longer needed: the result's take their place.
+        doc.terrains = std::move(m_base.terrains);
+        doc.terrains.clear();
         doc.terrains.reserve(m_out.size());
         for (const Piece& p : m_out) {
             const bool whole = from(p) != nullptr;
@@ -243,7 +246,7 @@ private:
         return Status::success();
     }
 
-    const KpDocument& m_base;
+    KpDocument m_base;
     const KpDocument& m_ours;
     const KpDocument& m_theirs;
     // Made before the hashes and the matching, so that the memory they leave makes room for the result.
@@ -261,8 +264,8 @@ private:
 
 } // namespace
 
-Merge3Result mergeTilesets3(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs) {
-    return Merger(base, ours, theirs).run();
+Merge3Result mergeTilesets3(KpDocument base, const KpDocument& ours, const KpDocument& theirs) {
+    return Merger(std::move(base), ours, theirs).run();
 }
 
 } // namespace kp
