@@ -1,5 +1,7 @@
 #include "document/terrain_matching.h"
 
+#include "document/equal_terrains.h"
+
 #include <algorithm>
 
 namespace kp {
@@ -156,64 +158,13 @@ TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after
         m.same[std::size_t(i)] = true;
     };
 
-    // Equal terrains: each later one takes the first earlier one of its content not yet taken. Most
-    // terrains of two versions of a file sit where they sat: while they do, each later terrain is compared
-    // with the earlier one after the last it took. From the first that does not, the earlier terrains left
-    // wait sorted by hash, in order within each run of one hash, the front of a run taken skipped for
-    // good, so many equal terrains stay linear; the top 16 bits of a hash lead straight to the few
-    // entries whose hash begins so.
-    struct Entry {
-        std::uint32_t hash;
-        std::int32_t terrain;
-    };
-    std::vector<Entry> byHash;
-    std::vector<std::uint32_t> taken;  // at a run's first entry: its front taken
-    std::vector<std::uint32_t> bucket; // per top 16 bits: the first entry whose hash has them
-    int next = 0;                      // while all earlier terrains before it are taken and none after it
-    bool inOrder = true;
-    for (int j = 0; j < after.count(); ++j) {
-        if (inOrder && next < before.count() && sameTerrain(before, next, after, j)) {
-            pair(next, j);
-            ++next;
-            continue;
-        }
-        if (inOrder) {
-            inOrder = false;
-            byHash.reserve(std::size_t(before.count() - next));
-            for (int i = next; i < before.count(); ++i)
-                byHash.push_back({before.hash(i), i});
-            std::sort(byHash.begin(), byHash.end(), [](const Entry& x, const Entry& y) {
-                return x.hash != y.hash ? x.hash < y.hash : x.terrain < y.terrain;
-            });
-            taken.assign(byHash.size(), 0);
-            bucket.assign((std::size_t(1) << 16) + 1, 0);
-            for (const Entry& e : byHash)
-                ++bucket[(e.hash >> 16) + 1];
-            for (std::size_t b = 1; b < bucket.size(); ++b)
-                bucket[b] += bucket[b - 1];
-        }
-        const std::uint32_t h = after.hash(j);
-        const auto end = byHash.begin() + bucket[(h >> 16) + 1];
-        const auto first = std::lower_bound(byHash.begin() + bucket[h >> 16], end, h,
-                                            [](const Entry& e, std::uint32_t v) { return e.hash < v; });
-        if (first == end || first->hash != h)
-            continue;
-        const std::size_t run = std::size_t(first - byHash.begin());
-        std::size_t k = run + taken[run];
-        while (k < byHash.size() && byHash[k].hash == h && m.later[std::size_t(byHash[k].terrain)] >= 0)
-            ++k;
-        taken[run] = std::uint32_t(k - run);
-        for (; k < byHash.size() && byHash[k].hash == h; ++k) {
-            const int i = byHash[k].terrain;
-            if (m.later[std::size_t(i)] < 0 && sameTerrain(before, i, after, j)) {
+    // Equal terrains: each later one takes the first earlier one of its content not yet taken.
+    {
+        EqualTerrains equal(before, after, m.later);
+        for (int j = 0; j < after.count(); ++j)
+            if (const int i = equal.find(j); i >= 0)
                 pair(i, j);
-                break;
-            }
-        }
     }
-    byHash = {};
-    taken = {};
-    bucket = {};
     markMoved(m);
 
     // Between two matches in order, the rest are paired as edits of each other.
