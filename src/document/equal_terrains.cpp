@@ -60,9 +60,11 @@ int EqualTerrains::findNear(int j) {
         return -1;
     const std::size_t budget = kLooksPerTerrain * std::size_t(count) + 1024;
     for (int g = m_next + 1; g < count; ++g) {
-        if (++m_looked > budget || m_passed.size() + std::size_t(g - m_next) > kMostPassed)
+        if (++m_looked > budget)
             return kGiveUp;
         if (m_before.hash(g) == h && same(g, j)) {
+            if (m_passed.size() + std::size_t(g - m_next) > kMostPassed)
+                return kGiveUp;
             for (int k = m_next; k < g; ++k)
                 m_passed.emplace(m_before.hash(k), k);
             m_next = g + 1;
