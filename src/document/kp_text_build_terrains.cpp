@@ -6,8 +6,9 @@
 #include "document/kp_text_builder.h"
 #include "document/kp_writer.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace kp {
 
@@ -41,9 +42,9 @@ std::size_t TextBuilder::findTerrains(std::string_view text, std::size_t from) {
     return lineAt(start).starts_with("terrain ") ? start : std::string_view::npos;
 }
 
-// Reads the terrains from start on with a reader of their own. It gives up on anything dump does not
-// write as it reads (a cell naming an id no tile has, too many ids), leaving it to this reader, which
-// then reads the terrains as ever after the tiles, to word the mistake if there is one.
+// Reads the terrains from start on with a reader of their own. A mistake, or more ids than a cell can
+// name, makes it give up, and a cell naming an id no tile has comes to light when its terrains are
+// taken; either way this reader then reads the terrains as ever after the tiles, and words the mistake.
 TextBuilder::TerrainsAhead TextBuilder::readAhead(std::string_view text, std::size_t start,
                                                   const HeadRewriter* rewrite, std::uint32_t word,
                                                   std::size_t terrainsAhead) {
