@@ -18,7 +18,7 @@
 
 namespace kp {
 
-// Thrown when the sink gives up.
+// Thrown when the sink gives up, or a reader ahead does (readAhead).
 struct TextStopped {};
 
 class TextBuilder : TextLines {
