@@ -7,6 +7,7 @@
 #include "document/tile_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <future>
 #include <string>
@@ -37,10 +38,25 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
+// The eight digits of four bytes (as they lie in a little-endian word), first byte first, each byte's
+// high digit first: the nibbles spread one to a byte, then each made a digit, all eight at once.
+inline std::uint64_t hexDigits(std::uint32_t four) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const auto spread = [](std::uint64_t v) {
+        v = (v | v << 16) & 0x0000ffff0000ffffull;
+        return (v | v << 8) & 0x00ff00ff00ff00ffull;
+    };
+    const std::uint64_t nibbles = spread((four >> 4) & 0x0f0f0f0fu) | spread(four & 0x0f0f0f0fu) << 8;
+    const std::uint64_t letters = ((nibbles + 6 * kOnes) >> 4) & kOnes; // 1 where the nibble is 10 or more
+    return nibbles + '0' * kOnes + letters * ('a' - '0' - 10);
+}
+
 // Text built in a buffer and handed on in pieces of about a megabyte.
 class Out {
 public:
-    explicit Out(const TextWriter& write) : m_write(write) { m_buffer.reserve(kPiece + 4096); }
+    explicit Out(const TextWriter& write) : m_write(&write) { m_buffer.reserve(kPiece + 4096); }
+    // Text kept whole rather than handed on, room made for about bytes of it.
+    explicit Out(std::size_t bytes) : m_write(nullptr), m_keep(true) { m_buffer.reserve(bytes); }
 
     Out& operator<<(std::string_view s) {
         m_buffer.append(s);
@@ -72,8 +88,17 @@ public:
         char* p = m_buffer.data() + at;
         for (int r = 0; r < 32; ++r, p += 67) {
             p[0] = p[1] = ' ';
-            for (int k = 0; k < 32; ++k)
-                std::memcpy(p + 2 + 2 * k, kHexPairs.of[tile[32 * r + k]], 2);
+            if constexpr (std::endian::native == std::endian::little) {
+                for (int k = 0; k < 32; k += 4) {
+                    std::uint32_t four;
+                    std::memcpy(&four, tile + 32 * r + k, 4);
+                    const std::uint64_t digits = hexDigits(four);
+                    std::memcpy(p + 2 + 2 * k, &digits, 8);
+                }
+            } else {
+                for (int k = 0; k < 32; ++k)
+                    std::memcpy(p + 2 + 2 * k, kHexPairs.of[tile[32 * r + k]], 2);
+            }
             p[66] = '\n';
         }
         return *this;
@@ -90,19 +115,22 @@ public:
     }
     // Hands on what has gathered once it is big enough; false once the writer has given up.
     bool flush(bool all = false) {
-        if (m_failed || (!all && m_buffer.size() < kPiece))
+        if (m_keep || m_failed || (!all && m_buffer.size() < kPiece))
             return !m_failed;
-        if (!m_buffer.empty() && !m_write(m_buffer))
+        if (!m_buffer.empty() && !(*m_write)(m_buffer))
             m_failed = true;
         m_handedOn += m_buffer.size();
         m_buffer.clear();
         return !m_failed;
     }
-    std::size_t handedOn() const { return m_handedOn; }
+    // How much text has been made.
+    std::size_t made() const { return m_handedOn + m_buffer.size(); }
+    std::string kept() && { return std::move(m_buffer); }
 
 private:
     static constexpr std::size_t kPiece = std::size_t(1) << 20;
-    const TextWriter& m_write;
+    const TextWriter* m_write;
+    bool m_keep = false;
     std::string m_buffer;
     std::size_t m_handedOn = 0;
     bool m_failed = false;
@@ -212,7 +240,7 @@ TerrainsWritten writeTerrains(Out& out, const KpFileLayout& l, const std::vector
                               const std::uint8_t* at, std::size_t count, std::size_t stopAt = 0) {
     const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(l.word));
     std::size_t written = 0;
-    for (; written < count && (stopAt == 0 || out.handedOn() < stopAt); ++written) {
+    for (; written < count && (stopAt == 0 || out.made() < stopAt); ++written) {
         const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
         at = t.next();
         out << "terrain ";
@@ -270,22 +298,15 @@ Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write) {
     // rest of its text is then written as it is made.
     const std::size_t stopAt = std::max(file.size(), std::size_t(1) << 20);
     auto terrains = std::async(std::launch::async, [&l, &names, stopAt] {
-        std::string text;
         std::size_t cells = 0;
         for (const std::uint8_t* at = l.firstTerrain; at != l.trailing.data();) {
             const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
             cells += t.cells();
             at = t.next();
         }
-        text.reserve(std::min(cells * 40 + l.terrainCount * 32, stopAt + (std::size_t(4) << 20)));
-        const TextWriter collect = [&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        };
-        Out out(collect);
+        Out out(std::min(cells * 40 + l.terrainCount * 32, stopAt + (std::size_t(4) << 20)));
         const TerrainsWritten written = writeTerrains(out, l, names, l.firstTerrain, l.terrainCount, stopAt);
-        out.flush(true);
-        return std::make_pair(std::move(text), written);
+        return std::make_pair(std::move(out).kept(), written);
     });
     Out out(write);
     writeHead(out, l);
