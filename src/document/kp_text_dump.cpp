@@ -6,6 +6,8 @@
 #include "document/kp_writer.h"
 #include "document/tile_hash.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <future>
 #include <string>
@@ -36,10 +38,25 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
+// The eight digits of four bytes (as they lie in a little-endian word), first byte first, each byte's
+// high digit first: the nibbles spread one to a byte, then each made a digit, all eight at once.
+inline std::uint64_t hexDigits(std::uint32_t four) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const auto spread = [](std::uint64_t v) {
+        v = (v | v << 16) & 0x0000ffff0000ffffull;
+        return (v | v << 8) & 0x00ff00ff00ff00ffull;
+    };
+    const std::uint64_t nibbles = spread((four >> 4) & 0x0f0f0f0fu) | spread(four & 0x0f0f0f0fu) << 8;
+    const std::uint64_t letters = ((nibbles + 6 * kOnes) >> 4) & kOnes; // 1 where the nibble is 10 or more
+    return nibbles + '0' * kOnes + letters * ('a' - '0' - 10);
+}
+
 // Text built in a buffer and handed on in pieces of about a megabyte.
 class Out {
 public:
-    explicit Out(const TextWriter& write) : m_write(write) { m_buffer.reserve(kPiece + 4096); }
+    explicit Out(const TextWriter& write) : m_write(&write) { m_buffer.reserve(kPiece + 4096); }
+    // Text kept whole rather than handed on, room made for about bytes of it.
+    explicit Out(std::size_t bytes) : m_write(nullptr), m_keep(true) { m_buffer.reserve(bytes); }
 
     Out& operator<<(std::string_view s) {
         m_buffer.append(s);
@@ -71,8 +88,17 @@ public:
         char* p = m_buffer.data() + at;
         for (int r = 0; r < 32; ++r, p += 67) {
             p[0] = p[1] = ' ';
-            for (int k = 0; k < 32; ++k)
-                std::memcpy(p + 2 + 2 * k, kHexPairs.of[tile[32 * r + k]], 2);
+            if constexpr (std::endian::native == std::endian::little) {
+                for (int k = 0; k < 32; k += 4) {
+                    std::uint32_t four;
+                    std::memcpy(&four, tile + 32 * r + k, 4);
+                    const std::uint64_t digits = hexDigits(four);
+                    std::memcpy(p + 2 + 2 * k, &digits, 8);
+                }
+            } else {
+                for (int k = 0; k < 32; ++k)
+                    std::memcpy(p + 2 + 2 * k, kHexPairs.of[tile[32 * r + k]], 2);
+            }
             p[66] = '\n';
         }
         return *this;
@@ -89,18 +115,24 @@ public:
     }
     // Hands on what has gathered once it is big enough; false once the writer has given up.
     bool flush(bool all = false) {
-        if (m_failed || (!all && m_buffer.size() < kPiece))
+        if (m_keep || m_failed || (!all && m_buffer.size() < kPiece))
             return !m_failed;
-        if (!m_buffer.empty() && !m_write(m_buffer))
+        if (!m_buffer.empty() && !(*m_write)(m_buffer))
             m_failed = true;
+        m_handedOn += m_buffer.size();
         m_buffer.clear();
         return !m_failed;
     }
+    // How much text has been made.
+    std::size_t made() const { return m_handedOn + m_buffer.size(); }
+    std::string kept() && { return std::move(m_buffer); }
 
 private:
     static constexpr std::size_t kPiece = std::size_t(1) << 20;
-    const TextWriter& m_write;
+    const TextWriter* m_write;
+    bool m_keep = false;
     std::string m_buffer;
+    std::size_t m_handedOn = 0;
     bool m_failed = false;
 };
 
@@ -198,9 +230,19 @@ void writeTiles(Out& out, const KpFileLayout& l, const std::vector<std::string>&
     }
 }
 
-void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::string>& names) {
+// Writes count terrains from the record at on; once the text handed on reaches stopAt bytes (if it is
+// not 0) it stops after the terrain it is at. Returns how many it wrote and the record after them.
+struct TerrainsWritten {
+    std::size_t count;
+    const std::uint8_t* next;
+};
+TerrainsWritten writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::string>& names,
+                              const std::uint8_t* at, std::size_t count, std::size_t stopAt = 0) {
     const std::uint8_t typeCode = terrainRecordTypeCode(std::int32_t(l.word));
-    for (const KpFileLayout::Terrain& t : l.terrains) {
+    std::size_t written = 0;
+    for (; written < count && (stopAt == 0 || out.made() < stopAt); ++written) {
+        const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
+        at = t.next();
         out << "terrain ";
         out.number(t.width) << ' ';
         out.number(t.height);
@@ -210,13 +252,13 @@ void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::strin
             out.number(t.flag);
         }
         out << '\n';
-        const std::size_t cells = std::size_t(t.width) * std::size_t(t.height);
+        const std::size_t cells = t.cells();
         const std::uint8_t* ground = t.layers;
         const std::uint8_t* top = ground + 2 * cells;
         const std::uint8_t* attributes = top + 2 * cells;
-        const auto ref = [&out, &names](const std::uint8_t* at) {
-            const std::int16_t r = std::int16_t(getLe16(at));
-            out << (r < 0 ? std::string_view("-") : std::string_view(names[std::size_t(r)]));
+        const auto ref = [&out, &names](const std::uint8_t* r) {
+            const std::int16_t tile = std::int16_t(getLe16(r));
+            out << (tile < 0 ? std::string_view("-") : std::string_view(names[std::size_t(tile)]));
         };
         std::size_t k = 0;
         for (int row = 0; row < t.height; ++row)
@@ -231,8 +273,9 @@ void writeTerrains(Out& out, const KpFileLayout& l, const std::vector<std::strin
                 out.number(attributes[k]) << '\n';
             }
         if (!out.flush())
-            return;
+            break;
     }
+    return {written, at};
 }
 
 } // namespace
@@ -250,28 +293,29 @@ Status dumpKpText(std::span<const std::uint8_t> file, const TextWriter& write) {
     if (Status s = layOutKpFile(file, l); !s.ok())
         return s;
     const std::vector<std::string> names = tileNames(l);
-    // The terrains' text is made on a second thread while the tiles' is written.
-    auto terrains = std::async(std::launch::async, [&l, &names] {
-        std::string text;
+    // The terrains' text is made on a second thread while the tiles' is written, as far as about the
+    // file's own size: a file of many terrains and few tiles has little to write alongside, and the
+    // rest of its text is then written as it is made.
+    const std::size_t stopAt = std::max(file.size(), std::size_t(1) << 20);
+    auto terrains = std::async(std::launch::async, [&l, &names, stopAt] {
         std::size_t cells = 0;
-        for (const KpFileLayout::Terrain& t : l.terrains)
-            cells += std::size_t(t.width) * std::size_t(t.height);
-        text.reserve(cells * 40 + l.terrains.size() * 32);
-        const TextWriter collect = [&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        };
-        Out out(collect);
-        writeTerrains(out, l, names);
-        out.flush(true);
-        return text;
+        for (const std::uint8_t* at = l.firstTerrain; at != l.trailing.data();) {
+            const KpFileLayout::Terrain t = KpFileLayout::terrainAt(at);
+            cells += t.cells();
+            at = t.next();
+        }
+        Out out(std::min(cells * 40 + l.terrainCount * 32, stopAt + (std::size_t(4) << 20)));
+        const TerrainsWritten written = writeTerrains(out, l, names, l.firstTerrain, l.terrainCount, stopAt);
+        return std::make_pair(std::move(out).kept(), written);
     });
     Out out(write);
     writeHead(out, l);
     writeTiles(out, l, names);
-    const std::string terrainText = terrains.get();
+    auto [terrainText, written] = terrains.get();
     if (!out.flush(true) || (!terrainText.empty() && !write(terrainText)))
         return Status::failure("the text could not be written");
+    terrainText = {};
+    writeTerrains(out, l, names, written.next, l.terrainCount - written.count);
     for (std::size_t at = 0; at < l.trailing.size(); at += 32) {
         out << "trailing ";
         out.hex(l.trailing.data() + at, std::min<std::size_t>(32, l.trailing.size() - at)) << '\n';

@@ -67,26 +67,26 @@ Status layOutKpFile(std::span<const std::uint8_t> file, KpFileLayout& l) {
     if (terrainCount > (size - at) / 13)
         return Status::failure("the file is too short for the " + std::to_string(terrainCount) +
                                " terrains it announces");
-    l.terrains.reserve(terrainCount);
+    l.firstTerrain = p + at;
+    l.terrainCount = terrainCount;
     for (std::size_t i = 0; i < terrainCount; ++i) {
-        const std::string which = "terrain " + std::to_string(i);
+        const auto which = [i] { return "terrain " + std::to_string(i); };
         if (size - at < 8)
             return shortFile(size);
         if (std::memcmp(p + at, "TIL1", 4) != 0)
-            return Status::failure(which + " does not begin with \"TIL1\"");
-        KpFileLayout::Terrain t{p[at + 4], p[at + 5], p[at + 6], p[at + 7], p + at + 8};
+            return Status::failure(which() + " does not begin with \"TIL1\"");
+        const KpFileLayout::Terrain t = KpFileLayout::terrainAt(p + at);
         if (t.width == 0 || t.height == 0)
-            return Status::failure(which + " has width or height 0");
-        const std::size_t cells = std::size_t(t.width) * std::size_t(t.height);
+            return Status::failure(which() + " has width or height 0");
+        const std::size_t cells = t.cells();
         if (size - at - 8 < 5 * cells)
             return shortFile(size);
         for (std::size_t k = 0; k < 2 * cells; ++k) {
             const int ref = std::int16_t(getLe16(t.layers + 2 * k));
             if (ref < -1 || ref >= std::int64_t(l.tileCount))
-                return Status::failure(which + " refers to a tile the file does not have (it has " +
+                return Status::failure(which() + " refers to a tile the file does not have (it has " +
                                        std::to_string(l.tileCount) + " tiles)");
         }
-        l.terrains.push_back(t);
         at += 8 + 5 * cells;
     }
     l.trailing = file.subspan(at);

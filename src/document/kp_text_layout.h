@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace kp {
 
@@ -23,8 +22,18 @@ struct KpFileLayout {
         int width, height;
         std::uint8_t typeCode, flag;
         const std::uint8_t* layers; // ground, top, attributes
+
+        std::size_t cells() const { return std::size_t(width) * std::size_t(height); }
+        // The record that follows this one.
+        const std::uint8_t* next() const { return layers + 5 * cells(); }
     };
-    std::vector<Terrain> terrains;
+    // The terrain records, one after the other from the first; read as they are needed rather than
+    // kept, which for a file of many tiny terrains would cost several times the file.
+    const std::uint8_t* firstTerrain = nullptr;
+    std::size_t terrainCount = 0;
+    static Terrain terrainAt(const std::uint8_t* record) {
+        return {record[4], record[5], record[6], record[7], record + 8};
+    }
     std::span<const std::uint8_t> trailing;
 
     static constexpr std::size_t kOfficialHeaderBytes = 14;

@@ -18,12 +18,14 @@ namespace kp {
 bool decodeHex(const char* hex, std::size_t count, std::uint8_t* out);
 
 // Tile ids and their tiles' numbers. The ids dump writes, 12 lowercase hexadecimal digits, are kept as
-// their 48-bit value in one flat table, which a lookup for a cell reaches with one probe or two in
-// cache-friendly slots; any other id (a repeat's suffix, a name made by hand) is kept as text.
+// their 48-bit value in one flat table of one word a slot, which a lookup for a cell reaches with one
+// probe or two in cache-friendly slots; any other id (a repeat's suffix, a name made by hand) is kept as
+// text.
 class TileIds {
 public:
     // False when the id is there already.
     bool add(std::string_view id, std::int32_t tile);
+    bool addKey(std::uint64_t key, std::int32_t tile);
     // The tile of an id, -1 when there is none.
     std::int32_t at(std::string_view id) const;
 
@@ -34,22 +36,27 @@ public:
         if (!m_slots.empty())
             __builtin_prefetch(&m_slots[slotOf(key, m_slots.size() - 1)]);
     }
-    std::int32_t atKey(std::uint64_t key) const { return m_slots.empty() ? -1 : m_slots[find(key)].tile; }
+    std::int32_t atKey(std::uint64_t key) const {
+        if (m_slots.empty())
+            return farAt(key);
+        const std::uint64_t slot = m_slots[find(key)];
+        return slot != 0 ? std::int32_t(slot & 0xffff) - 1 : farAt(key);
+    }
 
 private:
-    struct Slot {
-        std::uint64_t key = 0;
-        std::int32_t tile = -1;
-    };
-    // The ids are made from the tiles' hashes already, but a hand-made run of them may not be: mixed.
+    // A slot holds the key in its top 48 bits and the tile's number plus one in its low 16, 0 when free;
+    // the few tiles numbered 65535 or more are kept beside the table.
     static std::size_t slotOf(std::uint64_t key, std::size_t mask) {
+        // The ids are made from the tiles' hashes already, but a hand-made run of them may not be: mixed.
         return std::size_t((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
     }
     std::size_t find(std::uint64_t key) const;
+    std::int32_t farAt(std::uint64_t key) const;
     void grow();
 
-    std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_slots;
     std::size_t m_count = 0;
+    std::unordered_map<std::uint64_t, std::int32_t> m_far;
     std::unordered_map<std::string, std::int32_t> m_others;
 };
 

@@ -1,5 +1,7 @@
 #include "document/terrain_matching.h"
 
+#include "document/equal_terrains.h"
+
 #include <algorithm>
 
 namespace kp {
@@ -13,25 +15,38 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return h ^ (h >> 31);
 }
 
-// The pairs (earlier, later) that keep their order: the longest run increasing in both.
-std::vector<bool> inOrder(const std::vector<std::pair<int, int>>& pairs) {
-    std::vector<int> tails; // index into pairs of the smallest end of each run length
-    std::vector<int> before(pairs.size(), -1);
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const auto pos =
-            std::lower_bound(tails.begin(), tails.end(), pairs[k].second,
-                             [&pairs](int t, int v) { return pairs[std::size_t(t)].second < v; });
+// Of the matched earlier terrains (in order), those whose matches keep their order: the longest run of
+// them increasing in later, the rest marked as moved.
+void markMoved(TerrainMatch& m) {
+    const std::vector<int>& later = m.later;
+    // Most often nothing moved: then no run needs finding, nor memory for it.
+    int last = -1;
+    bool ordered = true;
+    for (const int j : later)
+        if (j >= 0) {
+            ordered &= j > last;
+            last = j;
+        }
+    if (ordered)
+        return;
+    std::vector<int> tails;                    // per run length: the earlier terrain that ends it lowest
+    std::vector<int> before(later.size(), -1); // per earlier terrain: the one before it in its run
+    for (int i = 0; i < int(later.size()); ++i) {
+        if (later[std::size_t(i)] < 0)
+            continue;
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), later[std::size_t(i)],
+                                          [&later](int t, int v) { return later[std::size_t(t)] < v; });
         if (pos != tails.begin())
-            before[k] = *(pos - 1);
+            before[std::size_t(i)] = *(pos - 1);
         if (pos == tails.end())
-            tails.push_back(int(k));
+            tails.push_back(i);
         else
-            *pos = int(k);
+            *pos = i;
     }
-    std::vector<bool> kept(pairs.size(), false);
-    for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[std::size_t(k)])
-        kept[std::size_t(k)] = true;
-    return kept;
+    for (std::size_t i = 0; i < later.size(); ++i)
+        m.moved[i] = later[i] >= 0;
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = before[std::size_t(i)])
+        m.moved[std::size_t(i)] = false;
 }
 
 // The share of cells two terrains have in common where they overlap, over the larger one.
@@ -94,20 +109,18 @@ void pairStretch(const TerrainsSeen& a, const std::vector<int>& olds, const Terr
 } // namespace
 
 TerrainsSeen::TerrainsSeen(const TileIdentity& identity, int slot, const KpDocument& doc)
-    : m_identity(&identity), m_slot(slot), m_doc(&doc) {
+    : m_doc(&doc), m_ids(identity.ids(slot).data()) {
     m_hashes.reserve(doc.terrains.size());
     for (int t = 0; t < count(); ++t) {
         const Terrain& tr = terrain(t);
         std::uint64_t h = mix(tr.width, tr.height);
-        const std::vector<std::int32_t>& ids = identity.ids(slot);
         for (std::size_t c = 0; c < tr.cellCount(); ++c) {
-            const TileRef g = tr.ground[c], p = tr.top[c];
-            const std::uint64_t gid = std::uint32_t(g < 0 ? -1 : ids[std::size_t(g)]);
-            const std::uint64_t tid = std::uint32_t(p < 0 ? -1 : ids[std::size_t(p)]);
+            const std::uint64_t gid = std::uint32_t(idOf(tr.ground[c]));
+            const std::uint64_t tid = std::uint32_t(idOf(tr.top[c]));
             h = mix(h, gid | tid << 32);
             h = mix(h, tr.attributes[c]);
         }
-        m_hashes.push_back(h);
+        m_hashes.push_back(std::uint32_t(h ^ (h >> 32)));
     }
 }
 
@@ -123,10 +136,14 @@ bool sameTerrain(const TerrainsSeen& a, int i, const TerrainsSeen& b, int j) {
     const Terrain& tb = b.terrain(j);
     if (ta.width != tb.width || ta.height != tb.height || a.hash(i) != b.hash(j))
         return false;
-    for (std::size_t c = 0; c < ta.cellCount(); ++c)
-        if (!sameCell(a, i, b, j, c))
-            return false;
-    return true;
+    const std::size_t n = ta.cellCount();
+    if (!std::equal(ta.attributes.begin(), ta.attributes.end(), tb.attributes.begin()))
+        return false;
+    const TileRef *ga = ta.ground.data(), *gb = tb.ground.data(), *pa = ta.top.data(), *pb = tb.top.data();
+    bool same = true;
+    for (std::size_t c = 0; c < n; ++c)
+        same &= a.idOf(ga[c]) == b.idOf(gb[c]) && a.idOf(pa[c]) == b.idOf(pb[c]);
+    return same;
 }
 
 TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after) {
@@ -134,60 +151,42 @@ TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after
     m.later.assign(std::size_t(before.count()), -1);
     m.earlier.assign(std::size_t(after.count()), -1);
     m.moved.assign(std::size_t(before.count()), false);
+    m.same.assign(std::size_t(before.count()), false);
+    const auto pair = [&m](int i, int j) {
+        m.later[std::size_t(i)] = j;
+        m.earlier[std::size_t(j)] = i;
+        m.same[std::size_t(i)] = true;
+    };
 
-    // Equal terrains: each later one takes the first earlier one of its content not yet taken. The
-    // earlier terrains wait sorted by hash, in order within each run of one hash, the front of a run
-    // taken skipped for good, so many equal terrains stay linear; a flat list, where a map of lists
-    // would cost some hundred bytes a terrain.
-    std::vector<std::pair<std::uint64_t, int>> byHash(std::size_t(before.count()));
-    for (int i = 0; i < before.count(); ++i)
-        byHash[std::size_t(i)] = {before.hash(i), i};
-    std::sort(byHash.begin(), byHash.end());
-    std::vector<std::uint32_t> taken(byHash.size(), 0); // at a run's first entry: its front taken
-    for (int j = 0; j < after.count(); ++j) {
-        const std::uint64_t h = after.hash(j);
-        const auto first =
-            std::lower_bound(byHash.begin(), byHash.end(), std::pair<std::uint64_t, int>(h, -1));
-        if (first == byHash.end() || first->first != h)
+    // Equal terrains: each later one takes the first earlier one of its content not yet taken.
+    {
+        EqualTerrains equal(before, after, m.later);
+        for (int j = 0; j < after.count(); ++j)
+            if (const int i = equal.find(j); i >= 0)
+                pair(i, j);
+    }
+    markMoved(m);
+
+    // Between two matches in order, the rest are paired as edits of each other.
+    int lastOld = -1, lastNew = -1;
+    std::vector<int> olds, news;
+    for (int i = 0; i <= before.count(); ++i) {
+        const bool end = i == before.count();
+        if (!end && (m.later[std::size_t(i)] < 0 || m.moved[std::size_t(i)]))
             continue;
-        const std::size_t run = std::size_t(first - byHash.begin());
-        std::size_t k = run + taken[run];
-        while (k < byHash.size() && byHash[k].first == h && m.later[std::size_t(byHash[k].second)] >= 0)
-            ++k;
-        taken[run] = std::uint32_t(k - run);
-        for (; k < byHash.size() && byHash[k].first == h; ++k) {
-            const int i = byHash[k].second;
-            if (m.later[std::size_t(i)] < 0 && sameTerrain(before, i, after, j)) {
-                m.later[std::size_t(i)] = j;
-                m.earlier[std::size_t(j)] = i;
-                break;
-            }
-        }
-    }
-
-    std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < before.count(); ++i)
-        if (m.later[std::size_t(i)] >= 0)
-            pairs.emplace_back(i, m.later[std::size_t(i)]);
-    const std::vector<bool> kept = inOrder(pairs);
-    std::vector<std::pair<int, int>> anchors{{-1, -1}};
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (kept[k])
-            anchors.push_back(pairs[k]);
-        else
-            m.moved[std::size_t(pairs[k].first)] = true;
-    }
-    anchors.emplace_back(before.count(), after.count());
-
-    for (std::size_t k = 0; k + 1 < anchors.size(); ++k) {
-        std::vector<int> olds, news;
-        for (int i = anchors[k].first + 1; i < anchors[k + 1].first; ++i)
-            if (m.later[std::size_t(i)] < 0)
-                olds.push_back(i);
-        for (int j = anchors[k].second + 1; j < anchors[k + 1].second; ++j)
-            if (m.earlier[std::size_t(j)] < 0)
-                news.push_back(j);
-        pairStretch(before, olds, after, news, m);
+        const int nextNew = end ? after.count() : m.later[std::size_t(i)];
+        olds.clear();
+        news.clear();
+        for (int o = lastOld + 1; o < i; ++o)
+            if (m.later[std::size_t(o)] < 0)
+                olds.push_back(o);
+        for (int n = lastNew + 1; n < nextNew; ++n)
+            if (m.earlier[std::size_t(n)] < 0)
+                news.push_back(n);
+        if (!olds.empty() && !news.empty())
+            pairStretch(before, olds, after, news, m);
+        lastOld = i;
+        lastNew = nextNew;
     }
     return m;
 }

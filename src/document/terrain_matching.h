@@ -23,21 +23,26 @@ public:
         const Terrain& tr = terrain(t);
         switch (layer) {
         case CellLayer::Ground:
-            return m_identity->id(m_slot, tr.ground[cell]);
+            return idOf(tr.ground[cell]);
         case CellLayer::Top:
-            return m_identity->id(m_slot, tr.top[cell]);
+            return idOf(tr.top[cell]);
         case CellLayer::Attribute:
             break;
         }
         return tr.attributes[cell];
     }
-    std::uint64_t hash(int t) const { return m_hashes[std::size_t(t)]; }
+    // A hash of the terrain's content: 32 bits, which tell apart all but a handful of pairs of hundreds
+    // of thousands of terrains at half the memory of 64.
+    std::uint32_t hash(int t) const { return m_hashes[std::size_t(t)]; }
+    // Gives back the memory of the hashes once no more terrains are matched or compared.
+    void forgetHashes() { m_hashes = {}; }
+    // The identity's number of a tile reference, -1 for none.
+    std::int32_t idOf(TileRef ref) const { return ref < 0 ? -1 : m_ids[std::size_t(ref)]; }
 
 private:
-    const TileIdentity* m_identity;
-    int m_slot;
     const KpDocument* m_doc;
-    std::vector<std::uint64_t> m_hashes;
+    const std::int32_t* m_ids; // the slot's numbers, which stay where they are as more slots are added
+    std::vector<std::uint32_t> m_hashes;
 };
 
 // True when both terrains have the same size and every cell shows the same in every layer.
@@ -52,6 +57,7 @@ struct TerrainMatch {
     std::vector<int> later;   // per earlier terrain: its match, or -1 when removed
     std::vector<int> earlier; // per later terrain: its match, or -1 when added
     std::vector<bool> moved;  // per earlier terrain: equal in content but out of order
+    std::vector<bool> same;   // per earlier terrain: matched to one equal in content
 };
 TerrainMatch matchTerrains(const TerrainsSeen& before, const TerrainsSeen& after);
 

@@ -9,7 +9,8 @@ namespace kp {
 
 namespace {
 
-TerrainChange changeOf(const TerrainsSeen& a, int i, const TerrainsSeen& b, int j) {
+// Terrains known to be equal in content need no look at their cells.
+TerrainChange changeOf(const TerrainsSeen& a, int i, const TerrainsSeen& b, int j, bool equal = false) {
     TerrainChange c;
     c.oldIndex = i;
     c.newIndex = j;
@@ -21,7 +22,7 @@ TerrainChange changeOf(const TerrainsSeen& a, int i, const TerrainsSeen& b, int 
         c.newWidth = b.terrain(j).width;
         c.newHeight = b.terrain(j).height;
     }
-    if (i < 0 || j < 0 || c.resized())
+    if (i < 0 || j < 0 || equal || c.resized())
         return c;
     const Terrain& t = a.terrain(i);
     for (int r = 0; r < t.height; ++r)
@@ -71,7 +72,9 @@ TilesetDiff diffTilesets(const KpDocument& before, const KpDocument& after) {
             d.terrains.push_back(changeOf(a, i, b, -1));
     for (int j = 0; j < b.count(); ++j) {
         const int i = m.earlier[std::size_t(j)];
-        TerrainChange c = changeOf(a, i, b, j);
+        if (i >= 0 && m.same[std::size_t(i)] && !m.moved[std::size_t(i)])
+            continue;
+        TerrainChange c = changeOf(a, i, b, j, i >= 0 && m.same[std::size_t(i)]);
         c.moved = i >= 0 && m.moved[std::size_t(i)];
         if (i < 0 || c.moved || c.resized() || !c.ground.empty() || !c.top.empty() || !c.attributes.empty())
             d.terrains.push_back(std::move(c));

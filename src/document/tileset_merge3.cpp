@@ -18,10 +18,12 @@ struct MergedCells {
     std::vector<std::uint8_t> attributes;
 };
 
-// A terrain of the result: one side's terrain taken whole, or merged cells.
+// A terrain of the result: one side's terrain taken whole, or merged cells. Four bytes, as a file may
+// have hundreds of thousands of terrains.
 struct Piece {
-    const TerrainsSeen* from = nullptr;
-    int index = 0; // of the side's terrain, or of the merged cells
+    enum Kind : std::uint32_t { Ours, Theirs, Merged };
+    std::uint32_t kind : 2;
+    std::uint32_t index : 30; // of the side's terrain, or of the merged cells
 };
 
 template <typename T> bool pick(const T& base, const T& ours, const T& theirs, T& out) {
@@ -39,9 +41,10 @@ template <typename T> bool pick(const T& base, const T& ours, const T& theirs, T
 
 class Merger {
 public:
-    Merger(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs)
-        : m_base(base), m_ours(ours), m_theirs(theirs), m_o(m_ids, m_ids.add(ours), ours),
-          m_t(m_ids, m_ids.add(theirs), theirs), m_b(m_ids, m_ids.add(base), base) {}
+    Merger(KpDocument&& base, const KpDocument& ours, const KpDocument& theirs)
+        : m_base(std::move(base)), m_ours(ours), m_theirs(theirs),
+          m_out(reserved(ours.terrains.size() + theirs.terrains.size())), m_o(m_ids, m_ids.add(ours), ours),
+          m_t(m_ids, m_ids.add(theirs), theirs), m_b(m_ids, m_ids.add(m_base), m_base) {}
 
     Merge3Result run() {
         Merge3Result r;
@@ -53,6 +56,9 @@ public:
                   normalisedTerrainType(m_theirs.terrainType), r.doc.terrainType))
             m_conflicts.push_back("terrain type");
         terrains();
+        // The terrains' hashes serve the matching only.
+        for (TerrainsSeen* side : {&m_o, &m_t, &m_b})
+            side->forgetHashes();
         r.status = makeBank(r.doc, r.oursTiles);
         r.conflicts = std::move(m_conflicts);
         return r;
@@ -72,7 +78,7 @@ private:
             }
             const int t = mt.later[std::size_t(b)];
             const std::string name = "terrain " + std::to_string(m_out.size());
-            const bool oursEdited = !sameTerrain(m_b, b, m_o, j);
+            const bool oursEdited = !mo.same[std::size_t(b)];
             if (t < 0) {
                 if (oursEdited) {
                     m_conflicts.push_back(name + " removed on their side, edited on ours");
@@ -80,7 +86,7 @@ private:
                 }
                 continue;
             }
-            const bool theirsEdited = !sameTerrain(m_b, b, m_t, t);
+            const bool theirsEdited = !mt.same[std::size_t(b)];
             const bool oursSized = !sameSize(m_b, b, m_o, j), theirsSized = !sameSize(m_b, b, m_t, t);
             if (!theirsEdited) {
                 m_out.push_back(whole(m_o, j));
@@ -104,7 +110,7 @@ private:
         }
         for (int b = 0; b < m_b.count(); ++b) {
             const int t = mt.later[std::size_t(b)];
-            if (mo.later[std::size_t(b)] < 0 && t >= 0 && !sameTerrain(m_b, b, m_t, t))
+            if (mo.later[std::size_t(b)] < 0 && t >= 0 && !mt.same[std::size_t(b)])
                 m_conflicts.push_back("base terrain " + std::to_string(b) +
                                       " removed on our side, edited on theirs");
         }
@@ -129,7 +135,13 @@ private:
         return a.terrain(i).width == b.terrain(j).width && a.terrain(i).height == b.terrain(j).height;
     }
 
-    static Piece whole(const TerrainsSeen& side, int t) { return {&side, t}; }
+    Piece whole(const TerrainsSeen& side, int t) const {
+        return {&side == &m_o ? Piece::Ours : Piece::Theirs, std::uint32_t(t)};
+    }
+    // The side a piece is taken whole from, null for merged cells.
+    const TerrainsSeen* from(const Piece& p) const {
+        return p.kind == Piece::Ours ? &m_o : p.kind == Piece::Theirs ? &m_t : nullptr;
+    }
 
     Piece cells(const std::string& name, int b, int o, int t) {
         const Terrain& tr = m_o.terrain(o);
@@ -158,15 +170,16 @@ private:
             }
         }
         m_merged.push_back(std::move(m));
-        return {nullptr, int(m_merged.size() - 1)};
+        return {Piece::Merged, std::uint32_t(m_merged.size() - 1)};
     }
 
     // Calls f(cell, ground, top, attribute) for every cell of a piece, tiles by TileIdentity number.
     template <typename F> void forEachCell(const Piece& p, F&& f) const {
-        if (p.from) {
-            for (std::size_t c = 0; c < p.from->terrain(p.index).cellCount(); ++c)
-                f(c, p.from->at(p.index, c, CellLayer::Ground), p.from->at(p.index, c, CellLayer::Top),
-                  p.from->at(p.index, c, CellLayer::Attribute));
+        if (const TerrainsSeen* side = from(p)) {
+            const int t = int(p.index);
+            for (std::size_t c = 0; c < side->terrain(t).cellCount(); ++c)
+                f(c, side->at(t, c, CellLayer::Ground), side->at(t, c, CellLayer::Top),
+                  side->at(t, c, CellLayer::Attribute));
             return;
         }
         const MergedCells& m = m_merged[std::size_t(p.index)];
@@ -207,10 +220,13 @@ private:
                 const Tile picture = m_ids.picture(std::int32_t(id));
                 doc.tiles.push_back(flip ? flippedRows(picture) : picture);
             }
+        // BASE's terrains are no longer needed: the result's take their place.
+        doc.terrains = std::move(m_base.terrains);
+        doc.terrains.clear();
         doc.terrains.reserve(m_out.size());
         for (const Piece& p : m_out) {
-            const bool whole = p.from != nullptr;
-            Terrain t = whole ? p.from->terrain(p.index)
+            const bool whole = from(p) != nullptr;
+            Terrain t = whole ? from(p)->terrain(int(p.index))
                               : Terrain::blank(m_merged[std::size_t(p.index)].width,
                                                m_merged[std::size_t(p.index)].height);
             // A terrain taken whole keeps its attributes as they are, sharing them.
@@ -230,20 +246,26 @@ private:
         return Status::success();
     }
 
-    const KpDocument& m_base;
+    KpDocument m_base;
     const KpDocument& m_ours;
     const KpDocument& m_theirs;
+    // Made before the hashes and the matching, so that the memory they leave makes room for the result.
+    static std::vector<Piece> reserved(std::size_t n) {
+        std::vector<Piece> v;
+        v.reserve(n);
+        return v;
+    }
+    std::vector<Piece> m_out;
     TileIdentity m_ids;
     TerrainsSeen m_o, m_t, m_b;
-    std::vector<Piece> m_out;
     std::vector<MergedCells> m_merged;
     std::vector<std::string> m_conflicts;
 };
 
 } // namespace
 
-Merge3Result mergeTilesets3(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs) {
-    return Merger(base, ours, theirs).run();
+Merge3Result mergeTilesets3(KpDocument base, const KpDocument& ours, const KpDocument& theirs) {
+    return Merger(std::move(base), ours, theirs).run();
 }
 
 } // namespace kp

@@ -27,6 +27,8 @@ struct Merge3Result {
     // How many of the result's first tiles are OURS' bank as it is (all of it, or none).
     std::size_t oursTiles = 0;
 };
-Merge3Result mergeTilesets3(const KpDocument& base, const KpDocument& ours, const KpDocument& theirs);
+// BASE is taken by value: once the terrains are matched, the result's terrains take the place of its
+// own, so that a file of many terrains does not hold four lists of them at once.
+Merge3Result mergeTilesets3(KpDocument base, const KpDocument& ours, const KpDocument& theirs);
 
 } // namespace kp

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace kptool {
@@ -34,7 +35,7 @@ int merge3(const Args& args) {
         if (!side.status.ok())
             return fileError(side.path, side.status) + 1;
 
-    kp::Merge3Result merged = kp::mergeTilesets3(base.doc, sides[0].doc, sides[1].doc);
+    kp::Merge3Result merged = kp::mergeTilesets3(std::move(base.doc), sides[0].doc, sides[1].doc);
     if (!merged.status.ok())
         return fileError(out, merged.status) + 1;
     // The inputs stay where they are, so OUT need not be forced to disk before it is replaced.

@@ -9,12 +9,10 @@
 
 namespace kptool {
 
-// Every byte of a file, or of standard input for "-". A regular file is mapped rather than copied, so
-// reading tens of megabytes costs what cp's reads cost.
+// Every byte of a file, or of standard input for "-".
 class WholeFile {
 public:
     WholeFile() = default;
-    ~WholeFile();
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
@@ -23,10 +21,10 @@ public:
 
 private:
     kp::Status readStream(int fd);
+    kp::Status readRegular(int fd, std::size_t size);
+    static constexpr std::size_t kTwoHalvesFrom = std::size_t(8) << 20;
 
     std::span<const std::uint8_t> m_bytes;
-    void* m_mapped = nullptr;
-    std::size_t m_mappedBytes = 0;
     kp::ByteBuffer m_buffer;
 };
 

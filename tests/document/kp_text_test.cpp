@@ -169,11 +169,11 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
     ASSERT_EQ(built(text), bytes);
     ASSERT_EQ(builtAhead(text), bytes);
 
-    // The tiles near the end and the cells are read on a second thread, which gives up on anything dump
+    // The terrains are read on a second thread while the tiles are, which gives up on anything dump
     // does not write; the text then reads as ever, early or late in the file, mistakes with their line.
     const auto at = [&text](std::string_view what, std::size_t from) { return text.find(what, from); };
     const std::size_t early = at("\ntile ", 1000), late = at("\ntile ", text.size() * 9 / 10);
-    const std::size_t lastCell = text.rfind("\ncell ");
+    const std::size_t lastCell = text.rfind("\ncell "), firstTerrain = at("\nterrain ", 0);
     const std::size_t letter = text.find_first_of("abcdef", late + 20); // in the late tile's first row
     const auto edit = [&text](std::size_t pos, std::size_t drop, std::string_view put) {
         std::string t = text;
@@ -188,17 +188,22 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
         edit(late + 1, 0, "\n"),
         edit(letter, 1, std::string(1, char(text[letter] - 'a' + 'A'))), // capitals in a late tile's row
         edit(at("\n", lastCell + 1), 0, "\r"),
+        edit(firstTerrain + 1, 0, "# the terrains\n"),
+        edit(at("\n", firstTerrain + 1), 0, "\r"),
+        edit(at("\ncell ", firstTerrain + 1) + 10, 0, " "), // two spaces before the ground
     };
     for (const std::string& t : same) {
         EXPECT_EQ(built(t), bytes);
         EXPECT_EQ(builtAhead(t), bytes);
     }
+    // The last: a tile no line defines.
     const struct {
         std::string text;
         std::size_t line;
     } mistakes[] = {
         {edit(late + 40, 1, "g"), lineAt(late + 40)},
         {edit(lastCell + 6, 1, "x"), lineAt(lastCell + 1)},
+        {edit(lastCell + 12, at(" ", lastCell + 12) - (lastCell + 12), "123456789abc"), lineAt(lastCell + 1)},
     };
     for (const auto& m : mistakes) {
         kp::ByteBuffer out;
@@ -231,6 +236,22 @@ TEST(KpText, BigFileGoesBackByteForByteAndOneEditTouchesOneLine) {
     EXPECT_EQ(tileLines[0].substr(0, 6), "-tile ");
     EXPECT_TRUE(
         std::all_of(tileLines.begin(), tileLines.end(), [](const std::string& l) { return l[0] == '-'; }));
+}
+
+// Far more text for the terrains than the file has bytes: dump makes only part of it ahead, and build
+// reads them all on its second thread.
+TEST(KpText, ManyTinyTerrainsGoBackByteForByte) {
+    FileSpec s;
+    s.tiles = {patternTile(1), patternTile(2), patternTile(1)};
+    for (int i = 0; i < 60000; ++i)
+        s.terrains.push_back(
+            terrain(1, 1, {kp::TileRef(i % 3)}, {kp::TileRef(i % 4 - 1)}, {std::uint8_t(i)}));
+    const std::vector<std::uint8_t> bytes = kptest::brixFile(s);
+    const std::string text = dumpOf(bytes);
+    ASSERT_GT(text.size(), 2 * std::max<std::size_t>(bytes.size(), 1 << 20));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 256 + 3 * 33 + 2 * 60000 + 1);
+    EXPECT_EQ(built(text), bytes);
+    EXPECT_EQ(builtAhead(text), bytes);
 }
 
 TEST(KpText, RepeatedTilesAreToldApartBySuffixOnly) {

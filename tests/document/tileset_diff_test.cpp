@@ -1,4 +1,5 @@
 #include "document/kp_reader.h"
+#include "document/terrain_matching.h"
 #include "document/tile_identity.h"
 #include "document/tile_sharing.h"
 #include "document/tileset_diff.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 using kp::kNoTile;
 using kptest::patternTile;
@@ -48,6 +51,14 @@ TEST(TilesetDiff, StorageIsNotContent) {
                  for (auto* layer : {&t.ground, &t.top})
                      for (kp::TileRef& r : layer->edit())
                          r = kp::TileRef(r < 0 ? r : 3 - r);
+         }},
+        {"an unused tile in front, every other one a place on",
+         [](kp::KpDocument& d) {
+             d.tiles = {patternTile(77), patternTile(1), patternTile(2), patternTile(3), patternTile(4)};
+             for (kp::Terrain& t : d.terrains)
+                 for (auto* layer : {&t.ground, &t.top})
+                     for (kp::TileRef& r : layer->edit())
+                         r = kp::TileRef(r < 0 ? r : r + 1);
          }},
         {"a repeated and an unused tile",
          [](kp::KpDocument& d) {
@@ -170,6 +181,67 @@ TEST(TilesetDiff, ManyCellsAreShownAsRectanglesWithACount) {
     after.terrains[0].attributes[after.terrains[0].cellIndex(15, 19)] = 1;
     EXPECT_EQ(kp::diffText(kp::diffTilesets(before, after)),
               "terrain 0: attribute differs in 25 cells: 3,2-8,5 15,19\n");
+}
+
+// Each later terrain takes the first earlier one of its content not yet taken, however the terrains are
+// ordered: in place with a few edits, with runs passed over, all reversed, shuffled among many repeats.
+TEST(TilesetDiff, EqualTerrainsAreMatchedFirstFreeFirst) {
+    // Up to 19,200 contents: an attribute, ground and top (each a tile or none) and a width of 1 to 3.
+    const auto tiny = [](int content) {
+        const int width = 1 + content / 6400;
+        const auto g = kp::TileRef(content / 256 % 5 - 1), t = kp::TileRef(content / 1280 % 5 - 1);
+        return terrain(width, 1, std::vector<kp::TileRef>(std::size_t(width), g),
+                       std::vector<kp::TileRef>(std::size_t(width), t),
+                       std::vector<std::uint8_t>(std::size_t(width), std::uint8_t(content % 256)));
+    };
+    const auto documentOf = [&tiny](const std::vector<int>& contents) {
+        kp::KpDocument d = base();
+        d.terrains.clear();
+        for (const int c : contents)
+            d.terrains.push_back(tiny(c));
+        return d;
+    };
+    std::mt19937 rng(3);
+    std::vector<int> distinct(6000), repeats(6000);
+    for (int i = 0; i < 6000; ++i) {
+        distinct[std::size_t(i)] = i % 1000 + 1000 * (i / 1000 % 6); // 6000 contents, all different
+        repeats[std::size_t(i)] = int(rng() % 40);
+    }
+    std::vector<int> edited = distinct, passed = distinct, reversed = distinct, shuffled = repeats;
+    for (int i = 100; i < 6000; i += 250)
+        edited[std::size_t(i)] += 7000;
+    passed.erase(passed.begin() + 10, passed.begin() + 300); // 290 passed over, found later below
+    passed.insert(passed.end(), distinct.begin() + 10, distinct.begin() + 300);
+    std::reverse(reversed.begin(), reversed.end());
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    const struct {
+        const char* what;
+        const std::vector<int>& before;
+        const std::vector<int>& after;
+    } cases[] = {{"edits in place", distinct, edited},
+                 {"a run passed over", distinct, passed},
+                 {"reversed", distinct, reversed},
+                 {"shuffled repeats", repeats, shuffled}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> expected(c.before.size(), -1);
+        for (std::size_t j = 0; j < c.after.size(); ++j)
+            for (std::size_t i = 0; i < c.before.size(); ++i)
+                if (expected[i] < 0 && c.before[i] == c.after[j]) {
+                    expected[i] = int(j);
+                    break;
+                }
+        const kp::KpDocument before = documentOf(c.before), after = documentOf(c.after);
+        kp::TileIdentity identity;
+        const kp::TerrainsSeen a(identity, identity.add(before), before);
+        const kp::TerrainsSeen b(identity, identity.add(after), after);
+        const kp::TerrainMatch m = kp::matchTerrains(a, b);
+        std::vector<int> equal(c.before.size(), -1);
+        for (std::size_t i = 0; i < equal.size(); ++i)
+            if (m.same[i])
+                equal[i] = m.later[i];
+        EXPECT_EQ(equal, expected);
+    }
 }
 
 } // namespace tileset_diff_test

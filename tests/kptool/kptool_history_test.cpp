@@ -140,6 +140,21 @@ TEST_F(KptoolHistory, DumpAndBuildGiveBackTheBytesAndAMistakeNamesItsLine) {
     EXPECT_EQ(kptest::slurp(path("b.kp")), std::string(official.begin(), official.end()));
     EXPECT_EQ(kptool("dump missing.kp").status, 1);
     EXPECT_EQ(kptool("build a.txt").status, 2);
+
+    // Files of many megabytes are read in two halves side by side: an 8.5 MB file and its 18 MB text.
+    kptest::FileSpec big = historyContents();
+    big.tiles.clear();
+    for (int i = 0; i < 8300; ++i) {
+        big.tiles.push_back(patternTile(i));
+        big.tiles.back()[std::size_t(i) % 1024] = std::uint8_t(i >> 8); // no two alike
+    }
+    big.terrains.push_back(terrain(2, 1, {8299, 17}, {kNoTile, 4150}, {9, 10}));
+    const std::vector<std::uint8_t> bigBytes = kptest::brixFile(big);
+    put("big.kp", bigBytes);
+    ASSERT_EQ(kptool("dump big.kp > big.txt").status, 0);
+    ASSERT_GT(fs::file_size(path("big.txt")), std::uintmax_t(16) << 20);
+    ASSERT_EQ(kptool("build -o big-again.kp big.txt").status, 0);
+    EXPECT_EQ(kptest::slurp(path("big-again.kp")), std::string(bigBytes.begin(), bigBytes.end()));
 }
 
 TEST_F(KptoolHistory, Merge3ListsEachConflictAndKeepsOurs) {
