@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ThreadSanitizer over the code that crosses threads: the recovery keeper's worker, the import's cutting
-# threads and PNG decoder, the merge's hashing thread, and shared layers copied on one thread while
-# another writes. Builds build-tsan/ (clang, KP_TSAN) with only thread_tests and runs it; any race
-# reported fails the run. Not part of ./test, which must stay short on a fresh clone.
+# threads and PNG decoder, the merge's hashing thread, the text form's reader and writer ahead, and
+# shared layers copied on one thread while another writes. Builds build-tsan/ (clang, KP_TSAN) with only
+# thread_tests and runs it; any race reported fails the run. Not part of ./test, which must stay short on
+# a fresh clone.
 #   scripts/tsan.sh [BUILD_DIR]      (default build-tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
