@@ -11,7 +11,7 @@
 namespace kp {
 
 namespace {
-constexpr int kMargin = 8;
+constexpr int kEdge = 8; // between the window's edges and its controls
 constexpr int kListTop = 40;
 constexpr int kButtonHeight = 24;
 } // namespace
@@ -28,7 +28,7 @@ SimilarTilesView::SimilarTilesView(QWidget* parent) : QWidget(parent, Qt::Tool) 
     spMaxDifference->setValue(16);
     // Every search reads the whole bank: one when the number is settled, not one per digit.
     spMaxDifference->setKeyboardTracking(false);
-    spMaxDifference->setGeometry(kMargin, kMargin, 170, kButtonHeight);
+    spMaxDifference->setGeometry(kEdge, kEdge, 170, kButtonHeight);
 
     lblSimilarCount = new QLabel(this);
     lblSimilarCount->setObjectName(QStringLiteral("lblSimilarCount"));
@@ -95,11 +95,11 @@ void SimilarTilesView::resizeEvent(QResizeEvent* event) {
 
 void SimilarTilesView::layOut() {
     const int w = width(), h = height();
-    const int inner = std::max(0, w - 2 * kMargin);
-    lblSimilarCount->setGeometry(186, kMargin, std::max(0, w - 186 - kMargin), kButtonHeight);
-    const int buttonTop = h - kMargin - kButtonHeight;
-    lstSimilarTiles->setGeometry(kMargin, kListTop, inner, std::max(0, buttonTop - 8 - kListTop));
-    cmdMergeTiles->setGeometry(kMargin, buttonTop, 100, kButtonHeight);
+    const int inner = std::max(0, w - 2 * kEdge);
+    lblSimilarCount->setGeometry(186, kEdge, std::max(0, w - 186 - kEdge), kButtonHeight);
+    const int buttonTop = h - kEdge - kButtonHeight;
+    lstSimilarTiles->setGeometry(kEdge, kListTop, inner, std::max(0, buttonTop - 8 - kListTop));
+    cmdMergeTiles->setGeometry(kEdge, buttonTop, 100, kButtonHeight);
 }
 
 } // namespace kp
