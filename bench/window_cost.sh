@@ -8,8 +8,9 @@
 #   - CPU per wheel scroll step and per Ctrl+wheel zoom step over the canvas of the 30,000-tile file in
 #     a 1920 x 1080 window, in ground mode (as the file opens) and in block mode, beyond what the
 #     editor takes at rest meanwhile (goal: a quarter of a 60 Hz frame, 4.2 ms, each);
-#   - on a 255 x 255 terrain: Ctrl+A and Ctrl+C in block mode, entering pixel editing and Apply, each
-#     with its CPU time and memory growth (reported only).
+#   - on a 255 x 255 terrain: Ctrl+A, Ctrl+C and Ctrl+V (every cell floating) in block mode, entering
+#     pixel editing, Ctrl+V of an 8160 x 8160 see-through PNG there (its pixels floating) and Apply,
+#     each with its CPU time and memory growth (reported only).
 # A figure taken beyond the rest cost is only as exact as the rest is idle: where the editor keeps busy
 # at rest, the line says it is rough, and a rough step figure does not count as met. Every editor gets fresh data and settings folders, so none sees
 # another's settings or recovery copies. Exits 1 when a goal is missed, 2 when the run itself fails.
@@ -30,7 +31,7 @@ build=$(cd "$1" && pwd) || fail "no build folder $1"
 editor="$build/kpstudio"
 [ -x "$editor" ] || fail "no editor at $editor (build it first)"
 [ -x "$build/kptool" ] || fail "no kptool at $build/kptool (build it first)"
-for tool in Xvfb xdotool python3 getconf; do
+for tool in Xvfb xdotool xclip convert python3 getconf; do
   command -v "$tool" >/dev/null || fail "$tool is missing (./test installs what the project needs)"
 done
 
@@ -486,10 +487,22 @@ operation "255 x 255: Ctrl+A in block mode" mousemove $(canvas_point 300 300) ke
 # shellcheck disable=SC2046
 operation "255 x 255: Ctrl+C of every cell" mousemove $(canvas_point 300 300) key ctrl+c
 # shellcheck disable=SC2046
+operation "255 x 255: Ctrl+V, every cell floating" mousemove $(canvas_point 300 300) key ctrl+v
+key Escape # drops the floating cells, back to block mode
+wait_loaded "dropping the floating cells"
+# shellcheck disable=SC2046
 click $(tool_button 4 0) # ground mode
 wait_loaded "ground mode"
 # shellcheck disable=SC2046
 operation "255 x 255: entering pixel editing" mousemove $(frame_point 20 32) click 1
+# Another program's see-through picture as large as the terrain's pixels, pasted to float over them.
+convert -size 8160x8160 xc:none "PNG32:$work/clear8160.png" || fail "ImageMagick cannot make the picture"
+# xclip stays behind as the clipboard's owner until the editor next copies.
+xclip -selection clipboard -t image/png -i "$work/clear8160.png" >/dev/null 2>&1
+# shellcheck disable=SC2046
+operation "255 x 255: Ctrl+V of an 8160 x 8160 PNG, floating" mousemove $(canvas_point 300 300) key ctrl+v
+key Escape # drops the floating pixels
+wait_loaded "dropping the floating pixels"
 # shellcheck disable=SC2046
 operation "255 x 255: Apply with nothing drawn" mousemove $(frame_point 34 56) click 1
 stop_editor

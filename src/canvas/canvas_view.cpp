@@ -77,7 +77,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
     }
-    paintSelection(painter);
+    paintSelection(painter, area);
     if (m_zoom == 1)
         paintFigures(painter);
     else
@@ -116,7 +116,7 @@ void CanvasView::paintZoomedFigures(QPainter& painter) const {
     painter.drawImage(QRect(area.topLeft() * m_zoom, area.size() * m_zoom), figures);
 }
 
-void CanvasView::paintSelection(QPainter& painter) const {
+void CanvasView::paintSelection(QPainter& painter, const QRegion& area) const {
     const SelectionFigure& selection = m_figures.selection;
     if (!selection.visible || selection.box.isEmpty())
         return;
@@ -125,16 +125,21 @@ void CanvasView::paintSelection(QPainter& painter) const {
         painter.fillRect(QRect(selection.emptied.topLeft() * m_zoom, selection.emptied.size() * m_zoom),
                          QColor::fromRgb(kEmptyColor));
     const QRect box(selection.box.topLeft() * m_zoom, selection.box.size() * m_zoom);
-    const QRect shown = box & rect();
-    if (shown.isEmpty())
+    if ((box & rect()).isEmpty())
         return;
     if (selection.patch) {
-        // Only the patch's pixels over the canvas, each a zoom x zoom square.
-        const QPoint first = shown.topLeft() - box.topLeft(), last = shown.bottomRight() - box.topLeft();
-        const QRect pixels(QPoint(first.x() / m_zoom, first.y() / m_zoom),
-                           QPoint(last.x() / m_zoom, last.y() / m_zoom));
-        painter.drawImage(QRect(box.topLeft() + pixels.topLeft() * m_zoom, pixels.size() * m_zoom),
-                          selection.patch(pixels));
+        // Only the patch's pixels under the area being painted, each a zoom x zoom square: the marching
+        // ants repaint just the outline, and the pixels under it are all that is made into a picture.
+        for (const QRect& part : area) {
+            const QRect shown = box & part & rect();
+            if (shown.isEmpty())
+                continue;
+            const QPoint first = shown.topLeft() - box.topLeft(), last = shown.bottomRight() - box.topLeft();
+            const QRect pixels(QPoint(first.x() / m_zoom, first.y() / m_zoom),
+                               QPoint(last.x() / m_zoom, last.y() / m_zoom));
+            painter.drawImage(QRect(box.topLeft() + pixels.topLeft() * m_zoom, pixels.size() * m_zoom),
+                              selection.patch(pixels));
+        }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);

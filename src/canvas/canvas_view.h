@@ -66,7 +66,7 @@ private:
 
     void paintFigures(QPainter& painter) const;
     void paintZoomedFigures(QPainter& painter) const;
-    void paintSelection(QPainter& painter) const;
+    void paintSelection(QPainter& painter, const QRegion& area) const;
 
     QImage m_image;
     CanvasFigures m_figures;
