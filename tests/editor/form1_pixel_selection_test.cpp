@@ -434,6 +434,18 @@ TEST_F(Form1PixelSelection, TheOutlineIsDashedAndMovesAlongAtEveryZoom) {
                     wrong += shown.pixel(QPoint(40 + x, 30 + y) * zoom + corner) != copied.pixel(x, y);
         EXPECT_EQ(wrong, 0);
         EXPECT_NE(copied, buffer().copy(QRect(40, 30, 20, 10))) << "the picture under it differs";
+        // Painting only part of the canvas (as the outline's steps do) shows the same floating pixels there.
+        const QRegion strips = QRegion(QRect(QPoint(41, 31) * zoom, QSize(3 * zoom + 1, 6 * zoom))) +
+                               QRegion(QRect(QPoint(50, 35) * zoom, QSize(7 * zoom, 2 * zoom + 1)));
+        QImage part(shown.size(), QImage::Format_RGB32);
+        part.fill(Qt::red);
+        kptest::picEdit(*m_form)->render(&part, strips.boundingRect().topLeft(), strips);
+        int differ = 0;
+        for (const QRect& r : strips)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    differ += part.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differ, 0);
         keys(Qt::Key_Escape);
         m_prompts->answers << kp::PromptAnswer::Ok;
         QTest::mouseClick(frame().cmdCancel, Qt::LeftButton);
