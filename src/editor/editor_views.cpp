@@ -53,7 +53,7 @@ void EditorViews::documentChanged(const DocumentChange& change) {
     if (change.showsOnCanvas())
         canvasRedraw();
     if (change.replaced || change.terrainsChanged() || change.tiles || !change.layers.empty())
-        m_w.tiles->followDocument();
+        m_w.tiles->followDocument(change.replaced || change.tiles);
     titleUpdate();
 }
 

@@ -80,6 +80,13 @@ void SimilarTilesView::followDocument() {
     cmdMergeTiles->setEnabled(false);
 }
 
+void SimilarTilesView::followUses() {
+    if (!m_doc || !m_uses)
+        return;
+    for (int i = 0; i < lstSimilarTiles->count(); ++i)
+        lstSimilarTiles->item(i)->setText(similarPairText(m_pairs[std::size_t(i)], *m_uses));
+}
+
 void SimilarTilesView::mergeChosen() {
     const int row = lstSimilarTiles->currentRow();
     if (row < 0 || row >= int(m_pairs.size()) || !m_uses)

@@ -34,6 +34,9 @@ public:
     void setDocument(const KpDocument* doc, const TileUses* uses);
     // Finds the pairs again, in the document as it is now.
     void followDocument();
+    // After a change of cells only (the tiles as they were): the same pairs, their uses as they are now;
+    // the chosen pair stays chosen.
+    void followUses();
     // The pairs shown, and how many there are in all.
     const std::vector<NearTilePair>& pairs() const { return m_pairs; }
     std::size_t pairsFound() const { return m_found; }

@@ -107,7 +107,7 @@ void TilesWindow::setDocument(const KpDocument* doc) {
     followDocument();
 }
 
-void TilesWindow::followDocument() {
+void TilesWindow::followDocument(bool tilesChanged) {
     if (!m_doc)
         return;
     const TileUses& uses = m_cache.update(*m_doc);
@@ -127,8 +127,12 @@ void TilesWindow::followDocument() {
     picTiles->setAlsoChosen(m_alsoPaint);
     picTiles->refresh();
     // A hidden list would only cost a search of the whole bank; it is found again when shown.
-    if (frmSimilarTiles && frmSimilarTiles->isVisible())
-        frmSimilarTiles->followDocument();
+    if (frmSimilarTiles && frmSimilarTiles->isVisible()) {
+        if (tilesChanged)
+            frmSimilarTiles->followDocument();
+        else
+            frmSimilarTiles->followUses();
+    }
 }
 
 void TilesWindow::openSimilarTiles() {

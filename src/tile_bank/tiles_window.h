@@ -33,8 +33,9 @@ public:
     // The document shown, for the life of the window.
     void setDocument(const KpDocument* doc);
     // Brings the uses, the chosen tile's range and the grid up to date with the document; the chosen
-    // tile stays while it still exists.
-    void followDocument();
+    // tile stays while it still exists. Without tilesChanged only cells changed, and the "Similar tiles"
+    // window keeps its pairs rather than searching the bank again.
+    void followDocument(bool tilesChanged = true);
     const TileUses& uses() const { return m_cache.uses(); }
 
     // The chosen tile, or kNoTile while the bank is empty.

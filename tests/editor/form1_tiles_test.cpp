@@ -394,6 +394,25 @@ TEST_F(Form1Tiles, MergingSimilarTilesIsOneStepAndTheListFollows) {
     ASSERT_EQ(similar->pairsFound(), 1u);
     EXPECT_EQ(similar->pairs()[0], (kp::NearTilePair{0, 2, 3}));
     similar->lstSimilarTiles->setCurrentRow(0);
+    const QString usedOnceAndTwice = similar->lstSimilarTiles->item(0)->text();
+    EXPECT_TRUE(usedOnceAndTwice.endsWith("used 1 and 2 times")) << usedOnceAndTwice.toStdString();
+
+    // Painting a cell with tile 2 changes the uses, not the tiles: the pair stays chosen, its uses follow.
+    kptest::OpEditBlock(*m_form)->click();
+    tiles().spTile->setValue(2);
+    tiles().ckPaintTile->click();
+    drag({centre(0, 0)});
+    ASSERT_EQ(terrain(0).ground[0], 2);
+    EXPECT_EQ(similar->lstSimilarTiles->currentRow(), 0);
+    EXPECT_TRUE(similar->cmdMergeTiles->isEnabled());
+    EXPECT_TRUE(similar->lstSimilarTiles->item(0)->text().endsWith("used 0 and 3 times"))
+        << similar->lstSimilarTiles->item(0)->text().toStdString();
+    tiles().ckPaintTile->click();
+    m_form->undo();
+    EXPECT_EQ(bytes(), original);
+    EXPECT_EQ(similar->lstSimilarTiles->item(0)->text(), usedOnceAndTwice);
+    EXPECT_EQ(similar->lstSimilarTiles->currentRow(), 0);
+
     click(similar->cmdMergeTiles);
     EXPECT_EQ(m_form->history().stepCount(), 1u);
     expectWindowFollows();
