@@ -1,17 +1,19 @@
 // Pixel editing on a 255 x 255 terrain (an 8160 x 8160 picture), each step beside the plain work it
 // is measured against in the same run; the ratios are printed at the end. Goals: Enter within 3x a
 // plain fill of the picture, Apply with nothing changed within 3x one pass comparing the picture with
-// a copy of itself, a flood fill of the whole picture within 5x a plain fill, and a pencil move's
-// redraw of a 1920 x 1080 canvas within 4x a copy of one frame. Strokes' undo history: undo plus redo
-// of a brush stroke within 2x the stroke itself; a brush stroke and a flood fill of the whole picture,
-// each recorded for undo, within 2x drawing them unrecorded and copying the pixels their step keeps
-// into fresh memory (the least any undo record must do: on a virtual machine first touching new
-// memory can cost more than the drawing); and the memory a step holds at most the stroke's rectangle
-// (checked after the run, printed with the ratios).
+// a copy of itself, a flood fill of the whole picture within 5x a plain fill, a pencil move's redraw
+// of a 1920 x 1080 canvas within 4x a copy of one frame, and Ctrl+C of every pixel (their clipboard
+// bytes) within 3x mapping each pixel to a fresh byte through a table. Strokes' undo history: undo
+// plus redo of a brush stroke within 2x the stroke itself; a brush stroke and a flood fill of the
+// whole picture, each recorded for undo, within 2x drawing them unrecorded and copying the pixels their
+// step keeps into fresh memory (the least any undo record must do: on a virtual machine first touching
+// new memory can cost more than the drawing); and the memory a step holds at most the stroke's
+// rectangle (checked after the run, printed with the ratios).
 
 #include "canvas_scene.h"
 #include "pixel_edit/flood_fill.h"
 #include "pixel_edit/fold_back.h"
+#include "pixel_edit/pixel_selection.h"
 #include "pixel_edit/stroke_history.h"
 #include "tile_painter/tile_painter.h"
 
@@ -21,6 +23,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -279,6 +282,41 @@ void BM_PencilMoveRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilMoveRedraw)->Name("pixel_edit/BM_PencilMoveRedraw")->Unit(benchmark::kMicrosecond);
 
+// The least a copy of every pixel as indices must do: one byte a pixel through a table, here by the
+// colour's low byte, into fresh bytes.
+void BM_BytePerPixelThroughTable(benchmark::State& state) {
+    const QImage& image = buffer().image();
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t k = 0; k < table.size(); ++k)
+        table[k] = std::uint8_t(k * 7);
+    for (auto _ : state) {
+        QByteArray bytes(qsizetype(image.width()) * image.height(), Qt::Uninitialized);
+        auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                *out++ = table[row[x] & 0xFF];
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_BytePerPixelThroughTable)
+    ->Name("pixel_edit/BM_BytePerPixelThroughTable")
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+C of every pixel: the clipboard's index bytes made straight from the picture, row by row.
+void BM_CopyAllPixels(benchmark::State& state) {
+    kp::drawLayerIntoBuffer(buffer(), scene().doc, 0, kp::EditedLayer::Ground);
+    const kp::PixelEditBuffer& b = buffer();
+    kp::PixelSelection selection;
+    selection.select(QPoint(0, 0), QPoint(b.width() - 1, b.height() - 1), b);
+    for (auto _ : state) {
+        const QByteArray bytes = selection.clipBytes(b, scene().doc.palette());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_CopyAllPixels)->Name("pixel_edit/BM_CopyAllPixels")->Unit(benchmark::kMillisecond);
+
 void BM_FrameCopy(benchmark::State& state) {
     kpbench::copyFrames(state);
 }
@@ -287,6 +325,7 @@ BENCHMARK(BM_FrameCopy)->Name("pixel_edit/BM_FrameCopy")->Unit(benchmark::kMicro
 const kpbench::GoalsOf goals("pixel_edit/", [](const kpbench::RatioReporter& r) {
     bool met = r.ratio("pixel_edit/BM_Enter", "pixel_edit/BM_PlainFill", 3);
     met &= r.ratio("pixel_edit/BM_ApplyUnchanged", "pixel_edit/BM_CompareWithCopy", 3);
+    met &= r.ratio("pixel_edit/BM_CopyAllPixels", "pixel_edit/BM_BytePerPixelThroughTable", 3);
     met &= r.ratio("pixel_edit/BM_FloodFillWhole", "pixel_edit/BM_PlainFill", 5);
     met &= r.ratio("pixel_edit/BM_PencilMoveRedraw", "pixel_edit/BM_FrameCopy", 4);
     met &= r.ratio("pixel_edit/BM_BrushStrokeUndoRedo", "pixel_edit/BM_BrushStroke", 2);

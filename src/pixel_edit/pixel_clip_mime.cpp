@@ -12,8 +12,12 @@
 namespace kp {
 
 QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette) {
+    return pixelClipMimeData(encodePixelClip(pixels, palette));
+}
+
+QMimeData* pixelClipMimeData(const QByteArray& clipBytes) {
     // Other programs see the empty colour as transparent.
-    return lazyPngMimeData(kPixelsMimeType, encodePixelClip(pixels, palette), [](const QByteArray& bytes) {
+    return lazyPngMimeData(kPixelsMimeType, clipBytes, [](const QByteArray& bytes) {
         const std::optional<QImage> picture = decodePixelClip(bytes);
         return picture ? withEmptyTransparent(*picture) : QImage();
     });

@@ -17,6 +17,8 @@ namespace kp {
 // Pixels for the clipboard: our own bytes (application/x-kpstudio-pixels, see encodePixelClip), made at
 // once, and for other programs image/png, made only when a program asks for it.
 QMimeData* pixelClipMimeData(const QImage& pixels, const Palette& palette);
+// The same of bytes already made (PixelSelection::clipBytes).
+QMimeData* pixelClipMimeData(const QByteArray& clipBytes);
 
 // What a paste of pixels finds on the clipboard, in the colours of palette: our own pixels (copied with
 // the same palette, exactly as they were, so every pixel keeps its index; with another palette, each

@@ -6,6 +6,7 @@
 #include "tile_painter/tile_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace kp {
@@ -146,29 +147,84 @@ QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset) {
 
 const char* const kPixelsMimeType = "application/x-kpstudio-pixels";
 
-QByteArray encodePixelClip(const QImage& pixels, const Palette& palette) {
-    const QImage rgb = asRgb32(pixels);
-    PixelClip clip;
-    clip.width = rgb.width();
-    clip.height = rgb.height();
-    clip.palette = palette;
-    clip.indices.reserve(std::size_t(rgb.width()) * std::size_t(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            int index = 0;
-            for (int k = 0; k < 256; ++k) {
-                const PaletteEntry& e = palette[std::size_t(k)];
-                if (qRgb(e.red, e.green, e.blue) == (row[x] | 0xFF000000u)) {
-                    index = k;
-                    break;
-                }
+namespace {
+
+// The lowest palette entry holding a colour (alpha aside), 0 for a colour it does not hold: a table of
+// the palette's colours open-addressed by a multiplicative hash, four slots an entry so looks are short.
+class EntryOfColour {
+public:
+    explicit EntryOfColour(const Palette& palette) {
+        for (int k = 0; k < 256; ++k) {
+            const PaletteEntry& e = palette[std::size_t(k)];
+            const QRgb colour = qRgb(e.red, e.green, e.blue);
+            std::size_t slot = slotOf(colour);
+            while (m_colour[slot] != 0 && m_colour[slot] != colour)
+                slot = (slot + 1) % kSlots;
+            if (m_colour[slot] == 0) { // a repeated colour keeps its lowest entry
+                m_colour[slot] = colour;
+                m_entry[slot] = std::uint8_t(k);
             }
-            clip.indices.push_back(std::uint8_t(index));
         }
     }
-    const std::vector<std::uint8_t> bytes = encodePixelClipBytes(clip);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    std::uint8_t operator()(QRgb colour) const {
+        colour |= 0xFF000000u;
+        for (std::size_t slot = slotOf(colour);; slot = (slot + 1) % kSlots) {
+            if (m_colour[slot] == colour)
+                return m_entry[slot];
+            if (m_colour[slot] == 0)
+                return 0;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static std::size_t slotOf(QRgb colour) { return std::uint32_t(colour * 2654435761u) >> 22; }
+
+    std::array<QRgb, kSlots> m_colour{}; // 0 marks a free slot: every colour here is opaque
+    std::array<std::uint8_t, kSlots> m_entry{};
+};
+
+} // namespace
+
+QByteArray encodePixelClip(int width, int height, const Palette& palette,
+                           const std::function<void(int y, QRgb* row)>& rowColours) {
+    PixelClip head;
+    head.width = width;
+    head.height = height;
+    head.palette = palette;
+    const std::vector<std::uint8_t> start = encodePixelClipBytes(head);
+    QByteArray bytes(qsizetype(start.size() + std::size_t(width) * std::size_t(height)), Qt::Uninitialized);
+    std::copy(start.begin(), start.end(), bytes.begin());
+    auto* index = reinterpret_cast<std::uint8_t*>(bytes.data()) + start.size();
+    const EntryOfColour entryOf(palette);
+    std::vector<QRgb> row(std::size_t(std::max(width, 0)));
+    for (int y = 0; y < height; ++y) {
+        rowColours(y, row.data());
+        for (const QRgb colour : row)
+            *index++ = entryOf(colour);
+    }
+    return bytes;
+}
+
+QByteArray encodePixelClip(const QImage& pixels, const Palette& palette) {
+    const QImage rgb = asRgb32(pixels);
+    return encodePixelClip(rgb.width(), rgb.height(), palette, [&rgb](int y, QRgb* row) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::copy(from, from + rgb.width(), row);
+    });
+}
+
+QByteArray PixelSelection::clipBytes(const PixelEditBuffer& buffer, const Palette& palette) const {
+    if (floating())
+        return encodePixelClip(m_patch.width(), m_patch.height(), palette,
+                               [this](int y, QRgb* row) { m_patch.colours(y, 0, m_patch.width(), row); });
+    const QImage& image = buffer.image();
+    if (empty() || !image.rect().contains(m_rect) || image.format() != QImage::Format_RGB32)
+        return encodePixelClip(pixels(buffer), palette);
+    return encodePixelClip(m_rect.width(), m_rect.height(), palette, [this, &image](int y, QRgb* row) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(m_rect.top() + y)) + m_rect.left();
+        std::copy(from, from + m_rect.width(), row);
+    });
 }
 
 std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* paletteOut, std::string* why) {

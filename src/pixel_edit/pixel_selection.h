@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,8 @@ public:
 
     // The pixels selected (those under the rectangle) or the floating patch.
     QImage pixels(const PixelEditBuffer& buffer) const;
+    // Those pixels as clipboard bytes (encodePixelClip below), read row by row from where they are.
+    QByteArray clipBytes(const PixelEditBuffer& buffer, const Palette& palette) const;
     // Copies, then erases (below). The picture's pixels.
     QImage cut(PixelEditBuffer& buffer, QRgb empty);
     // Delete: fills the selection with empty; floating pixels go, lifted ones leaving their place empty.
@@ -89,6 +92,9 @@ QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset);
 // written).
 extern const char* const kPixelsMimeType;
 QByteArray encodePixelClip(const QImage& pixels, const Palette& palette);
+// The same for width x height pixels that rowColours writes a row at a time (y, then width colours).
+QByteArray encodePixelClip(int width, int height, const Palette& palette,
+                           const std::function<void(int y, QRgb* row)>& rowColours);
 // The pixels of a clip, each the colour of its index in the clip's own palette; nullopt for bytes that
 // are not a well-formed clip (every count is checked), with why saying what is wrong.
 std::optional<QImage> decodePixelClip(const QByteArray& bytes, Palette* palette = nullptr,

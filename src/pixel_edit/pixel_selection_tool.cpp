@@ -175,7 +175,7 @@ bool PixelSelectionTool::copy(QClipboard& clipboard) {
         m_prompts.beep();
         return false;
     }
-    clipboard.setMimeData(pixelClipMimeData(p.selection.pixels(p.buffer), m_target.doc.palette()));
+    clipboard.setMimeData(pixelClipMimeData(p.selection.clipBytes(p.buffer, m_target.doc.palette())));
     return true;
 }
 

@@ -200,6 +200,23 @@ TEST(PixelSelection, ClipsKeepIndicesAndRefuseDamagedBytes) {
     EXPECT_EQ(*decoded, pixels);
     EXPECT_EQ(back, palette);
 
+    // Copied from a selection, resting, lifted or pasted, the same bytes come from where the pixels are.
+    PixelEditBuffer buffer;
+    buffer.reset(5, 4);
+    buffer.image().fill(qRgb(1, 2, 3));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            buffer.image().setPixel(1 + x, 1 + y, pixels.pixel(x, y));
+    PixelSelection selection;
+    selection.select(QPoint(1, 1), QPoint(3, 2), buffer);
+    EXPECT_EQ(selection.clipBytes(buffer, palette), bytes);
+    selection.flip(true, buffer, qRgb(1, 2, 3));
+    selection.flip(true, buffer, qRgb(1, 2, 3));
+    ASSERT_TRUE(selection.floating());
+    EXPECT_EQ(selection.clipBytes(buffer, palette), bytes);
+    selection.paste(pixels, QPoint(3, 3));
+    EXPECT_EQ(selection.clipBytes(buffer, palette), bytes);
+
     // Damaged bytes are refused with the reason; pasted, they give the "Paste" warning with it.
     const struct {
         QByteArray bytes;
