@@ -1,6 +1,7 @@
 #include "pixel_edit/fold_back.h"
 
 #include "document/compaction.h"
+#include "pixel_edit/colour_lookup.h"
 #include "pixel_edit/tile_colours.h"
 #include "tile_painter/tile_painter.h"
 
@@ -82,41 +83,6 @@ void decideRow(const QImage& image, int row, const std::vector<const QRgb*>& til
     for (std::size_t c = 0; c < columns; ++c)
         folds[c] = empty[c] ? Fold::Empty : same[c] ? Fold::Keep : Fold::Rebuild;
 }
-
-// The lowest palette index of each exact colour among the entries whose reserved byte is 0; any other
-// colour gives 0. An open-addressed table four times the palette's size: a rebuilt block looks up each
-// of its 1024 pixels, so a lookup must cost a few instructions.
-class ColourLookup {
-public:
-    explicit ColourLookup(const Palette& palette) {
-        for (int i = int(palette.size()) - 1; i >= 0; --i) {
-            const PaletteEntry& e = palette[std::size_t(i)];
-            if (e.reserved == 0) {
-                Slot& slot = find(qRgb(e.red, e.green, e.blue));
-                slot = {qRgb(e.red, e.green, e.blue), std::uint8_t(i)};
-            }
-        }
-    }
-    std::uint8_t operator()(QRgb colour) const { return find(colour).index; }
-
-private:
-    // Palette colours are opaque, so a key of 0 (transparent black) marks an empty slot.
-    struct Slot {
-        QRgb colour = 0;
-        std::uint8_t index = 0;
-    };
-    static constexpr std::size_t kSlots = 1024;
-
-    Slot& find(QRgb colour) { return const_cast<Slot&>(std::as_const(*this).find(colour)); }
-    const Slot& find(QRgb colour) const {
-        std::size_t at = (colour * 0x9E3779B1u) >> 22;
-        while (m_slots[at].colour != colour && m_slots[at].colour != 0)
-            at = (at + 1) % kSlots;
-        return m_slots[at];
-    }
-
-    std::array<Slot, kSlots> m_slots{};
-};
 
 // A changed block as a tile. Where a pixel still shows the colour of the cell's old tile (old, null
 // when the cell had none), it keeps that pixel's palette entry, made the lowest entry of its colour as
@@ -241,7 +207,8 @@ FoldBackResult foldBackBuffer(KpDocument& doc, int terrain, EditedLayer layer,
         return {false, needed};
 
     // The new tiles are made while every old tile is still there to help.
-    const ColourLookup lookup(doc.palette());
+    // Folded pixels take ordinary entries only: the lowest entry of their colour whose reserved byte is 0.
+    const ColourLookup lookup(doc.palette(), ColourLookup::Entries::Unreserved);
     std::array<std::uint8_t, 256> lowest{};
     for (std::size_t i = 0; i < lowest.size(); ++i) {
         const PaletteEntry& e = doc.palette()[i];

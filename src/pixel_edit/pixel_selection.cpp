@@ -1,12 +1,12 @@
 #include "pixel_edit/pixel_selection.h"
 
 #include "palettes/dither.h"
+#include "pixel_edit/colour_lookup.h"
 #include "pixel_edit/pixel_clip.h"
 #include "pixel_edit/raster.h"
 #include "tile_painter/tile_painter.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace kp {
@@ -147,45 +147,6 @@ QPoint bufferPointAt(QPoint canvas, int zoom, QPoint offset) {
 
 const char* const kPixelsMimeType = "application/x-kpstudio-pixels";
 
-namespace {
-
-// The lowest palette entry holding a colour (alpha aside), 0 for a colour it does not hold: a table of
-// the palette's colours open-addressed by a multiplicative hash, four slots an entry so looks are short.
-class EntryOfColour {
-public:
-    explicit EntryOfColour(const Palette& palette) {
-        for (int k = 0; k < 256; ++k) {
-            const PaletteEntry& e = palette[std::size_t(k)];
-            const QRgb colour = qRgb(e.red, e.green, e.blue);
-            std::size_t slot = slotOf(colour);
-            while (m_colour[slot] != 0 && m_colour[slot] != colour)
-                slot = (slot + 1) % kSlots;
-            if (m_colour[slot] == 0) { // a repeated colour keeps its lowest entry
-                m_colour[slot] = colour;
-                m_entry[slot] = std::uint8_t(k);
-            }
-        }
-    }
-    std::uint8_t operator()(QRgb colour) const {
-        colour |= 0xFF000000u;
-        for (std::size_t slot = slotOf(colour);; slot = (slot + 1) % kSlots) {
-            if (m_colour[slot] == colour)
-                return m_entry[slot];
-            if (m_colour[slot] == 0)
-                return 0;
-        }
-    }
-
-private:
-    static constexpr std::size_t kSlots = 1024;
-    static std::size_t slotOf(QRgb colour) { return std::uint32_t(colour * 2654435761u) >> 22; }
-
-    std::array<QRgb, kSlots> m_colour{}; // 0 marks a free slot: every colour here is opaque
-    std::array<std::uint8_t, kSlots> m_entry{};
-};
-
-} // namespace
-
 QByteArray encodePixelClip(int width, int height, const Palette& palette,
                            const std::function<void(int y, QRgb* row)>& rowColours) {
     PixelClip head;
@@ -196,12 +157,12 @@ QByteArray encodePixelClip(int width, int height, const Palette& palette,
     QByteArray bytes(qsizetype(start.size() + std::size_t(width) * std::size_t(height)), Qt::Uninitialized);
     std::copy(start.begin(), start.end(), bytes.begin());
     auto* index = reinterpret_cast<std::uint8_t*>(bytes.data()) + start.size();
-    const EntryOfColour entryOf(palette);
+    const ColourLookup lookup(palette);
     std::vector<QRgb> row(std::size_t(std::max(width, 0)));
     for (int y = 0; y < height; ++y) {
         rowColours(y, row.data());
         for (const QRgb colour : row)
-            *index++ = entryOf(colour);
+            *index++ = lookup(colour);
     }
     return bytes;
 }
